@@ -1,0 +1,9 @@
+#include "plugin/host_interface.h"
+
+#ifdef _WIN32
+#define QVL_EXPORT __declspec(dllexport)
+#else
+#define QVL_EXPORT __attribute__((visibility("default")))
+#endif
+
+extern "C" QVL_EXPORT qvl::vst::Effect* VSTPluginMain(qvl::vst::Dispatcher) { return nullptr; }
