@@ -56,7 +56,7 @@ struct TimbreState {
   static constexpr uint16_t kBendCentre = 8192;
   static constexpr int kStoredControllers = 96;
 
-  constexpr explicit TimbreState(uint8_t midiChannel = 0) : channel(midiChannel) {
+  constexpr TimbreState() {
     controllers[cc::kVolume] = 100;
     controllers[cc::kPan] = 64;
     controllers[cc::kReverbSend] = 127;
@@ -81,7 +81,7 @@ struct TimbreState {
     if (controller < kStoredControllers) controllers[controller] = value;
   }
 
-  uint8_t channel;
+  uint8_t channel = 0;
   uint8_t expression = 127;
   uint16_t bend = kBendCentre;
   uint8_t channelPressure = 0;
