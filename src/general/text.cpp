@@ -1,0 +1,139 @@
+#include "general/text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <istream>
+#include <ranges>
+
+namespace qvl::GT {
+namespace {
+
+// The ampersand comes last when decoding, and so first when encoding.
+constexpr struct {
+  std::string_view entity;
+  std::string_view character;
+} kEntities[] = {{"&quot;", "\""}, {"&apos;", "'"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}};
+
+std::string ShiftLetters(std::string_view source, char from, char to) {
+  std::string result(source);
+  for (char& character : result) {
+    if (character >= from && character <= from + ('z' - 'a')) character = static_cast<char>(character - from + to);
+  }
+  return result;
+}
+
+int Sign(int value) { return (value > 0) - (value < 0); }
+
+// Bytes from 80h up are parts of characters, not blanks.
+bool IsBlank(char byte) { return static_cast<uint8_t>(byte) <= ' '; }
+
+void Unescape(std::string& item) {
+  constexpr std::string_view kLetters = "\\cse";
+  constexpr std::string_view kMeanings[] = {"\\", ",", " ", ""};
+  for (size_t at = item.find('\\'); at != item.npos && at + 1 < item.size(); at = item.find('\\', at + 1)) {
+    if (const size_t kind = kLetters.find(item[at + 1]); kind != kLetters.npos) item.replace(at, 2, kMeanings[kind]);
+  }
+}
+
+}  // namespace
+
+std::string FormatString(const char* format, ...) {
+  va_list arguments;
+  va_start(arguments, format);
+  std::string text = FormatStringV(format, arguments);
+  va_end(arguments);
+  return text;
+}
+
+std::string FormatStringV(const char* format, va_list arguments) {
+  char text[509] = {};
+  if (format) std::vsnprintf(text, sizeof text, format, arguments);
+  return text;
+}
+
+std::string ReplaceAll(std::string_view source, std::string_view search, std::string_view replacement) {
+  std::string result;
+  for (size_t at; !search.empty() && (at = source.find(search)) != source.npos;) {
+    result.append(source.substr(0, at)).append(replacement);
+    source.remove_prefix(at + search.size());
+  }
+  return result.append(source);
+}
+
+std::string UnescapeXml(std::string_view source) {
+  std::string text(source);
+  if (source.find('&') == source.npos) return text;
+  for (const auto& [entity, character] : kEntities) text = ReplaceAll(text, entity, character);
+  return text;
+}
+
+std::string EscapeXml(std::string_view source) {
+  std::string text(source);
+  for (const auto& [entity, character] : std::views::reverse(kEntities)) text = ReplaceAll(text, character, entity);
+  return text;
+}
+
+std::string EscapeQuotes(std::string_view source) { return ReplaceAll(ReplaceAll(source, "\\", "\\\\"), "\"", "\\\""); }
+
+std::string UnescapeQuotes(std::string_view source) {
+  std::string text;
+  for (; !source.empty(); source.remove_prefix(1)) {
+    if (source.starts_with("\\\"") || source.starts_with("\\\\")) source.remove_prefix(1);
+    text += source[0];
+  }
+  return text;
+}
+
+std::string ConvertNewlines(std::string_view source, std::string_view lineEnd) {
+  return ReplaceAll(ReplaceAll(ReplaceAll(source, "\r\n", "\n"), "\r", "\n"), "\n", lineEnd);
+}
+
+std::string Trim(std::string_view source) {
+  const size_t first = source.find_first_not_of(kWhiteSpace);
+  return first == source.npos ? "" : std::string(source.substr(first, source.find_last_not_of(kWhiteSpace) + 1 - first));
+}
+
+std::string ToUpper(std::string_view source) { return ShiftLetters(source, 'a', 'A'); }
+
+std::string ToLower(std::string_view source) { return ShiftLetters(source, 'A', 'a'); }
+
+std::string Mid(std::string_view source, int start, int count) {
+  const auto clamp = [&](int64_t offset) { return std::clamp<int64_t>(offset, 0, std::ssize(source)); };
+  const int64_t length = clamp(int64_t{start} + count) - clamp(start);
+  return std::string(source.substr(clamp(start), length < 0 ? source.npos : length));
+}
+
+std::string Left(std::string_view source, int count) { return Mid(source, 0, count); }
+
+std::string Right(std::string_view source, int count) { return Mid(source, static_cast<int>(source.size()) - count, count); }
+
+int CompareNoCase(std::string_view a, std::string_view b) { return Sign(ToUpper(a).compare(ToUpper(b))); }
+
+int CompareNoCaseThenCase(std::string_view a, std::string_view b) {
+  const int order = CompareNoCase(a, b);
+  return order != 0 ? order : Sign(a.compare(b));
+}
+
+std::istream& ReadLine(std::istream& stream, std::string& line) {
+  if (std::getline(stream, line) && line.ends_with('\r')) line.pop_back();
+  return stream;
+}
+
+void ParseStringList(std::string_view text, std::vector<std::string>& items) {
+  while (!text.empty()) {
+    std::string_view item = text.substr(0, text.find(','));
+    text.remove_prefix(std::min(item.size() + 1, text.size()));
+    while (!item.empty() && IsBlank(item.front())) item.remove_prefix(1);
+    while (!item.empty() && IsBlank(item.back())) item.remove_suffix(1);
+    if (!item.empty()) items.emplace_back(item);
+  }
+}
+
+void ParseEscapedStringList(std::string_view text, std::vector<std::string>& items) {
+  const size_t earlier = items.size();
+  ParseStringList(text, items);
+  std::for_each(items.begin() + earlier, items.end(), Unescape);
+}
+
+}  // namespace qvl::GT

@@ -1,0 +1,16 @@
+// The system's menu, edit control and dialogs. Each answers the Desktop call of its name.
+#pragma once
+
+#include "platform/desktop.h"
+
+namespace qvl::platform::dialogs {
+
+int TrackMenu(const std::vector<MenuEntry>& entries, Point position, WindowHandle owner);
+std::optional<std::string> EditLine(const LineEditOptions& options);
+std::unique_ptr<LineEdit> OpenLineEdit(const LineEditOptions& options, std::function<void(int)> onKey);
+BoxAnswer ShowMessageBox(const MessageBoxOptions& options);
+std::vector<std::string> ChooseFiles(const FileChooserOptions& options);
+void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vector<std::string>& lines);
+std::unique_ptr<ProgressWindow> OpenProgressWindow(WindowHandle owner, std::function<void()> onCancel);
+
+}  // namespace qvl::platform::dialogs

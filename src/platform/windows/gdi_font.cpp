@@ -1,0 +1,60 @@
+#include "platform/windows/gdi_font.h"
+
+#include <cstdlib>
+
+#include "platform/windows/wide_text.h"
+
+namespace qvl::platform {
+namespace {
+
+constexpr LONG kQuarterTurn = 900;  // Tenths of a degree.
+
+}  // namespace
+
+bool RegisterFontFile(const std::string& path) {
+  return AddFontResourceExW(ToNativePath(path).c_str(), FR_PRIVATE, nullptr) != 0;
+}
+
+void UnregisterFontFile(const std::string& path) {
+  RemoveFontResourceExW(ToNativePath(path).c_str(), FR_PRIVATE, nullptr);
+}
+
+std::unique_ptr<Font> Font::Create(const FontStyle& style) {
+  auto font = std::make_unique<GdiFont>(style);
+  return font->Handle() ? std::move(font) : nullptr;
+}
+
+GdiFont::GdiFont(const FontStyle& style) {
+  LOGFONTW font{};
+  font.lfHeight = -style.height;
+  font.lfEscapement = font.lfOrientation = style.vertical ? kQuarterTurn : 0;
+  font.lfWeight = style.weight;
+  font.lfCharSet = DEFAULT_CHARSET;
+  font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
+  font.lfClipPrecision = CLIP_LH_ANGLES;
+  // Grey smoothing: the coloured fringes of ClearType do not survive the editor's zoom.
+  font.lfQuality = ANTIALIASED_QUALITY;
+  ToWide(style.face).copy(font.lfFaceName, LF_FACESIZE - 1);
+  font_ = CreateFontIndirectW(&font);
+}
+
+Size GdiFont::Measure(std::string_view text) const {
+  const std::wstring wide = ToWide(text);
+  const HDC context = CreateCompatibleDC(nullptr);
+  const HGDIOBJ previous = SelectObject(context, font_);
+  SIZE extent{};
+  TEXTMETRICW metrics{};
+  GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  GetTextMetricsW(context, &metrics);
+  SelectObject(context, previous);
+  DeleteDC(context);
+  return {extent.cx, metrics.tmHeight};
+}
+
+FontStyle SystemFontStyle() {
+  LOGFONTW font{};
+  GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof font, &font);
+  return {ToUtf8(font.lfFaceName), std::abs(font.lfHeight), font.lfWeight};
+}
+
+}  // namespace qvl::platform
