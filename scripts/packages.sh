@@ -1,7 +1,7 @@
 # Sourced by ./run and ./check: the Debian packages that each job needs, and a way to install the missing ones.
 
 build_packages=(g++ cmake ninja-build ccache pkg-config googletest libboost-dev libfmt-dev libstb-dev
-  libx11-dev libcairo2-dev libfontconfig-dev libasound2-dev fonts-dejavu-core)
+  libx11-dev libcairo2-dev libfontconfig-dev libasound2-dev fonts-lato)
 windows_packages=(g++-mingw-w64-x86-64-posix)
 check_packages=(clang-format wine wine64 xvfb xauth xdotool)
 

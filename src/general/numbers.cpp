@@ -10,7 +10,9 @@ namespace {
 
 constexpr int kNoDigit = 255;
 
-void SkipSpace(std::string_view& text) { text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size())); }
+void SkipSpace(std::string_view& text) {
+  text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+}
 
 bool Take(std::string_view& text, char character) {
   if (!text.starts_with(character)) return false;
@@ -55,7 +57,8 @@ bool TakeInt(std::string_view& text, int32_t& value, int base) {
   if (base == 0) base = rest.starts_with('0') ? 8 : 10;
   if (rest.empty() || HexDigitValue(rest[0]) >= base) return false;
   uint32_t bits = 0;
-  for (; !rest.empty() && HexDigitValue(rest[0]) < base; rest.remove_prefix(1)) bits = bits * base + HexDigitValue(rest[0]);
+  for (; !rest.empty() && HexDigitValue(rest[0]) < base; rest.remove_prefix(1))
+    bits = bits * base + HexDigitValue(rest[0]);
   value = static_cast<int32_t>(negative ? 0u - bits : bits);
   text = rest;
   return true;

@@ -20,7 +20,9 @@ bool ScanInt(std::string_view text, int32_t& value);
 inline bool ScanLong(std::string_view text, int32_t& value) { return ScanInt(text, value); }
 bool ScanDecimal(std::string_view text, int32_t& value);
 bool ScanIntPair(std::string_view text, int32_t& first, int32_t& second);
-inline bool ScanLongPair(std::string_view text, int32_t& first, int32_t& second) { return ScanIntPair(text, first, second); }
+inline bool ScanLongPair(std::string_view text, int32_t& first, int32_t& second) {
+  return ScanIntPair(text, first, second);
+}
 // Also reads hexadecimal fixed point, such as 0x1.8.
 bool ScanDouble(std::string_view text, double& value);
 

@@ -91,7 +91,8 @@ std::string ConvertNewlines(std::string_view source, std::string_view lineEnd) {
 
 std::string Trim(std::string_view source) {
   const size_t first = source.find_first_not_of(kWhiteSpace);
-  return first == source.npos ? "" : std::string(source.substr(first, source.find_last_not_of(kWhiteSpace) + 1 - first));
+  return first == source.npos ? ""
+                              : std::string(source.substr(first, source.find_last_not_of(kWhiteSpace) + 1 - first));
 }
 
 std::string ToUpper(std::string_view source) { return ShiftLetters(source, 'a', 'A'); }
@@ -106,7 +107,9 @@ std::string Mid(std::string_view source, int start, int count) {
 
 std::string Left(std::string_view source, int count) { return Mid(source, 0, count); }
 
-std::string Right(std::string_view source, int count) { return Mid(source, static_cast<int>(source.size()) - count, count); }
+std::string Right(std::string_view source, int count) {
+  return Mid(source, static_cast<int>(source.size()) - count, count);
+}
 
 int CompareNoCase(std::string_view a, std::string_view b) { return Sign(ToUpper(a).compare(ToUpper(b))); }
 

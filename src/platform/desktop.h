@@ -13,7 +13,7 @@
 
 namespace qvl::platform {
 
-enum class CursorShape { kArrow, kWait, kText, kCross, kUpDown, kLeftRight, kMove, kHand, kPencil, kForbidden };
+enum class PointerShape { kArrow, kWait, kText, kCross, kUpDown, kLeftRight, kMove, kHand, kPencil, kForbidden };
 
 struct MenuEntry {
   enum class Kind { kCommand, kSubmenu, kSeparator };
@@ -113,7 +113,7 @@ class Desktop {
 
   virtual Point PointerPosition() = 0;
   virtual ModifierKeys HeldKeys() = 0;
-  virtual void SetCursorShape(CursorShape shape) = 0;
+  virtual void SetPointerShape(PointerShape shape) = 0;
 
   // Windows of the process, the host's included.
   virtual WindowHandle ActiveWindow() = 0;

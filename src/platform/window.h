@@ -104,7 +104,7 @@ class Window {
   virtual Size ClientSize() const = 0;
   virtual void SetClientSize(Size size) = 0;
   virtual Point ClientToScreen(Point point) const = 0;
-  virtual bool IsMinimized() const = 0;
+  virtual bool IsIconified() const = 0;
 
   virtual void Invalidate(const Rect& area) = 0;
   // Shows the part `area` of the pixels, with its corner at `destination`.

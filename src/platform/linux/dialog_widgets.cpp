@@ -70,11 +70,9 @@ class Dialog : public Widget {
   void OnKey(const KeyInput& key) override {
     if (!key.down || buttons_.empty()) return;
     switch (key.virtualKey) {
-      case kVkEscape:
-        return OnCloseRequest();
+      case kVkEscape: return OnCloseRequest();
       case kVkReturn:
-      case kVkSpace:
-        return OnAnswer(buttons_[focused_].answer);
+      case kVkSpace: return OnAnswer(buttons_[focused_].answer);
       case kVkTab:
       case kVkRight:
       case kVkLeft:
@@ -135,7 +133,9 @@ class MessageBox final : public Dialog {
 
   void DrawIcon(const Rect& row) {
     const char* sign = icon_ == BoxIcon::kInformation ? "i" : icon_ == BoxIcon::kQuestion ? "?" : "!";
-    const Color color = icon_ == BoxIcon::kError ? theme::kError : icon_ == BoxIcon::kWarning ? theme::kWarning : theme::kAccent;
+    const Color color = icon_ == BoxIcon::kError     ? theme::kError
+                        : icon_ == BoxIcon::kWarning ? theme::kWarning
+                                                     : theme::kAccent;
     const Point centre{kMargin + kIconRadius, row.Center().y};
     FillDisc(centre, kIconRadius, color);
     Write(sign, centre.x + 1 - (Measure(sign).cx + 1) / 2, row, theme::kField);

@@ -49,14 +49,12 @@ bool WriteImageFile(const Image& image, const std::string& path, ImageFormat for
   }
   const auto [width, height] = image.size;
   switch (format) {
-    case ImageFormat::kBmp:
-      return stbi_write_bmp(path.c_str(), width, height, channels, bytes.data()) != 0;
+    case ImageFormat::kBmp: return stbi_write_bmp(path.c_str(), width, height, channels, bytes.data()) != 0;
     case ImageFormat::kJpeg:
       return stbi_write_jpg(path.c_str(), width, height, channels, bytes.data(), kJpegQuality) != 0;
     case ImageFormat::kPng:
       return stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
-    case ImageFormat::kGif:
-      break;
+    case ImageFormat::kGif: break;
   }
   return false;
 }

@@ -63,13 +63,10 @@ class EditWidget : public Widget, public LineEdit {
     const bool extend = key.modifiers.shift;
     const bool collapse = !extend && caret_ != anchor_;
     switch (key.virtualKey) {
-      case kVkLeft:
-        return MoveCaret(collapse ? std::min(caret_, anchor_) : caret_ - 1, extend);
-      case kVkRight:
-        return MoveCaret(collapse ? std::max(caret_, anchor_) : caret_ + 1, extend);
+      case kVkLeft: return MoveCaret(collapse ? std::min(caret_, anchor_) : caret_ - 1, extend);
+      case kVkRight: return MoveCaret(collapse ? std::max(caret_, anchor_) : caret_ + 1, extend);
       case kVkHome:
-      case kVkEnd:
-        return MoveCaret(key.virtualKey == kVkHome ? 0 : Length(), extend);
+      case kVkEnd: return MoveCaret(key.virtualKey == kVkHome ? 0 : Length(), extend);
       case kVkBackspace:
       case kVkDelete:
         if (caret_ == anchor_) MoveCaret(caret_ + (key.virtualKey == kVkDelete ? 1 : -1), true);
@@ -147,7 +144,9 @@ class PopupEditWidget final : public EditWidget {
   explicit PopupEditWidget(const LineEditOptions& options)
       : EditWidget(options, nullptr), leastSize_(options.area.GetSize()) {}
 
-  Size FittedSize() const { return {std::max(SizeOfText().cx, leastSize_.cx), std::max(SizeOfText().cy, leastSize_.cy)}; }
+  Size FittedSize() const {
+    return {std::max(SizeOfText().cx, leastSize_.cx), std::max(SizeOfText().cy, leastSize_.cy)};
+  }
 
   Outcome outcome = Outcome::kOpen;
 

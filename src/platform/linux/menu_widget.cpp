@@ -67,7 +67,8 @@ class MenuLevel final : public Widget {
       DrawLines({{mark - 4, y}, {mark - 1, y + 3}, {mark + 4, y - 3}}, theme::kAccent);
     }
     const int arrow = row.right - kArrowWidth / 2;
-    if (entry.kind == MenuEntry::Kind::kSubmenu) FillPolygon({{arrow - 2, y - 4}, {arrow + 2, y}, {arrow - 2, y + 4}}, color);
+    if (entry.kind == MenuEntry::Kind::kSubmenu)
+      FillPolygon({{arrow - 2, y - 4}, {arrow + 2, y}, {arrow - 2, y + 4}}, color);
   }
 
   int RowCount() const { return static_cast<int>(rows_.size()); }
@@ -140,8 +141,7 @@ class MenuLevel final : public Widget {
     MenuLevel& level = Deepest();
     switch (key.virtualKey) {
       case kVkUp:
-      case kVkDown:
-        return level.Step(key.virtualKey == kVkUp ? -1 : 1);
+      case kVkDown: return level.Step(key.virtualKey == kVkUp ? -1 : 1);
       case kVkRight:
       case kVkReturn:
         if (level.OpenSubmenu()) return level.next_->Step(1);

@@ -47,12 +47,14 @@ class X11Desktop final : public Desktop {
 
   Rect WorkArea(Point) override { return Rect::At({}, ScreenSize()); }
   bool IsOnScreen(Point point) override { return WorkArea(point).Contains(point); }
-  TipStyle GetTipStyle() override { return {{.height = theme::kFontHeight}, theme::kText, theme::kField, theme::kBorder}; }
+  TipStyle GetTipStyle() override {
+    return {{.height = theme::kFontHeight}, theme::kText, theme::kField, theme::kBorder};
+  }
   Point PointerPosition() override { return QueryPointer().position; }
   ModifierKeys HeldKeys() override { return ToModifierKeys(QueryPointer().mask); }
 
-  void SetCursorShape(CursorShape shape) override {
-    if (const auto display = X11Display::Current()) display->SetCursorShape(shape);
+  void SetPointerShape(PointerShape shape) override {
+    if (const auto display = X11Display::Current()) display->SetPointerShape(shape);
   }
 
   WindowHandle ActiveWindow() override {
@@ -112,7 +114,9 @@ class X11Desktop final : public Desktop {
     return widgets::OpenLineEdit(options, std::move(onKey));
   }
   BoxAnswer ShowMessageBox(const MessageBoxOptions& options) override { return widgets::ShowMessageBox(options); }
-  std::vector<std::string> ChooseFiles(const FileChooserOptions& options) override { return widgets::ChooseFiles(options); }
+  std::vector<std::string> ChooseFiles(const FileChooserOptions& options) override {
+    return widgets::ChooseFiles(options);
+  }
 
   void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vector<std::string>& lines) override {
     std::string text;

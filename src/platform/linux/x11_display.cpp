@@ -15,7 +15,7 @@ namespace {
 
 std::weak_ptr<X11Display> current;
 
-// In the order of CursorShape.
+// In the order of PointerShape.
 constexpr unsigned kCursorGlyphs[] = {XC_left_ptr,          XC_watch, XC_xterm, XC_crosshair, XC_sb_v_double_arrow,
                                       XC_sb_h_double_arrow, XC_fleur, XC_hand2, XC_pencil,    XC_circle};
 
@@ -81,9 +81,9 @@ std::vector<X11Window*> X11Display::Windows() const {
   return all;
 }
 
-void X11Display::SetCursorShape(CursorShape shape) {
-  if (shape == cursorShape_) return;
-  cursorShape_ = shape;
+void X11Display::SetPointerShape(PointerShape shape) {
+  if (shape == pointerShape_) return;
+  pointerShape_ = shape;
   Cursor& cursor = cursors_[shape];
   if (!cursor) cursor = XCreateFontCursor(display_, kCursorGlyphs[static_cast<size_t>(shape)]);
   for (const auto& [id, window] : windows_) XDefineCursor(display_, id, cursor);

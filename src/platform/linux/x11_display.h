@@ -38,7 +38,7 @@ class X11Display : public std::enable_shared_from_this<X11Display> {
   X11Window* Find(::Window id) const;
   std::vector<X11Window*> Windows() const;
 
-  void SetCursorShape(CursorShape shape);
+  void SetPointerShape(PointerShape shape);
   // Delivers the waiting events, then paints what they made dirty.
   void Pump();
 
@@ -52,8 +52,8 @@ class X11Display : public std::enable_shared_from_this<X11Display> {
   Visual* visual_;
   Colormap colormap_;
   std::map<::Window, X11Window*> windows_;
-  std::map<CursorShape, Cursor> cursors_;
-  CursorShape cursorShape_ = CursorShape::kArrow;
+  std::map<PointerShape, Cursor> cursors_;
+  PointerShape pointerShape_ = PointerShape::kArrow;
 };
 
 inline ::Window ToWindowId(WindowHandle handle) { return reinterpret_cast<uintptr_t>(handle); }

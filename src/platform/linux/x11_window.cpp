@@ -67,7 +67,8 @@ std::unique_ptr<X11Window> X11Window::Open(const WindowOptions& options, WindowL
   auto display = X11Display::Acquire();
   if (!display) return nullptr;
   XWindowAttributes parent;
-  if (options.kind == WindowKind::kChild && !XGetWindowAttributes(display->Get(), ToWindowId(options.parent), &parent)) {
+  if (options.kind == WindowKind::kChild &&
+      !XGetWindowAttributes(display->Get(), ToWindowId(options.parent), &parent)) {
     return nullptr;
   }
   return std::make_unique<X11Window>(std::move(display), options, listener);
@@ -120,7 +121,8 @@ void X11Window::FixFrameSize() {
 void X11Window::SetTitle(const std::string& title) {
   XStoreName(display_->Get(), id_, title.c_str());
   XChangeProperty(display_->Get(), id_, display_->GetAtom("_NET_WM_NAME"), display_->GetAtom("UTF8_STRING"), 8,
-                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
 }
 
 void X11Window::Show(bool shown) {
@@ -201,10 +203,8 @@ void X11Window::Deliver(XEvent& event) {
       if (IsFrame()) listener_.OnMove();
       return;
     case FocusIn:
-    case FocusOut:
-      return DeliverFocus(event.xfocus);
-    case LeaveNotify:
-      return listener_.OnMouseLeave();
+    case FocusOut: return DeliverFocus(event.xfocus);
+    case LeaveNotify: return listener_.OnMouseLeave();
     default:
       if (enabled) DeliverInput(event);
   }
@@ -225,11 +225,10 @@ void X11Window::DeliverFocus(const XFocusChangeEvent& event) {
 void X11Window::DeliverInput(XEvent& event) {
   switch (event.type) {
     case ButtonPress:
-    case ButtonRelease:
-      return DeliverButton(event.xbutton);
+    case ButtonRelease: return DeliverButton(event.xbutton);
     case MotionNotify:
       if (!listener_.OnSetCursor({event.xmotion.x_root, event.xmotion.y_root})) {
-        display_->SetCursorShape(CursorShape::kArrow);
+        display_->SetPointerShape(PointerShape::kArrow);
       }
       return listener_.OnMouse(MouseMessage::kMove, {event.xmotion.x, event.xmotion.y},
                                ToModifierKeys(event.xmotion.state));

@@ -25,7 +25,7 @@ class X11Window final : public Window {
   Size ClientSize() const override { return size_; }
   void SetClientSize(Size size) override;
   Point ClientToScreen(Point point) const override;
-  bool IsMinimized() const override { return shown_ && !mapped_; }
+  bool IsIconified() const override { return shown_ && !mapped_; }
   void Invalidate(const Rect& area) override;
   void Present(ConstPixelView pixels, const Rect& area, Point destination) override;
   // The server gives the pointer to the window that was clicked until the button comes up.

@@ -99,7 +99,8 @@ BoxAnswer ShowMessageBox(const MessageBoxOptions& options) {
   int answer = 0;
   {
     const UiUnlock unlock;
-    answer = MessageBoxW(static_cast<HWND>(options.owner), ToWide(options.text).c_str(), ToWide(options.title).c_str(), flags);
+    answer = MessageBoxW(static_cast<HWND>(options.owner), ToWide(options.text).c_str(), ToWide(options.title).c_str(),
+                         flags);
   }
   if (wait.WasCutShort()) return BoxAnswer::kCancel;
   if (answer == IDYES || answer == IDNO) return answer == IDYES ? BoxAnswer::kYes : BoxAnswer::kNo;

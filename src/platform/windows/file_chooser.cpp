@@ -40,13 +40,17 @@ void SetUp(IFileDialog& dialog, const FileChooserOptions& options) {
   if (!extension.empty()) dialog.SetDefaultExtension(ToWide(extension.substr(extension[0] == '.')).c_str());
 
   std::vector<std::wstring> texts;
-  for (const auto& filter : options.filters) texts.insert(texts.end(), {ToWide(filter.description), ToWide(filter.patterns)});
+  for (const auto& filter : options.filters)
+    texts.insert(texts.end(), {ToWide(filter.description), ToWide(filter.patterns)});
   std::vector<COMDLG_FILTERSPEC> types;
-  for (size_t index = 0; index < texts.size(); index += 2) types.push_back({texts[index].c_str(), texts[index + 1].c_str()});
+  for (size_t index = 0; index < texts.size(); index += 2)
+    types.push_back({texts[index].c_str(), texts[index + 1].c_str()});
   if (!types.empty()) dialog.SetFileTypes(static_cast<UINT>(types.size()), types.data());
 
-  dialog.SetOptions(FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST | (options.mode == Mode::kOpenMany ? FOS_ALLOWMULTISELECT : 0) |
-                    (options.mode == Mode::kSave ? FOS_OVERWRITEPROMPT : 0));
+  FILEOPENDIALOGOPTIONS flags = FOS_FORCEFILESYSTEM | FOS_PATHMUSTEXIST;
+  if (options.mode == Mode::kOpenMany) flags |= FOS_ALLOWMULTISELECT;
+  if (options.mode == Mode::kSave) flags |= FOS_OVERWRITEPROMPT;
+  dialog.SetOptions(flags);
   dialog.SetTitle(ToWide(options.title).c_str());
 }
 
@@ -71,7 +75,8 @@ std::vector<std::string> ChosenPaths(IFileDialog& dialog, Mode mode) {
     return paths;
   }
   const ComPointer<IShellItemArray> items(array);
-  for (DWORD index = 0; SUCCEEDED(items->GetItemAt(index, &item)); ++index) AddPath(paths, ComPointer<IShellItem>(item));
+  for (DWORD index = 0; SUCCEEDED(items->GetItemAt(index, &item)); ++index)
+    AddPath(paths, ComPointer<IShellItem>(item));
   return paths;
 }
 

@@ -17,15 +17,9 @@ void Trace(Gdiplus::GraphicsPath& path, const Shape& shape) {
   const int count = static_cast<int>(points.size());
   if (count == 0) return;
   switch (shape.kind) {
-    case Shape::Kind::kLines:
-      path.AddLines(points.data(), count);
-      break;
-    case Shape::Kind::kPolygon:
-      path.AddPolygon(points.data(), count);
-      break;
-    case Shape::Kind::kBeziers:
-      path.AddBeziers(points.data(), count);
-      break;
+    case Shape::Kind::kLines: path.AddLines(points.data(), count); break;
+    case Shape::Kind::kPolygon: path.AddPolygon(points.data(), count); break;
+    case Shape::Kind::kBeziers: path.AddBeziers(points.data(), count); break;
     case Shape::Kind::kArc:
       path.AddArc(points[0].X - shape.radius, points[0].Y - shape.radius, 2 * shape.radius, 2 * shape.radius,
                   shape.startAngle, shape.sweepAngle);
@@ -93,7 +87,8 @@ class GdiCanvas final : public Canvas {
     const RECT bounds{clip.left, clip.top, clip.right, clip.bottom};
     const HGDIOBJ previous = SelectObject(context_, static_cast<const GdiFont&>(font).Handle());
     SetTextColor(context_, RGB(color.r, color.g, color.b));
-    ExtTextOutW(context_, corner.x, corner.y, ETO_CLIPPED, &bounds, wide.c_str(), static_cast<UINT>(wide.size()), nullptr);
+    ExtTextOutW(context_, corner.x, corner.y, ETO_CLIPPED, &bounds, wide.c_str(), static_cast<UINT>(wide.size()),
+                nullptr);
     SelectObject(context_, previous);
     GdiFlush();
   }

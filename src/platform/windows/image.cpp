@@ -28,10 +28,11 @@ std::optional<Image> ReadImageFile(const std::string& path) {
   Gdiplus::Bitmap bitmap(ToNativePath(path).c_str());
   if (bitmap.GetLastStatus() != Gdiplus::Ok) return std::nullopt;
   Image image({static_cast<int>(bitmap.GetWidth()), static_cast<int>(bitmap.GetHeight())});
-  image.hasAlpha = Gdiplus::IsAlphaPixelFormat(bitmap.GetPixelFormat()) || (bitmap.GetFlags() & Gdiplus::ImageFlagsHasAlpha);
+  image.hasAlpha =
+      Gdiplus::IsAlphaPixelFormat(bitmap.GetPixelFormat()) || (bitmap.GetFlags() & Gdiplus::ImageFlagsHasAlpha);
   const Gdiplus::Rect all(0, 0, image.size.cx, image.size.cy);
-  Gdiplus::BitmapData target{bitmap.GetWidth(), bitmap.GetHeight(), image.size.cx * kBytesPerPixel, PixelFormat32bppARGB,
-                             image.pixels.data()};
+  Gdiplus::BitmapData target{bitmap.GetWidth(), bitmap.GetHeight(), image.size.cx * kBytesPerPixel,
+                             PixelFormat32bppARGB, image.pixels.data()};
   const UINT mode = Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf;
   if (bitmap.LockBits(&all, mode, PixelFormat32bppARGB, &target) != Gdiplus::Ok) return std::nullopt;
   bitmap.UnlockBits(&target);

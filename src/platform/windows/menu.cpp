@@ -61,8 +61,8 @@ int TrackMenu(const std::vector<MenuEntry>& entries, Point position, WindowHandl
   int chosen = 0;
   {
     const UiUnlock unlock;
-    chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, position.x, position.y, 0, window,
-                            nullptr);
+    chosen = TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, position.x, position.y, 0,
+                            window, nullptr);
   }
   return chosen < kFirstCommand || wait.WasCutShort() ? -1 : chosen - kFirstCommand;
 }

@@ -26,8 +26,8 @@ void RegisterOwnClass() {
 bool MessageWindow::Create(const wchar_t* systemClass, const std::string& title, DWORD style, DWORD extendedStyle,
                            const Rect& area, HWND parent) {
   if (!systemClass) RegisterOwnClass();
-  hwnd_ = CreateWindowExW(extendedStyle, systemClass ? systemClass : kClassName, ToWide(title).c_str(), style, area.left,
-                          area.top, area.Width(), area.Height(), parent, nullptr, ThisModule(), nullptr);
+  hwnd_ = CreateWindowExW(extendedStyle, systemClass ? systemClass : kClassName, ToWide(title).c_str(), style,
+                          area.left, area.top, area.Width(), area.Height(), parent, nullptr, ThisModule(), nullptr);
   if (!hwnd_) return false;
   SetPropW(hwnd_, kObjectProperty, this);
   classProcedure_ =

@@ -49,7 +49,9 @@ class Win32Desktop final : public Desktop {
     return ToRect(monitor.rcWork);
   }
 
-  bool IsOnScreen(Point point) override { return MonitorFromPoint({point.x, point.y}, MONITOR_DEFAULTTONULL) != nullptr; }
+  bool IsOnScreen(Point point) override {
+    return MonitorFromPoint({point.x, point.y}, MONITOR_DEFAULTTONULL) != nullptr;
+  }
 
   TipStyle GetTipStyle() override {
     return {SystemFontStyle(), SystemColor(COLOR_INFOTEXT), SystemColor(COLOR_INFOBK), SystemColor(COLOR_WINDOWFRAME)};
@@ -65,7 +67,7 @@ class Win32Desktop final : public Desktop {
     return {GetAsyncKeyState(VK_SHIFT) < 0, GetAsyncKeyState(VK_CONTROL) < 0, GetAsyncKeyState(VK_MENU) < 0};
   }
 
-  void SetCursorShape(CursorShape shape) override {
+  void SetPointerShape(PointerShape shape) override {
     const LPCWSTR names[] = {IDC_ARROW,  IDC_WAIT,    IDC_IBEAM, IDC_CROSS, IDC_SIZENS,
                              IDC_SIZEWE, IDC_SIZEALL, IDC_HAND,  IDC_CROSS, IDC_NO};
     SetCursor(LoadCursorW(nullptr, names[static_cast<size_t>(shape)]));
@@ -127,7 +129,9 @@ class Win32Desktop final : public Desktop {
     return dialogs::OpenLineEdit(options, std::move(onKey));
   }
   BoxAnswer ShowMessageBox(const MessageBoxOptions& options) override { return dialogs::ShowMessageBox(options); }
-  std::vector<std::string> ChooseFiles(const FileChooserOptions& options) override { return dialogs::ChooseFiles(options); }
+  std::vector<std::string> ChooseFiles(const FileChooserOptions& options) override {
+    return dialogs::ChooseFiles(options);
+  }
   void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vector<std::string>& lines) override {
     dialogs::ShowAboutBox(owner, title, lines);
   }

@@ -26,9 +26,12 @@ constexpr struct {
   UINT message;
   MouseMessage meaning;
 } kMouseMessages[] = {
-    {WM_MOUSEMOVE, MouseMessage::kMove},        {WM_LBUTTONDOWN, MouseMessage::kLeftDown},
-    {WM_LBUTTONUP, MouseMessage::kLeftUp},      {WM_LBUTTONDBLCLK, MouseMessage::kLeftDoubleClick},
-    {WM_RBUTTONDOWN, MouseMessage::kRightDown}, {WM_RBUTTONUP, MouseMessage::kRightUp},
+    {WM_MOUSEMOVE, MouseMessage::kMove},
+    {WM_LBUTTONDOWN, MouseMessage::kLeftDown},
+    {WM_LBUTTONUP, MouseMessage::kLeftUp},
+    {WM_LBUTTONDBLCLK, MouseMessage::kLeftDoubleClick},
+    {WM_RBUTTONDOWN, MouseMessage::kRightDown},
+    {WM_RBUTTONUP, MouseMessage::kRightUp},
     {WM_RBUTTONDBLCLK, MouseMessage::kRightDoubleClick},
 };
 
@@ -78,13 +81,14 @@ class Win32Window final : public Window, private MessageWindow {
   WindowHandle Handle() const override { return Hwnd(); }
 
   void Show(bool shown) override {
-    SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0,
-                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+    SetWindowPos(
+        Hwnd(), HWND_TOP, 0, 0, 0, 0,
+        SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOOWNERZORDER | (shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
   }
 
   Point Position() const override {
     WINDOWPLACEMENT placement{.length = sizeof placement};
-    const bool placed = (IsMinimized() || kind_ == WindowKind::kChild) && GetWindowPlacement(Hwnd(), &placement);
+    const bool placed = (IsIconified() || kind_ == WindowKind::kChild) && GetWindowPlacement(Hwnd(), &placement);
     return (placed ? ToRect(placement.rcNormalPosition) : WindowArea(Hwnd())).TopLeft();
   }
 
@@ -105,7 +109,7 @@ class Win32Window final : public Window, private MessageWindow {
     return point + Point{corner.x, corner.y};
   }
 
-  bool IsMinimized() const override { return IsIconic(Hwnd()); }
+  bool IsIconified() const override { return IsIconic(Hwnd()); }
 
   void Invalidate(const Rect& area) override {
     const RECT rect{area.left, area.top, area.right, area.bottom};
@@ -134,30 +138,22 @@ class Win32Window final : public Window, private MessageWindow {
   // Nothing touches the object after a call of the listener, which may have destroyed it.
   std::optional<LRESULT> OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     switch (message) {
-      case WM_PAINT:
-        Paint();
-        return 0;
-      case WM_ERASEBKGND:
-        return 1;
+      case WM_PAINT: Paint(); return 0;
+      case WM_ERASEBKGND: return 1;
       case WM_MOUSEACTIVATE:
         return kind_ == WindowKind::kTip ? std::optional<LRESULT>(MA_NOACTIVATEANDEAT) : std::nullopt;
       case WM_SYSCOMMAND:
         if (kind_ == WindowKind::kModalFrame && (wParam & kSystemCommandMask) == SC_CLOSE) return 0;
         return std::nullopt;
-      case WM_ACTIVATE:
-        listener_.OnActivate(LOWORD(wParam) != WA_INACTIVE);
-        return std::nullopt;
+      case WM_ACTIVATE: listener_.OnActivate(LOWORD(wParam) != WA_INACTIVE); return std::nullopt;
       case WM_MOVE:
         if (IsFrame()) listener_.OnMove();
         return 0;
       case WM_CLOSE:
         if (IsFrame()) listener_.OnCloseRequest();
         return 0;
-      case WM_KILLFOCUS:
-        listener_.OnFocusLost();
-        return 0;
-      case WM_GETDLGCODE:
-        return DLGC_WANTALLKEYS;
+      case WM_KILLFOCUS: listener_.OnFocusLost(); return 0;
+      case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
       case WM_KEYDOWN:
       case WM_KEYUP:
         listener_.OnKey({.down = message == WM_KEYDOWN,
@@ -165,8 +161,7 @@ class Win32Window final : public Window, private MessageWindow {
                          .modifiers = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, AltIsDown()},
                          .repeated = message == WM_KEYDOWN && (HIWORD(lParam) & KF_REPEAT) != 0});
         return 0;
-      default:
-        return OnPointerMessage(message, wParam, lParam);
+      default: return OnPointerMessage(message, wParam, lParam);
     }
   }
 
@@ -176,9 +171,7 @@ class Win32Window final : public Window, private MessageWindow {
       case WM_SETCURSOR:
         if (POINT screen{}; GetCursorPos(&screen) && listener_.OnSetCursor({screen.x, screen.y})) return TRUE;
         return std::nullopt;
-      case WM_MOUSELEAVE:
-        listener_.OnMouseLeave();
-        return 0;
+      case WM_MOUSELEAVE: listener_.OnMouseLeave(); return 0;
       case WM_MOUSEWHEEL:
         listener_.OnWheel(GET_WHEEL_DELTA_WPARAM(wParam), point - ClientToScreen({}), MouseKeys(wParam));
         return 1;
