@@ -8,6 +8,8 @@
 #include <numeric>
 #include <vector>
 
+#include "waves/fft.h"
+
 namespace qvl::test {
 namespace {
 
@@ -19,23 +21,9 @@ double Hann(size_t i, size_t size) { return 0.5 - 0.5 * std::cos(kTwoPi * (i + 0
 std::vector<double> PowerSpectrum(Samples samples) {
   const size_t size = std::bit_ceil(2 * samples.size());
   const double mean = Mean(samples);
-  std::vector<std::complex<double>> bins(size);
+  waves::Spectrum bins(size);
   for (size_t i = 0; i < samples.size(); ++i) bins[i] = (samples[i] - mean) * Hann(i, samples.size());
-
-  for (size_t i = 1, reversed = 0; i < size; ++i) {
-    for (size_t bit = size / 2; !((reversed ^= bit) & bit);) bit /= 2;
-    if (i < reversed) std::swap(bins[i], bins[reversed]);
-  }
-  for (size_t half = 1; half < size; half *= 2) {
-    for (size_t k = 0; k < half; ++k) {
-      const auto twiddle = std::polar(1.0, -std::numbers::pi * k / half);
-      for (size_t i = k; i < size; i += 2 * half) {
-        const auto turned = bins[i + half] * twiddle;
-        bins[i + half] = bins[i] - turned;
-        bins[i] += turned;
-      }
-    }
-  }
+  waves::Fft(bins);
   std::vector<double> power(size / 2);
   for (size_t i = 0; i < power.size(); ++i) power[i] = std::norm(bins[i]) + 1e-300;
   return power;
