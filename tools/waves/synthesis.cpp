@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "waves/canvas.h"
 #include "waves/fft.h"
@@ -64,10 +65,11 @@ class LayerPainter {
 
       // Neighbours in pairs, one either side, so that the ensemble stays in tune.
       for (double& value : levels) value *= kEnsembleLevel / std::sqrt(2 * std::max(pairs, 1.0));
+      double lastOffset = 0;
       for (int pair = 0; pair < pairs; ++pair) {
         const double cents = spread(v_) * (pair + 0.25 + ensemble.Next()) / pairs;
         const double centre = canvas_.FitToLoop(v_.f), offset = canvas_.FitToLoop(centre * (std::exp2(cents / 1200) - 1));
-        if (offset == 0) continue;
+        if (offset == std::exchange(lastOffset, offset)) continue;  // The loop is too short to tell them apart.
         canvas_.AddSine(centre - offset, ensemble.Next(), levels);
         canvas_.AddSine(centre + offset, ensemble.Next(), levels);
       }
