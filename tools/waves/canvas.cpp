@@ -75,7 +75,8 @@ void Canvas::AddSine(double hertz, double phase, const Signal& levels, const Cur
       double* out = &samples_[at];
       if (bend) {
         const double bentStep = step * bend(TimeAt(at + kFrame / 2));
-        for (int i = 0; i < int{kFrame}; ++i, bentAngle += bentStep) out[i] += (level + slope * i) * std::sin(bentAngle);
+        for (int i = 0; i < int{kFrame}; ++i, bentAngle += bentStep)
+          out[i] += (level + slope * i) * std::sin(bentAngle);
       } else {
         const double re = phasor.real(), im = phasor.imag();
         for (int i = 0; i < int{kFrame}; ++i) out[i] += (level + slope * i) * (im * cosines[i] + re * sines[i]);
@@ -86,7 +87,8 @@ void Canvas::AddSine(double hertz, double phase, const Signal& levels, const Cur
 
 void Canvas::AddNoise(uint64_t seed, const Curve& spectrum, const Curve& level) {
   Signal levels(zone_.length);
-  for (size_t i = 0; i < levels.size(); ++i) levels[i] = i % 8 == 0 || i == zone_.LoopStart() ? level(TimeAt(i)) : levels[i - 1];
+  for (size_t i = 0; i < levels.size(); ++i)
+    levels[i] = i % 8 == 0 || i == zone_.LoopStart() ? level(TimeAt(i)) : levels[i - 1];
   const double floor = kDiedAway * std::ranges::max(levels);
   const bool sustains = zone_.IsLooped() && levels.back() > floor;
   while (!levels.empty() && levels.back() <= floor) levels.pop_back();

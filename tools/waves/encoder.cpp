@@ -20,10 +20,12 @@ constexpr double kMostCentsOff = 3;
 // The two samples that lead into the loop share one grid: they stay equal, and the loop's deltas sum to exactly 0.
 int32_t Quantise(const Zone& zone, const std::vector<uint8_t>& exponents, size_t i) {
   const auto shiftAt = [&](size_t at) {
-    return std::max(exponents[at / kSamplesPerExponent], exponents[std::min(at + 1, zone.length - 1) / kSamplesPerExponent]);
+    return std::max(exponents[at / kSamplesPerExponent],
+                    exponents[std::min(at + 1, zone.length - 1) / kSamplesPerExponent]);
   };
   const bool leadsIntoLoop = zone.IsLooped() && (i + 1 == zone.LoopStart() || i + 1 == zone.length);
-  const int grid = 1 << (leadsIntoLoop ? std::max(shiftAt(zone.LoopStart() - 1), shiftAt(zone.length - 1)) : shiftAt(i));
+  const int grid =
+      1 << (leadsIntoLoop ? std::max(shiftAt(zone.LoopStart() - 1), shiftAt(zone.length - 1)) : shiftAt(i));
   return static_cast<int32_t>(std::lround(zone.samples[i] * kFullScale / grid)) * grid;
 }
 
@@ -33,7 +35,8 @@ SampleRecord Describe(const Zone& zone) {
   return {.flags = static_cast<uint8_t>(zone.IsLooped() ? 0 : SampleRecord::kOneShot),
           .rootKey = static_cast<uint8_t>(zone.rootKey),
           .rate = rate,
-          .pitchOffset = static_cast<uint16_t>(SampleRecord::kNoDetune + std::lround(12000 * std::log2(zone.rate / 100 / rate))),
+          .pitchOffset =
+              static_cast<uint16_t>(SampleRecord::kNoDetune + std::lround(12000 * std::log2(zone.rate / 100 / rate))),
           .loopStart = zone.IsLooped() ? static_cast<uint32_t>(zone.LoopStart()) : last,
           .loopEnd = last};
 }
@@ -43,7 +46,8 @@ double CentsOff(const Signal& played, const SampleRecord& record, const Zone& zo
   Spectrum bins(played.begin() + (zone.IsLooped() ? record.loopStart : 0), played.end());
   if (!zone.IsLooped()) bins.resize(2 * std::bit_ceil(bins.size()));
   Fft(bins);
-  const double hertzPerBin = record.rate * 100 * std::exp2((record.pitchOffset - SampleRecord::kNoDetune) / 12000.0) / bins.size();
+  const double hertzPerBin =
+      record.rate * 100 * std::exp2((record.pitchOffset - SampleRecord::kNoDetune) / 12000.0) / bins.size();
   double total = 0;
   for (const auto& bin : bins) total += std::norm(bin);
 
@@ -64,7 +68,8 @@ double CentsOff(const Signal& played, const SampleRecord& record, const Zone& zo
 bool LoopClicks(const Signal& played, size_t loopStart) {
   const auto bend = [](double a, double b, double c) { return std::abs(a - 2 * b + c); };
   double sharpest = 0;
-  for (size_t i = loopStart; i + 2 < played.size(); ++i) sharpest = std::max(sharpest, bend(played[i], played[i + 1], played[i + 2]));
+  for (size_t i = loopStart; i + 2 < played.size(); ++i)
+    sharpest = std::max(sharpest, bend(played[i], played[i + 1], played[i + 2]));
   const double seam = std::max(bend(played.end()[-2], played.back(), played[loopStart]),
                                bend(played.back(), played[loopStart], played[loopStart + 1]));
   return seam > 2 * sharpest;

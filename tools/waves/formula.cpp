@@ -51,9 +51,12 @@ constexpr Builtin kBuiltins[] = {
     {"rise", 1, true, [](V v, double time, double) { return 1 - std::exp(-3 * v.t / time); }},
     {"burst", 2, true,
      [](V v, double start, double time) { return v.t < start ? 0 : std::exp(-kSixtyDecibels * (v.t - start) / time); }},
-    {"lowpass", 2, false, [](V v, double corner, double poles) { return 1 / std::sqrt(1 + std::pow(v.f / corner, 2 * poles)); }},
-    {"highpass", 2, false, [](V v, double corner, double poles) { return 1 / std::sqrt(1 + std::pow(corner / v.f, 2 * poles)); }},
-    {"formant", 2, false, [](V v, double centre, double width) { return 1 / (1 + std::pow(2 * (v.f - centre) / width, 2)); }},
+    {"lowpass", 2, false,
+     [](V v, double corner, double poles) { return 1 / std::sqrt(1 + std::pow(v.f / corner, 2 * poles)); }},
+    {"highpass", 2, false,
+     [](V v, double corner, double poles) { return 1 / std::sqrt(1 + std::pow(corner / v.f, 2 * poles)); }},
+    {"formant", 2, false,
+     [](V v, double centre, double width) { return 1 / (1 + std::pow(2 * (v.f - centre) / width, 2)); }},
 };
 
 template <typename Operation>

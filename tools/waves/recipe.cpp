@@ -103,7 +103,8 @@ std::vector<Recipe> ReadRecipes(const std::filesystem::path& folder, const std::
     if (recipe.number <= std::exchange(previous, recipe.number) || !names.insert(recipe.name).second) {
       throw std::runtime_error(recipe.name + ": its number or name is taken");
     }
-    if (recipe.name.size() > chip::Multisample::kNameSize) throw std::runtime_error(recipe.name + ": the name is too long");
+    if (recipe.name.size() > chip::Multisample::kNameSize)
+      throw std::runtime_error(recipe.name + ": the name is too long");
   }
   return recipes;
 }

@@ -68,7 +68,8 @@ class LayerPainter {
       double lastOffset = 0;
       for (int pair = 0; pair < pairs; ++pair) {
         const double cents = spread(v_) * (pair + 0.25 + ensemble.Next()) / pairs;
-        const double centre = canvas_.FitToLoop(v_.f), offset = canvas_.FitToLoop(centre * (std::exp2(cents / 1200) - 1));
+        const double centre = canvas_.FitToLoop(v_.f),
+                     offset = canvas_.FitToLoop(centre * (std::exp2(cents / 1200) - 1));
         if (offset == std::exchange(lastOffset, offset)) continue;  // The loop is too short to tell them apart.
         canvas_.AddSine(centre - offset, ensemble.Next(), levels);
         canvas_.AddSine(centre + offset, ensemble.Next(), levels);
@@ -89,7 +90,8 @@ class LayerPainter {
     for (size_t n = 1; n < kPoints / 2 && n * zone_.f0 < zone_.bandLimit; ++n) {
       v_.n = static_cast<double>(n);
       v_.f = n * zone_.f0;
-      canvas_.AddSine(v_.f, std::arg(cycle[n]) / (2 * std::numbers::pi) + 0.25, Levels(level, 2 * std::abs(cycle[n]) / kPoints));
+      canvas_.AddSine(v_.f, std::arg(cycle[n]) / (2 * std::numbers::pi) + 0.25,
+                      Levels(level, 2 * std::abs(cycle[n]) / kPoints));
     }
   }
 
@@ -185,7 +187,8 @@ class LayerPainter {
 
 Signal Synthesise(const Recipe& recipe, const Zone& zone, const std::vector<Recipe>& library) {
   Canvas canvas(zone);
-  for (size_t layer = 0; layer < recipe.layers.size(); ++layer) LayerPainter(recipe, layer, zone, canvas).Paint(library);
+  for (size_t layer = 0; layer < recipe.layers.size(); ++layer)
+    LayerPainter(recipe, layer, zone, canvas).Paint(library);
   return std::move(canvas).Finish(recipe.Value("drive"));
 }
 

@@ -9,6 +9,7 @@
 namespace qvl::waves {
 namespace {
 
+constexpr double kEngineRate = 44100;
 constexpr int kHighestRoot = 115;        // The chip transposes up by less than two octaves, bend included.
 constexpr double kAliasLimit = 24000;    // What folds back from here stays above 20 kHz.
 constexpr double kUsableBand = 0.42;     // Of the stored rate; beyond it the interpolator's images grow loud.
@@ -23,7 +24,8 @@ size_t Samples(double seconds, double rate) { return static_cast<size_t>(std::lr
 Zone PlanZone(const Recipe& recipe, int rootKey, int topKey, bool pitched) {
   Zone zone{.rootKey = rootKey, .topKey = topKey, .f0 = 440 * std::exp2((rootKey - 69) / 12.0)};
   const Variables variables{.key = static_cast<double>(rootKey), .f0 = zone.f0};
-  zone.rate = recipe.Value("rate", variables);
+  // A dull wave may be stored at a low rate, but its high zones still need room for a few harmonics.
+  zone.rate = std::min(std::max(8 * zone.f0, recipe.Value("rate", variables)), kEngineRate);
 
   if (recipe.Has("length")) {
     zone.length = Samples(recipe.Value("length", variables), zone.rate);
@@ -65,7 +67,9 @@ std::vector<Zone> PlanZones(const Recipe& recipe) {
 double Loudness(const Signal& samples, const Zone& zone) {
   const auto& weights = chip::kInterpolation[0];
   const auto sample = [&](size_t i) {
-    return i < zone.length ? samples[i] : zone.IsLooped() ? samples[zone.LoopStart() + (i - zone.length) % zone.loopLength] : 0;
+    return i < zone.length   ? samples[i]
+           : zone.IsLooped() ? samples[zone.LoopStart() + (i - zone.length) % zone.loopLength]
+                             : 0;
   };
   const size_t window = Samples(kLoudnessSeconds, zone.rate);
   Signal energy{0};  // The running sum.
@@ -84,7 +88,8 @@ void MatchLoudness(const std::vector<Zone*>& zones) {
   for (const Zone* zone : zones) {
     const auto [low, high] = std::ranges::minmax(zone->samples);
     own.push_back(Loudness(zone->samples, *zone));
-    if (!(own.back() > 1e-9)) throw std::runtime_error("the zone of key " + std::to_string(zone->rootKey) + " is silent");
+    if (!(own.back() > 1e-9))
+      throw std::runtime_error("the zone of key " + std::to_string(zone->rootKey) + " is silent");
     loudness = std::min(loudness, kHighestPeak * own.back() / std::max(-low, high));
   }
   for (size_t i = 0; i < zones.size(); ++i) {
