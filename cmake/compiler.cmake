@@ -28,5 +28,7 @@ endif()
 if(WIN32)
   enable_language(RC)
   add_compile_definitions(UNICODE _UNICODE NOMINMAX _WIN32_WINNT=0x0601)
+  # MinGW does not align the stack for 32-byte vectors, so their aligned moves become unaligned ones.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wa,-muse-unaligned-vector-move>)
   add_link_options(-static)
 endif()

@@ -1,6 +1,17 @@
 #include "wavechip/chip.h"
 
 namespace qvl::chip {
+namespace {
+
+constexpr int kEventKinds = static_cast<int>(VoiceEvent::kAsgnEnv2) + 1;
+
+// By VoiceEvent.
+std::array<bool*, kEventKinds> EndFlags(CZqChipVoice& voice) {
+  return {&voice.wave.ended, &voice.wave.pitch.ended, &voice.structure.cutoff.ended, &voice.structure.resonance.ended,
+          &voice.structure.amplitude.ended, &voice.mixer.envelopes[0].ended, &voice.mixer.envelopes[1].ended};
+}
+
+}  // namespace
 
 void CZqChip::SetKey(int voice, bool on) {
   keys_[voice] = on;
@@ -16,7 +27,7 @@ void CZqChip::ApplyVoiceKeyMask(const KeyMask& wanted) {
 void CZqChip::SetReadMode(int voice, uint32_t word) {
   voices_[voice].wave.SetReadMode(word);
   const int distance = !(word & read_mode::kPitchLink) ? 0 : word & read_mode::kLinkTwoBelow ? 2 : 1;
-  voices_[voice].pitchLink = distance <= voice ? distance : 0;
+  voices_[voice].pitchLeader = distance != 0 && distance <= voice ? &voices_[voice - distance].wave : nullptr;
 }
 
 void CZqChip::SetStructure(int voice, uint32_t word) {
@@ -29,12 +40,13 @@ void CZqChip::SetStructure(int voice, uint32_t word) {
   if (const double scale = kLimitScales[kLimitScale.Of(word)]; scale != kKeep) own.structure.filter.limitScale = scale;
   own.structure.filter.mode = kFilterMode.Of(word);
   own.structure.type = kType.Of(word);
-  own.paired = own.structure.type != CZqChipStructure::kSingle && voice + 1 < kVoiceCount;
-  if (!own.paired) return;
+  own.partner = nullptr;
+  if (own.structure.type == CZqChipStructure::kSingle || voice + 1 == kVoiceCount) return;
 
-  CZqChipVoice& partner = voices_[voice + 1];
-  partner.structure.filter.mode = kPartnerFilterMode.Of(word);
-  partner.paired = partner.primary = false;
+  own.partner = &voices_[voice + 1];
+  own.partner->structure.filter.mode = kPartnerFilterMode.Of(word);
+  own.partner->partner = nullptr;
+  own.partner->primary = false;
 }
 
 void CZqChip::SetSend(int voice, int send, uint32_t word) {
@@ -44,72 +56,34 @@ void CZqChip::SetSend(int voice, int send, uint32_t word) {
 }
 
 void CZqChip::RenderVoiceBlock() {
+  if (keys_.none()) return;
+  std::array<CZqChipVoice*, kVoiceCount> keyed;
+  size_t count = 0;
   for (int n = 0; n < kVoiceCount; ++n) {
-    if (!keys_[n]) continue;
-    StepControls(n);
-    voices_[n].wave.Read();
+    if (keys_[n]) keyed[count++] = &voices_[n];
   }
-  for (int n = 0; n < kVoiceCount; ++n) {
-    CZqChipVoice& voice = voices_[n];
-    if (!keys_[n] || !voice.primary) continue;
-    const Block out = voice.paired
-                          ? voice.structure.Process(voice.wave.out, voices_[n + 1].structure, voices_[n + 1].wave.out)
-                          : voice.structure.Process(voice.wave.out);
-    if (!voice.mixer.IsSilent()) voice.mixer.Mix(out);
-  }
-  ReportVoiceEvents();
+  render_({keyed.data(), count});
+  ReportVoiceEvents({keyed.data(), count});
 }
 
-void CZqChip::StepControls(int n) {
-  CZqChipVoice& voice = voices_[n];
-  if (voice.pitchLink == 0) {
-    voice.wave.pitch.Step();
-  } else {
-    const CZqChipWG& leader = voices_[n - voice.pitchLink].wave;
-    voice.wave.pitch.out = leader.pitch.out;
-    voice.wave.loopRate = leader.loopRate;
-  }
-  voice.structure.cutoff.Step();
-  voice.structure.resonance.Step();
-  voice.structure.amplitude.Step();
-  if (!voice.primary) return;
-  for (CZqChipEnvAsgn& envelope : voice.mixer.envelopes) envelope.Step(voice.mixer.levels);
-}
-
-bool& CZqChip::EndFlag(VoiceEvent event, int n) {
-  CZqChipVoice& voice = voices_[n];
-  switch (event) {
-    case VoiceEvent::kWave: return voice.wave.ended;
-    case VoiceEvent::kPitch: return voice.wave.pitch.ended;
-    case VoiceEvent::kEnv1: return voice.structure.cutoff.ended;
-    case VoiceEvent::kEnv2: return voice.structure.resonance.ended;
-    case VoiceEvent::kEnv3: return voice.structure.amplitude.ended;
-    case VoiceEvent::kAsgnEnv1: return voice.mixer.envelopes[0].ended;
-    case VoiceEvent::kAsgnEnv2: break;
-  }
-  return voice.mixer.envelopes[1].ended;
-}
-
-void CZqChip::ReportVoiceEvents() {
-  constexpr int kNone = -1;
-  const auto isAssignable = [](VoiceEvent event) { return event >= VoiceEvent::kAsgnEnv1; };
+void CZqChip::ReportVoiceEvents(Voices keyed) {
+  constexpr int kFirstAssignable = static_cast<int>(VoiceEvent::kAsgnEnv1);
 
   // The handler may change any voice, so all of the block's events are found before the first is reported.
-  std::array<int, kEventKinds> raisedBy;
-  raisedBy.fill(kNone);
-  for (int n = 0; n < kVoiceCount; ++n) {
-    if (!keys_[n]) continue;
+  std::array<CZqChipVoice*, kEventKinds> raisedBy{};
+  for (CZqChipVoice* voice : keyed) {
+    const auto flags = EndFlags(*voice);
+#pragma GCC unroll 8
     for (int kind = 0; kind < kEventKinds; ++kind) {
-      const VoiceEvent event{kind};
-      if (EndFlag(event, n) && (voices_[n].primary || !isAssignable(event))) raisedBy[kind] = n;
+      if (*flags[kind] && (voice->primary || kind < kFirstAssignable)) raisedBy[kind] = voice;
     }
   }
-  for (int kind = 0; kind < kEventKinds; ++kind) {
-    if (handler_ && raisedBy[kind] != kNone) handler_->OnChipInterrupt(VoiceEvent{kind}, raisedBy[kind]);
+  for (int kind = 0; handler_ && kind < kEventKinds; ++kind) {
+    if (raisedBy[kind]) handler_->OnChipInterrupt(VoiceEvent{kind}, static_cast<int>(raisedBy[kind] - voices_.data()));
   }
   // An assignable envelope goes on reporting until its next control word.
-  for (int kind = 0; kind < kEventKinds; ++kind) {
-    if (raisedBy[kind] != kNone && !isAssignable(VoiceEvent{kind})) EndFlag(VoiceEvent{kind}, raisedBy[kind]) = false;
+  for (int kind = 0; kind < kFirstAssignable; ++kind) {
+    if (raisedBy[kind]) *EndFlags(*raisedBy[kind])[kind] = false;
   }
 }
 

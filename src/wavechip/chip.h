@@ -3,10 +3,8 @@
 #include <bitset>
 #include <cstdint>
 
-#include "wavechip/mixer.h"
 #include "wavechip/registers.h"
-#include "wavechip/structure.h"
-#include "wavechip/wave_generator.h"
+#include "wavechip/renderer.h"
 #include "wavechip/wave_memory.h"
 
 namespace qvl::chip {
@@ -25,15 +23,6 @@ class IChipInterruptHandler {
   ~IChipInterruptHandler() = default;
 };
 
-struct CZqChipVoice {
-  CZqChipWG wave;
-  CZqChipStructure structure;
-  CZqChipMixer mixer;
-  int pitchLink = 0;    // How many voices below lies the one whose pitch this one follows; 0 for none.
-  bool primary = true;  // False while the voice sounds only through the structure of the voice below.
-  bool paired = false;  // The voice above is this one's partner.
-};
-
 using KeyMask = std::bitset<kVoiceCount>;
 
 // The wave generator chip: 128 voices, each reading a wave through a filter and an amplifier into six of twelve buses.
@@ -41,7 +30,10 @@ using KeyMask = std::bitset<kVoiceCount>;
 // and are not checked. It has no lock of its own and allocates nothing: every call holds the engine's domain lock.
 class CZqChip {
  public:
-  CZqChip(const WaveRomSpace& waves, const VoiceBuses& buses) : waves_(waves), buses_(buses) {}
+  CZqChip(const WaveRomSpace& waves, const VoiceBuses& buses, Renderer renderer = BestRenderer())
+      : waves_(waves), buses_(buses), render_(renderer) {}
+  CZqChip(const CZqChip&) = delete;
+  CZqChip& operator=(const CZqChip&) = delete;
 
   void SetInterruptHandler(IChipInterruptHandler* handler) { handler_ = handler; }
 
@@ -101,14 +93,11 @@ class CZqChip {
   void SetSend(int voice, int send, uint32_t word);
 
  private:
-  static constexpr int kEventKinds = static_cast<int>(VoiceEvent::kAsgnEnv2) + 1;
-
-  void StepControls(int voice);
-  bool& EndFlag(VoiceEvent event, int voice);
-  void ReportVoiceEvents();
+  void ReportVoiceEvents(Voices keyed);
 
   const WaveRomSpace& waves_;
   VoiceBuses buses_;
+  Renderer render_;
   IChipInterruptHandler* handler_ = nullptr;
   KeyMask keys_;
   std::array<CZqChipVoice, kVoiceCount> voices_;

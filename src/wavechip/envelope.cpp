@@ -50,7 +50,7 @@ void CZqChipEnvelope::Restart() {
 void CZqChipEnvelope::Step() { linear ? StepLinear(level) : StepDecay(); }
 
 void CZqChipEnvAsgn::Step(std::array<double, kSendCount>& sendLevels) {
-  double& value = send == kNoSend ? level : sendLevels[send];
+  double& value = DrivenLevel(sendLevels);
   linear ? StepLinear(value) : StepDampedFall(value);
 }
 

@@ -46,6 +46,7 @@ struct CZqChipEnvAsgn : CZqChipEnvelope {
 
   void SetControl(uint32_t word);
   void Step(std::array<double, kSendCount>& sendLevels);
+  double& DrivenLevel(std::array<double, kSendCount>& sendLevels) { return send == kNoSend ? level : sendLevels[send]; }
 
  private:
   void StepDampedFall(double& value);

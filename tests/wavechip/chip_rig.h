@@ -13,10 +13,10 @@ namespace qvl::chip {
 struct ChipRig : IChipInterruptHandler {
   WaveRomSpace waves;
   std::array<Block, kBusCount> buses{};
-  CZqChip chip{waves, Pointers(buses)};
+  CZqChip chip;
   std::vector<std::pair<VoiceEvent, int>> events;
 
-  ChipRig() {
+  explicit ChipRig(Renderer renderer = BestRenderer()) : chip(waves, Pointers(buses), renderer) {
     waves.InstallWaveRomImages(test::InternalWaveImage(), test::ExpansionWaveImage());
     chip.SetInterruptHandler(this);
   }

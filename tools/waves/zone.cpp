@@ -14,6 +14,7 @@ constexpr int kHighestRoot = 115;        // The chip transposes up by less than 
 constexpr double kAliasLimit = 24000;    // What folds back from here stays above 20 kHz.
 constexpr double kUsableBand = 0.42;     // Of the stored rate; beyond it the interpolator's images grow loud.
 constexpr double kFewestLoopCycles = 8;  // Keeps the stored rate close to the nominal one.
+constexpr double kShortestLoop = 0.09;  // Seconds. A block that meets a loop point takes the chip's slow path.
 constexpr size_t kShortestAttack = 32;
 constexpr double kStandardLoudness = 0.35;
 constexpr double kLoudnessSeconds = 0.06;
@@ -34,7 +35,7 @@ Zone PlanZone(const Recipe& recipe, int rootKey, int topKey, bool pitched) {
     zone.length = kShortestAttack + zone.loopLength;
   } else {
     // A power of two, so that noise can be made to repeat with the loop.
-    const double seconds = std::max(recipe.Value("loop", variables), kFewestLoopCycles / zone.f0);
+    const double seconds = std::max({recipe.Value("loop", variables), kFewestLoopCycles / zone.f0, kShortestLoop});
     zone.loopLength = size_t{1} << std::lround(std::log2(seconds * zone.rate));
     const double cyclesPerSample = zone.f0 / zone.rate;
     if (pitched) zone.rate = zone.f0 * zone.loopLength / (2 * std::ceil(cyclesPerSample * zone.loopLength / 2));

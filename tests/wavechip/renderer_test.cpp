@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+
+#include "wavechip/chip_rig.h"
+
+namespace qvl::chip {
+namespace {
+
+// One register write or note start, as a driver might make it and as none would.
+void Disturb(ChipRig& rig, std::mt19937& random) {
+  const auto below = [&](uint32_t limit) { return static_cast<uint32_t>(random() % limit); };
+  const auto control = [&](uint32_t highestTarget) { return (random() & 0x7FF0000) | below(highestTarget); };
+  const int voice = static_cast<int>(below(kVoiceCount));
+  CZqChip& chip = rig.chip;
+  switch (below(16)) {
+    case 0:
+    case 1:
+    case 2: {
+      const char* names[] = {"Saw", "Strings L", "Claves", "Tine Hard", "Key Click"};
+      const char* name = names[below(5)];
+      return rig.Start(voice, name, 12 + static_cast<int>(below(66)));
+    }
+    case 3: return chip.SetKey(voice, below(2));
+    case 4: return chip.SetPitchControl(voice, random());
+    case 5: return chip.SetEnv1Control(voice, control(0x6000));
+    case 6: return chip.SetEnv2Control(voice, control(0x8000));
+    case 7: return chip.SetEnv3Control(voice, control(0x10000));
+    case 8: return chip.SetStructure(voice, random() & 0xFFFF);
+    case 9:
+    case 10: return chip.SetStructure(voice, below(8));
+    case 11: return chip.SetAsgnEnvControl(voice, static_cast<int>(below(2)), control(0x8000));
+    case 12: {
+      const int send = static_cast<int>(below(kSendCount));
+      return chip.SetSend(voice, send, random() & 0xFFFFF);
+    }
+    case 13: return chip.SetLoopRate(voice, static_cast<uint16_t>(random()));
+    case 14: return chip.SetReadMode(voice, random() & 0xFFFF);
+    default: return below(4) ? chip.SetPitchLevel(voice, static_cast<int32_t>(below(0x60000)) - 0x8000) : chip.SetDirection(voice, random());
+  }
+}
+
+TEST(ChipRenderer, TheFastOneMatchesThePlainOneBitForBit) {
+  if (BestRenderer() == RenderPlain) GTEST_SKIP() << "This processor runs only the plain renderer.";
+  const auto plain = std::make_unique<ChipRig>(RenderPlain), fast = std::make_unique<ChipRig>(RenderAvx2);
+  std::mt19937 plainRandom, fastRandom;
+  for (int block = 0; block < 6000; ++block) {
+    for (int i = 0; i < 3; ++i) {
+      Disturb(*plain, plainRandom);
+      Disturb(*fast, fastRandom);
+    }
+    plain->Render(1e-6);
+    fast->Render(1e-6);
+    ASSERT_TRUE(plain->buses == fast->buses) << "block " << block;
+  }
+  EXPECT_EQ(plain->events, fast->events);
+  EXPECT_NE(plain->buses[0], Block{});
+}
+
+}  // namespace
+}  // namespace qvl::chip
