@@ -7,8 +7,13 @@ constexpr int kEventKinds = static_cast<int>(VoiceEvent::kAsgnEnv2) + 1;
 
 // By VoiceEvent.
 std::array<bool*, kEventKinds> EndFlags(CZqChipVoice& voice) {
-  return {&voice.wave.ended, &voice.wave.pitch.ended, &voice.structure.cutoff.ended, &voice.structure.resonance.ended,
-          &voice.structure.amplitude.ended, &voice.mixer.envelopes[0].ended, &voice.mixer.envelopes[1].ended};
+  return {&voice.wave.ended,
+          &voice.wave.pitch.ended,
+          &voice.structure.cutoff.ended,
+          &voice.structure.resonance.ended,
+          &voice.structure.amplitude.ended,
+          &voice.mixer.envelopes[0].ended,
+          &voice.mixer.envelopes[1].ended};
 }
 
 }  // namespace

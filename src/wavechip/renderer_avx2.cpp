@@ -87,8 +87,8 @@ QVL_AVX2 void StepControls(CZqChipVoice& voice) {
 
 // ---- Waves
 
-constexpr int kGroup = 16;                     // Deltas that share an exponent.
-constexpr int kMostFetches = 4 * kBlockSize;   // More than the driver's highest pitch needs.
+constexpr int kGroup = 16;                    // Deltas that share an exponent.
+constexpr int kMostFetches = 4 * kBlockSize;  // More than the driver's highest pitch needs.
 constexpr int kHistory = 4;
 
 // Where each voice of a batch stands before each sample of the block, and at its end.
@@ -118,7 +118,8 @@ bool RunsClear(const CZqChipWGEPData& fetch, double count) {
   if (!(count >= kHistory && count <= kMostFetches) || fetch.address < 0) return false;
   const int64_t last = fetch.address + static_cast<int64_t>(count);
   const auto meets = [&](int32_t point) { return point > fetch.address && point <= last; };
-  return !meets(fetch.loopStart) && !meets(fetch.loopEnd) && fetch.segmentBase + last + kGroup <= std::ssize(fetch.bank);
+  return !meets(fetch.loopStart) && !meets(fetch.loopEnd) &&
+         fetch.segmentBase + last + kGroup <= std::ssize(fetch.bank);
 }
 
 QVL_AVX2 void FindPositions(const Batch<CZqChipWG>& batch, Positions& positions) {
@@ -194,8 +195,9 @@ QVL_AVX2 inline Vector WeighTaps(const Positions& positions, int lane, const dou
 QVL_AVX2 void Interpolate(CZqChipWG& wave, const Positions& positions, int lane, const double* history) {
   const double scale = wave.outputScale;
   for (int i = 0; i < kBlockSize; i += kWidth) {
-    const Square taps = Transpose(WeighTaps(positions, lane, history, i), WeighTaps(positions, lane, history, i + 1),
-                                  WeighTaps(positions, lane, history, i + 2), WeighTaps(positions, lane, history, i + 3));
+    const Square taps =
+        Transpose(WeighTaps(positions, lane, history, i), WeighTaps(positions, lane, history, i + 1),
+                  WeighTaps(positions, lane, history, i + 2), WeighTaps(positions, lane, history, i + 3));
     _mm256_storeu_pd(&wave.out[i], (taps.rows[1] + taps.rows[0] + taps.rows[2] + taps.rows[3]) * scale);
   }
 }
@@ -263,7 +265,8 @@ QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, k
 #pragma GCC unroll 2
     for (int v = 0; v < kVectors; ++v) {
       const int lane = v * kWidth;
-      const Square in = LoadAcross(lanes.in + lane, i), f = LoadAcross(lanes.f + lane, i), q = LoadAcross(lanes.q + lane, i);
+      const Square in = LoadAcross(lanes.in + lane, i), f = LoadAcross(lanes.f + lane, i),
+                   q = LoadAcross(lanes.q + lane, i);
       const Vector isEqualiser = Load(lanes.isEqualiser + lane);
       Vector out[kWidth];
 #pragma GCC unroll 4
@@ -279,7 +282,8 @@ QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, k
       const Square byVoice = Transpose(out[0], out[1], out[2], out[3]);
 #pragma GCC unroll 4
       for (int k = 0; k < kWidth; ++k) {
-        _mm256_storeu_pd(&outs[lane + k][i], Load(&batch.lanes[lane + k]->structure.amplitude.out[i]) * byVoice.rows[k]);
+        _mm256_storeu_pd(&outs[lane + k][i],
+                         Load(&batch.lanes[lane + k]->structure.amplitude.out[i]) * byVoice.rows[k]);
       }
     }
   }
@@ -303,7 +307,8 @@ QVL_AVX2 void Mix(const CZqChipMixer& mixer, const Block& in) {
     const double level = mixer.levels[send];
     if (const CZqChipEnvAsgn* driver = mixer.DriverOf(send)) {
 #pragma GCC unroll 8
-      for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(bus + i, Load(bus + i) + Load(&driver->out[i]) * Load(&in[i]));
+      for (int i = 0; i < kBlockSize; i += kWidth)
+        _mm256_storeu_pd(bus + i, Load(bus + i) + Load(&driver->out[i]) * Load(&in[i]));
     } else if (level != 0) {
 #pragma GCC unroll 8
       for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(bus + i, Load(bus + i) + level * Load(&in[i]));

@@ -37,7 +37,9 @@ void Disturb(ChipRig& rig, std::mt19937& random) {
     }
     case 13: return chip.SetLoopRate(voice, static_cast<uint16_t>(random()));
     case 14: return chip.SetReadMode(voice, random() & 0xFFFF);
-    default: return below(4) ? chip.SetPitchLevel(voice, static_cast<int32_t>(below(0x60000)) - 0x8000) : chip.SetDirection(voice, random());
+    default:
+      return below(4) ? chip.SetPitchLevel(voice, static_cast<int32_t>(below(0x60000)) - 0x8000)
+                      : chip.SetDirection(voice, random());
   }
 }
 
