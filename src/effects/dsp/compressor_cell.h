@@ -1,0 +1,62 @@
+// The detector and gain computer of the look-ahead compressors.
+#pragma once
+
+#include "effects/dsp/filters.h"
+
+namespace qvl::fx {
+
+struct CompressorCoefs {
+  int decay, reference, releaseScale;
+  SectionCoefs smoothing;
+  int threshold, attack, release;
+  CoefList<4> curve;  // From the constant term up.
+};
+
+// The bands of a multiband compressor share the first four; the others lie `band` further on.
+constexpr CompressorCoefs CompressorAt(int first, int band = 0) {
+  const int own = first + band;
+  return {first,   first + 4, first + 6, SectionAt(first + 22),
+          own + 5, own + 7,   own + 8,   {own + 21, own + 19, own + 18, own + 16}};
+}
+
+class CompressorCell {
+ public:
+  CompressorCell(TrqDspSim& dsp, const CompressorCoefs& coefs)
+      : dsp_(dsp), coefs_(coefs), smoothing_(dsp, coefs.smoothing, {Q15(1280), Q15(1280), Q15(30208)}, Store::kPlain) {
+    for (int index : {coefs.threshold, coefs.attack, coefs.release}) dsp.BindCoef(index);
+    for (int index : coefs.curve) dsp.BindCoef(index, index == coefs.curve[1] ? 0.25 : 0);
+    dsp.BindCoef(coefs.decay, Q15(32736));
+    dsp.BindCoef(coefs.reference, Q15(5248));
+    dsp.BindCoef(coefs.releaseScale, 0x1p-9);
+  }
+
+  // Listens to `driven`, and puts the previous sample's gain, and 16 times `level`, on `delayed`.
+  Stereo Run(Stereo driven, Stereo delayed, double level) {
+    const double applied = smoothing_.output();
+    Follow(AbsSaturate(Saturate(driven.right) + Saturate(driven.left)));
+    double shaped = dsp_.coef(coefs_.curve[3]);
+    for (int term = 2; term >= 0; --term) shaped = shaped * gain_ + dsp_.coef(coefs_.curve[term]);
+    smoothing_.Run(shaped);
+    return Saturate(16 * level * Saturate(4 * applied * delayed));
+  }
+
+  void ResetGain() { gain_ = kUnity; }
+
+ private:
+  // Above the threshold the gain falls with the excess. Below it, it grows by a factor, and by enough to leave 0.
+  void Follow(double peak) {
+    envelope_ = AbsSaturate(std::max(peak - envelope_, 0.0) + dsp_.coef(coefs_.decay) * envelope_);
+    const double excess = dsp_.coef(coefs_.threshold) * envelope_ * gain_ - dsp_.coef(coefs_.reference) / 16;
+    gain_ =
+        AbsSaturate(excess < 0 ? gain_ + dsp_.coef(coefs_.release) * dsp_.coef(coefs_.releaseScale) * gain_ + 0x1p-20
+                               : gain_ - excess * dsp_.coef(coefs_.attack) * gain_);
+  }
+
+  const TrqDspSim& dsp_;
+  const CompressorCoefs coefs_;
+  FirstOrder smoothing_;
+  double envelope_ = 0;
+  double gain_ = 0;
+};
+
+}  // namespace qvl::fx

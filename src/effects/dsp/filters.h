@@ -1,0 +1,180 @@
+// The filter blocks of the effect programs. A block declares its coefficients when it is built. Run() returns the
+// result as computed, while the block's memory keeps it as stored: saturated, and with the block noise unless plain.
+#pragma once
+
+#include "effects/dsp/coef_groups.h"
+#include "effects/dsp/dsp_sim.h"
+
+namespace qvl::fx {
+
+struct SectionValues {
+  double b0, b1, a1;
+};
+
+inline constexpr SectionValues kClosedSection = {0, 0, 0};
+inline constexpr SectionValues kOpenSection = {kUnity, 0, 0};
+inline constexpr SectionValues kDcBlocker = {Q15(32704), Q15(-32704), Q15(32640)};     // 27 Hz
+inline constexpr SectionValues kLowDcBlocker = {Q15(32736), Q15(-32736), Q15(32704)};  // 14 Hz
+
+// The memory of a first-order section, for factors that the program works out itself.
+class SectionState {
+ public:
+  explicit SectionState(const TrqDspSim& dsp, Store store = Store::kNoisy) : noise_(dsp.BindNoise(store)) {}
+
+  double Run(double x, SectionValues factors) {
+    const double y = factors.b0 * x + factors.b1 * input_ + factors.a1 * output_;
+    input_ = Saturate(x + noise_);
+    output_ = Saturate(y + noise_);
+    return y;
+  }
+
+  // As stored by the last Run().
+  double input() const { return input_; }
+  double output() const { return output_; }
+
+ private:
+  const double& noise_;
+  double input_ = 0;
+  double output_ = 0;
+};
+
+// y = b0 x + b1 x' + a1 y'
+class FirstOrder {
+ public:
+  FirstOrder(TrqDspSim& dsp, SectionCoefs coefs, SectionValues defaults, Store store = Store::kNoisy)
+      : b0_(dsp.BindCoef(coefs.b0, defaults.b0)),
+        b1_(dsp.BindCoef(coefs.b1, defaults.b1)),
+        a1_(dsp.BindCoef(coefs.a1, defaults.a1)),
+        state_(dsp, store) {}
+
+  double Run(double x) { return state_.Run(x, {b0_, b1_, a1_}); }
+
+  // For sections whose input words are written at a half or a quarter.
+  double RunScaled(double x, double b0Factor, double b1Factor) {
+    return state_.Run(x, {b0Factor * b0_, b1Factor * b1_, a1_});
+  }
+
+  double input() const { return state_.input(); }
+  double output() const { return state_.output(); }
+
+ private:
+  const double& b0_;
+  const double& b1_;
+  const double& a1_;
+  SectionState state_;
+};
+
+// y = gain x + pole y'
+class OnePole {
+ public:
+  OnePole(TrqDspSim& dsp, CoefDefault gain, CoefDefault pole, Store store = Store::kNoisy)
+      : gain_(dsp.BindCoef(gain.index, gain.value)),
+        pole_(dsp.BindCoef(pole.index, pole.value)),
+        noise_(dsp.BindNoise(store)) {}
+
+  double Run(double x) {
+    const double y = gain_ * x + pole_ * output_;
+    output_ = Saturate(y + noise_);
+    return y;
+  }
+
+  double output() const { return output_; }
+
+ private:
+  const double& gain_;
+  const double& pole_;
+  const double& noise_;
+  double output_ = 0;
+};
+
+// y = b0 x + b1Factor b1 x' + b2 x'' + 2 a1 y' + a2 y''. High-pass and peaking sets hold b1 halved.
+class Biquad {
+ public:
+  struct Values {
+    double b0, b1, b2, a1, a2;
+  };
+
+  Biquad(TrqDspSim& dsp, BiquadCoefs coefs, double b1Factor, Values defaults = {}, Store store = Store::kNoisy)
+      : b0_(dsp.BindCoef(coefs.b0, defaults.b0)),
+        b1_(dsp.BindCoef(coefs.b1, defaults.b1)),
+        b2_(dsp.BindCoef(coefs.b2, defaults.b2)),
+        a1_(dsp.BindCoef(coefs.a1, defaults.a1)),
+        a2_(dsp.BindCoef(coefs.a2, defaults.a2)),
+        noise_(dsp.BindNoise(store)),
+        b1Factor_(b1Factor) {}
+
+  double Run(double x) {
+    const double y = b0_ * x + b1Factor_ * b1_ * x1_ + b2_ * x2_ + 2 * a1_ * y1_ + a2_ * y2_;
+    x2_ = x1_;
+    x1_ = Saturate(x + noise_);
+    y2_ = y1_;
+    y1_ = Saturate(y + noise_);
+    return y;
+  }
+
+  double output() const { return y1_; }
+
+ private:
+  const double& b0_;
+  const double& b1_;
+  const double& b2_;
+  const double& a1_;
+  const double& a2_;
+  const double& noise_;
+  const double b1Factor_;
+  double x1_ = 0, x2_ = 0, y1_ = 0, y2_ = 0;
+};
+
+// One phaser stage: (a - z^-1) / (1 - a z^-1).
+class AllpassStage {
+ public:
+  double Run(const TrqDspSim& dsp, double x, double a) {
+    const double y = -input_ + a * x + a * output_;
+    input_ = dsp.Noisy(x);
+    output_ = dsp.Noisy(y);
+    return y;
+  }
+
+  double output() const { return output_; }
+
+ private:
+  double input_ = 0;
+  double output_ = 0;
+};
+
+// A low shelf into a high shelf, flat by default. The level word of `coefs` is left to the program.
+class ShelfPair {
+ public:
+  ShelfPair(TrqDspSim& dsp, EqCoefs coefs, SectionValues low = {0.5, 0, 0}, SectionValues high = {0.25, 0, 0})
+      : low_(dsp, coefs.low, low), high_(dsp, coefs.high, high) {}
+
+  double Run(double x) { return High(Low(x)); }
+  double Low(double x) { return low_.RunScaled(x, 2, 1); }
+  double High(double x) { return high_.RunScaled(x, 4, 4); }
+
+ private:
+  FirstOrder low_;
+  FirstOrder high_;
+};
+
+// The usual end of a program: each channel is saturated, passes a shelf pair and takes its output level.
+class OutputEq {
+ public:
+  OutputEq(TrqDspSim& dsp, StereoEqCoefs coefs, double defaultLevel)
+      : left_(dsp, coefs.left),
+        right_(dsp, coefs.right),
+        leftLevel_(dsp.BindCoef(coefs.left.level, defaultLevel)),
+        rightLevel_(dsp.BindCoef(coefs.right.level, defaultLevel)) {}
+
+  Stereo Run(Stereo x) {
+    return {leftLevel_ * left_.Run(Saturate(x.left)), rightLevel_ * right_.Run(Saturate(x.right))};
+  }
+
+ private:
+  ShelfPair left_;
+  ShelfPair right_;
+  const double& leftLevel_;
+  const double& rightLevel_;
+};
+
+}  // namespace qvl::fx

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+
+#include "effects/dsp/program.h"
+
+namespace qvl::fx {
+
+// Holds the current program of one effect unit, and its buffers. Run() is for the audio thread and the rest for the
+// effect task, all under the domain lock.
+class ProgramSlot {
+ public:
+  // Gives the factory of a program id; an unknown id gives that of the family's bypass.
+  using Catalogue = ProgramFactory (*)(int id);
+
+  ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue, int firstId);
+
+  // Allocates, and clears the unit's delay region.
+  void SelectProgram(int id);
+  void Run() { program_->Process(buffers_); }
+
+  // Indexes and addresses are global. A program sees one more than the address written.
+  void SetCoef(int index, int word);
+  void SetCoefShift(int index, int word, int shiftCode);
+  void SetAddress(int index, int address);
+
+  const DspBlockDesc& block() const { return site_.block; }
+  const DspProgram& program() const { return *program_; }
+  int programId() const { return programId_; }
+  SlotBuffers& buffers() { return buffers_; }
+
+ private:
+  ProgramSite site_;
+  Catalogue catalogue_;
+  std::unique_ptr<DspProgram> program_;
+  int programId_ = 0;
+  SlotBuffers buffers_;
+};
+
+}  // namespace qvl::fx

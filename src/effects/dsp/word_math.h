@@ -1,0 +1,57 @@
+// Signal values of the effect DSP, and the limits and wraps that its programs are written in.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+
+namespace qvl::fx {
+
+inline constexpr int kSampleRate = 44100;
+inline constexpr int kBlockSize = 32;
+using Block = std::array<double, kBlockSize>;
+
+// The value of a 16-bit coefficient word.
+constexpr double Q15(int word) { return word / 32768.0; }
+
+// The largest value of a coefficient word, which stands in for 1.
+inline constexpr double kUnity = Q15(32767);
+
+// What every stored word passes through. Programs see only finite inputs and do not divide, so no NaN gets here.
+constexpr double Saturate(double x) { return std::min(1.0, std::max(-1.0, x)); }
+
+constexpr double Clip95(double x) { return std::min(0.95, std::max(-0.95, x)); }
+
+inline double AbsSaturate(double x) { return std::min(1.0, std::abs(x)); }
+
+// The overflow of a two's-complement accumulator. Both ends wrap: 1 gives -1, and -1 gives 1.
+inline double WrapUnit(double x) {
+  if (std::abs(x) < 1) return x;
+  if (std::abs(x) < 3) return x - std::copysign(2.0, x);
+  if (!std::isfinite(x)) return 0;
+  const double rest = std::fmod(x, 2.0);
+  return std::abs(rest) < 1 ? rest : rest - std::copysign(2.0, rest);
+}
+
+// Cuts a value down to the 24 bits of a DSP word.
+inline double Quantize24(double x) { return static_cast<double>(static_cast<int64_t>(x * 0x1p23)) * 0x1p-23; }
+
+// 0 where the shifted phase is 0, and 1 at its ends.
+inline double Triangle(double phase, double offset) { return AbsSaturate(WrapUnit(phase + offset)); }
+
+// Interpolated reads count in positions: 1.0 is 2^19 delay words.
+constexpr double WordsToPosition(double words) { return words * 0x1p-19; }
+
+struct Stereo {
+  double left = 0;
+  double right = 0;
+};
+
+constexpr Stereo operator+(Stereo a, Stereo b) { return {a.left + b.left, a.right + b.right}; }
+constexpr Stereo operator*(double gain, Stereo x) { return {gain * x.left, gain * x.right}; }
+constexpr Stereo operator*(Stereo x, double gain) { return gain * x; }
+constexpr Stereo Saturate(Stereo x) { return {Saturate(x.left), Saturate(x.right)}; }
+constexpr double Mono(Stereo x) { return 0.5 * x.left + 0.5 * x.right; }
+
+}  // namespace qvl::fx

@@ -1,0 +1,7 @@
+#include "effects/mfx/registry.h"
+
+namespace qvl::fx {
+
+void AddDriveFamily(MfxRegistry& /*registry*/) {}
+
+}  // namespace qvl::fx

@@ -1,0 +1,7 @@
+#include "effects/mfx/registry.h"
+
+namespace qvl::fx {
+
+void AddFilterFamily(MfxRegistry& /*registry*/) {}
+
+}  // namespace qvl::fx

@@ -1,0 +1,7 @@
+#include "effects/mfx/registry.h"
+
+namespace qvl::fx {
+
+void AddModulationFamily(MfxRegistry& /*registry*/) {}
+
+}  // namespace qvl::fx

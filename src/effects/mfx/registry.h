@@ -1,0 +1,51 @@
+// Finds multi-effect programs by id, and parameter objects by type. Any thread may use it.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "effects/dsp/program.h"
+#include "effects/mfx/program_ids.h"
+
+namespace qvl::fx {
+
+class CMfxPrm;
+class EffectPrm;
+struct EffectBinding;
+struct MfxSite;
+
+inline constexpr int kMfxTypeCount = 79;
+
+// Filled once, by the families below.
+struct MfxRegistry {
+  using TypeFactory = std::unique_ptr<CMfxPrm> (*)(const MfxSite& site);
+
+  template <class Program>
+  void AddProgram(MfxProgramId id) {
+    programs[static_cast<int>(id)] = MakeProgram<Program>;
+  }
+
+  // `kArguments` follow the site in the call of the constructor.
+  template <class Prm, auto... kArguments>
+  void AddType(int type) {
+    types[type] = [](const MfxSite& site) -> std::unique_ptr<CMfxPrm> {
+      return std::make_unique<Prm>(site, kArguments...);
+    };
+  }
+
+  std::array<ProgramFactory, kMfxProgramCount> programs{};
+  std::array<TypeFactory, kMfxTypeCount> types{};
+};
+
+// Each is defined in the family.cpp of its folder.
+void AddFilterFamily(MfxRegistry& registry);      // Filters and lo-fi
+void AddDriveFamily(MfxRegistry& registry);       // Drive, amps and dynamics
+void AddDelayFamily(MfxRegistry& registry);       // Delays and reverbs
+void AddModulationFamily(MfxRegistry& registry);  // Choruses, flangers and phasers
+void AddMotionFamily(MfxRegistry& registry);      // Tremolo, ring, step, rotary and pitch
+
+// An unknown id or type gives the bypass.
+ProgramFactory FindMfxProgram(int id);
+std::unique_ptr<EffectPrm> CreateMfxParameterObject(const EffectBinding& binding, int type);
+
+}  // namespace qvl::fx

@@ -1,0 +1,48 @@
+// What the reverb programs share. Process() runs on the audio thread, under the domain lock.
+#pragma once
+
+#include <array>
+
+#include "effects/dsp/delay_taps.h"
+#include "effects/dsp/filters.h"
+#include "effects/dsp/program.h"
+#include "effects/system/reverb/words.h"
+
+namespace qvl::fx::reverb {
+
+// Runs `Stereo Program::Tick(double in)` for each sample, on the input with its DC removed. Tick() only reads the delay
+// memory: what it feeds into the `kLines` lines is written afterwards, through the gate.
+template <class Program, int kLines>
+class CInternalReverb : public DspProgram {
+ public:
+  CInternalReverb(const ProgramSite& site, int gateOn, Store inputStore = Store::kNoisy)
+      : DspProgram(site), dcCut_(*this, SectionAt(1056), kLowDcBlocker, inputStore), gate_(*this, gateOn - 1, gateOn) {}
+
+  [[gnu::flatten]] void Process(SlotBuffers& io) final {
+    for (int i = 0; i < kBlockSize; ++i) {
+      const double in = Saturate(dcCut_.Run(Noisy(Take(io.in[0][i]))));
+      const Stereo out = Saturate(static_cast<Program*>(this)->Tick(in));
+      const double gate = gate_.Next();
+      for (int line = 0; line < kLines; ++line) WriteDelay(address(kPreDelayLine + line), gate * feeds_[line]);
+      io.out[0][i] = out.left;
+      io.out[1][i] = out.right;
+      StepSample();
+    }
+  }
+
+ protected:
+  void Feed(Line line, double x) { feeds_[line.write - kPreDelayLine] = Saturate(x); }
+  double End(Line line) const { return ReadTap(line.end); }
+
+  double Delay(Line line, double x) {
+    Feed(line, x);
+    return End(line);
+  }
+
+ private:
+  FirstOrder dcCut_;
+  WriteGate gate_;
+  std::array<double, kLines> feeds_{};
+};
+
+}  // namespace qvl::fx::reverb

@@ -1,0 +1,23 @@
+// What all reverb programs and their types have in common.
+#pragma once
+
+#include <memory>
+
+#include "effects/dsp/program.h"
+
+namespace qvl::fx::reverb {
+
+// The address words at which a delay line is written, and at which it ends.
+struct Line {
+  int write, end;
+};
+
+// The write addresses of a program's lines are the address words from this one on.
+inline constexpr int kPreDelayLine = 146;
+
+std::unique_ptr<DspProgram> MakeTwinLoop(const ProgramSite& site);
+std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site);
+std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site);
+std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site);
+
+}  // namespace qvl::fx::reverb
