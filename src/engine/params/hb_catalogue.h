@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "tables/param_block.h"
+
 namespace qvl {
 
 constexpr int kHbMelodicToneCount = 256;
@@ -32,5 +34,12 @@ uint8_t ProgramOfHbDrumSet(int set);
 
 // Fills a drum-map block with a set.
 void WriteHbDrumSet(uint8_t* map, int set);
+
+// The chorus and reverb types that the sound set's effect parameters describe.
+constexpr int kHbChorusType = 3;
+constexpr int kHbReverbType = 5;
+
+// Gives a record's chorus and reverb blocks those types, with their defaults.
+void WriteHbEffectTypes(uint8_t* record, const ParamBlock& chorus, const ParamBlock& reverb);
 
 }  // namespace qvl

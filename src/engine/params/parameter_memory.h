@@ -78,7 +78,7 @@ class ParameterMemory {
   const HbPartSlot& GetHbPartSlot(int partKind, int slot) const { return ViewMemoryOf(partKind).hbSlots[slot]; }
   HbPartSlot& GetHbPartSlot(int partKind, int slot) { return ViewMemoryOf(partKind).hbSlots[slot]; }
 
-  // For the edits and loaders: a block's record. Both members are null when there is none.
+  // For the edits and loaders: a block's record and its edited mark, each null when there is none.
   struct RecordAccess {
     uint8_t* bytes = nullptr;
     bool* edited = nullptr;

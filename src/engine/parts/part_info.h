@@ -11,6 +11,7 @@
 
 namespace qvl {
 
+class ParamBlockEdit;
 struct EditContext;
 struct PartLayout;
 
@@ -57,7 +58,8 @@ class CPrmPartInfo {
   void Set(int param, ParamValue value);
   void SetAndWriteBack(int param, ParamValue value);
   void WriteBack(int param, ParamValue value);
-  void WriteScaleTune();
+  BlockId ScaleBlock() const;
+  void WriteScaleTune(ParamBlockEdit& edit) const;
   void SetToneLevel(int tone, int level);
   void SetBendRange(int semitones);
   void SetDestinations(int pitchParam, std::span<const uint8_t> list, std::optional<int> controller);

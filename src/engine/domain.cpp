@@ -1,0 +1,73 @@
+#include "engine/domain.h"
+
+#include <mutex>
+
+#include "tables/param_numbers.h"
+
+namespace qvl {
+
+static_assert(kEngineBlockSamples == chip::kBlockSize);
+
+CVedoDomain::CVedoDomain(WaveRomImages images) {
+  waves_.InstallWaveRomImages(images.internal, images.expansion);
+  kernel_.scheduler.SetBody(Task::kMidiReceive, *this);
+}
+
+// The worker's last pass still needs every member.
+CVedoDomain::~CVedoDomain() { kernel_.worker.Stop(); }
+
+void CVedoDomain::Start() {
+  TaskScheduler& scheduler = kernel_.scheduler;
+
+  // The hub serves its clients in this order: parameters, sound, effects.
+  scheduler.SetLockMask(TaskBit(Task::kMidiReceive) | TaskBit(Task::kParameter) | TaskBit(Task::kSound));
+  paramTask_.StartParamTask();
+
+  scheduler.SetLockMask(TaskBit(Task::kParameter));
+  paramTask_.InitParameterMemory();
+
+  scheduler.SetLockMask(0);
+  scheduler.SignalTask(Task::kNone, 0);
+  kernel_.worker.Start();
+}
+
+void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) {
+  midiIn_.AdmitBacklog();
+  kernel_.worker.WaitForFlagPickup();
+  const std::lock_guard lock(kernel_.worker.domainLock());
+
+  [[maybe_unused]] const EngineTime::Due due = kernel_.time.Advance();
+  paramTask_.exchange().requests().Resume();
+
+  buses_.Clear();
+  chip_.RenderVoiceBlock();
+
+  for (int i = 0; i < kEngineBlockSamples; ++i) {
+    left[i] = static_cast<float>(gain * buses_.left[i]);
+    right[i] = static_cast<float>(gain * buses_.right[i]);
+  }
+}
+
+// Parameter writes come first, so that a note starts on the sound that was sent before it. They may wait for blocks,
+// and messages that arrive meanwhile are left to the next pass, behind the writes that came with them.
+void CVedoDomain::RunTask(uint32_t flags) {
+  const uint64_t mark = midiIn_.Mark();
+  automation_.ApplyPending();
+  while (const std::optional<MdwMessage> message = midiIn_.ReadWord(mark)) hub_.BroadcastToClients(*message);
+  if (flags & wake::kMidiMode) UpdateMidiMode();
+  if (flags & wake::kClockTick) TickEngineClock();
+}
+
+void CVedoDomain::UpdateMidiMode() {
+  constexpr int kDirect = 1, kThru = 2, kRouted = 3;
+  const ParamBlockRef system = context_.memory.SelectSystem48();
+  const int mode = system[QORC_MIDI_ROUTE] == 0 ? kDirect : system[QORC_MIDI_THRU] ? kThru : kRouted;
+  if (mode == midiMode_) return;
+  midiMode_ = mode;
+  midiOut_.SetMuted(mode == kThru);
+  hub_.BroadcastToClients({{status::kPortEvent, port_event::kModeChange, 0, kMidiInPort}});
+}
+
+void CVedoDomain::TickEngineClock() {}
+
+}  // namespace qvl

@@ -1,0 +1,65 @@
+// One synthesiser: it owns every part of the engine, starts them, and renders.
+//
+// Construction, Start and destruction belong to the thread that opens the instrument. In between, one thread renders
+// and feeds MIDI, and the engine's worker runs only while that thread waits for it inside RenderBlock.
+#pragma once
+
+#include <span>
+
+#include "engine/automation/prm_interface.h"
+#include "engine/kernel/kernel.h"
+#include "engine/midi/midi_in.h"
+#include "engine/mix_buses.h"
+#include "engine/parts/param_task.h"
+#include "engine/wave_gen.h"
+#include "wavechip/chip.h"
+
+namespace qvl {
+
+class CVedoDomain final : private TaskBody {
+ public:
+  using OutputBlock = std::span<float, kEngineBlockSamples>;
+
+  // Too large for a stack.
+  explicit CVedoDomain(WaveRomImages images);
+  ~CVedoDomain();
+
+  void Start();
+
+  // Lets the worker take what was posted, then runs the timers, the voices and the effects for one block.
+  void RenderBlock(OutputBlock left, OutputBlock right, double gain);
+
+  void FeedMidiInByte(uint8_t byte) { midiIn_.ParseByte(byte); }
+  void SetTempo(int32_t tempoX10) { kernel_.time.SetHostTempo(tempoX10); }
+  void ClockTick() { kernel_.worker.Post(wake::kClockTick); }
+  CVedoPrmInterface& automation() { return automation_; }
+
+  // For the rendering thread, between blocks.
+  Kernel& kernel() { return kernel_; }
+  EditContext& context() { return context_; }
+  const ParameterMemory& memory() const { return context_.memory; }
+  Parts& parts() { return parts_; }
+
+ private:
+  // The MIDI receive task.
+  void RunTask(uint32_t flags) override;
+  void UpdateMidiMode();
+  void TickEngineClock();
+
+  Kernel kernel_;
+  CPRMHServer hub_;
+  CMidiIn midiIn_{kernel_.worker};
+  CMidiOut midiOut_;
+  int midiMode_ = 0;
+
+  MixBuses buses_;
+  chip::WaveRomSpace waves_;
+  chip::CZqChip chip_{waves_, buses_.VoiceBusPointers()};
+
+  EditContext context_{hub_, midiOut_, waves_};
+  Parts parts_{context_};
+  CParamTask paramTask_{kernel_, context_, parts_};
+  CVedoPrmInterface automation_{kernel_.worker, context_, parts_};
+};
+
+}  // namespace qvl

@@ -1,0 +1,96 @@
+#include "engine/midi/midi_in.h"
+
+#include "engine/midi/status_class.h"
+
+namespace qvl {
+namespace {
+
+// Inside the ring a port event has an undefined MIDI status, which no system-exclusive data can be mistaken for.
+constexpr uint8_t kRingPortEvent = 0xFD;
+
+}  // namespace
+
+void CMidiIn::ParseByte(uint8_t byte) {
+  if (IsRealtimeStatus(byte)) return;
+  if (IsStatusByte(byte) ? !BeginMessage(byte) : runningStatus_ == 0) return;
+
+  word_[count_++] = byte;
+  if (count_ < expected_ || !PushWord(word_)) return;
+
+  count_ = runningStatus_ == status::kSysExStart ? 0 : 1;
+  if (runningStatus_ > status::kSysExStart) runningStatus_ = 0;
+}
+
+// False when the status starts no message.
+bool CMidiIn::BeginMessage(uint8_t statusByte) {
+  if (runningStatus_ == status::kSysExStart) {
+    // Any status ends a system-exclusive message.
+    word_[count_] = status::kSysExEnd;
+    if (!PushWord(word_)) return false;
+  }
+  word_ = {0, 0, 0, kMidiInPort};
+  count_ = 0;
+  if (statusByte == status::kSysExStart) {
+    if (!PushWord({status::kSysEx, 0, 0, kMidiInPort})) return false;
+    expected_ = static_cast<int>(word_.size());
+  } else {
+    expected_ = MessageLength(statusByte);
+  }
+  runningStatus_ = expected_ > 0 ? statusByte : 0;
+  return expected_ > 0;
+}
+
+bool CMidiIn::PushWord(RawWord word) {
+  const bool overflow = backlog_.full();
+  if (overflow) {
+    discardBefore_.store(written_.load(std::memory_order_relaxed), std::memory_order_release);
+    backlog_.clear();
+    runningStatus_ = 0;
+    word = {kRingPortEvent, port_event::kOverflow, 0, kMidiInPort};
+  }
+  backlog_.push_back(word);
+  AdmitBacklog();
+  return !overflow;
+}
+
+void CMidiIn::AdmitBacklog() {
+  uint64_t admitted = 0;
+  for (; !backlog_.empty() && ring_.push(backlog_.front()); ++admitted) backlog_.pop_front();
+  if (admitted == 0) return;
+  written_.fetch_add(admitted, std::memory_order_release);
+  worker_.Post(wake::kMidiInput);
+}
+
+std::optional<MdwMessage> CMidiIn::ReadWord(uint64_t mark) {
+  RawWord word;
+  while (read_ < mark && ring_.pop(word)) {
+    if (read_++ < discardBefore_.load(std::memory_order_acquire)) continue;
+    if (word[0] == kRingPortEvent) {
+      gathering_ = false;
+      return MdwMessage{{status::kPortEvent, word[1], 0, word[3]}};
+    }
+    if (gathering_) {
+      if (Gather(word)) return MdwMessage{{status::kSysEx, 0, 0, kMidiInPort}, &record_};
+    } else if (word[0] == status::kSysEx) {
+      record_.count = 0;
+      gathering_ = true;
+    } else {
+      return MdwMessage{{word[0], word[1], word[2], word[3]}};
+    }
+  }
+  return std::nullopt;
+}
+
+// True when the word completes a message that the record could hold.
+bool CMidiIn::Gather(RawWord word) {
+  for (const uint8_t byte : word) {
+    record_.Append(byte);
+    if (byte == status::kSysExEnd) {
+      gathering_ = false;
+      return record_.count < SysExRecord::kCapacity;
+    }
+  }
+  return false;
+}
+
+}  // namespace qvl

@@ -1,0 +1,66 @@
+// The engine's MIDI input port. One thread feeds it bytes without the domain lock, and the MIDI receive task reads
+// whole messages. Feeding never waits: words that do not fit the ring keep their order in a backlog.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <boost/circular_buffer.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
+#include <cstdint>
+#include <optional>
+
+#include "engine/kernel/engine_worker.h"
+#include "engine/midi/message.h"
+
+namespace qvl {
+
+namespace port_event {
+constexpr uint8_t kOverflow = 0x02;
+constexpr uint8_t kModeChange = 0x04;
+}  // namespace port_event
+
+class CMidiIn {
+ public:
+  static constexpr size_t kRingWords = 1023;
+  static constexpr size_t kBacklogWords = 65536;
+
+  explicit CMidiIn(CEngineWorker& worker) : worker_(worker) {}
+
+  // The feeding thread. Real-time bytes are ignored, since the engine's clock comes from the host.
+  void ParseByte(uint8_t byte);
+  // Moves waiting words into the ring; called before every pickup point.
+  void AdmitBacklog();
+
+  // The reader. A mark stands for all that has entered the ring so far, and ReadWord goes no further than its mark.
+  // A system-exclusive message that fills its record is dropped.
+  uint64_t Mark() const { return written_.load(std::memory_order_acquire); }
+  std::optional<MdwMessage> ReadWord(uint64_t mark);
+
+ private:
+  // A message word, or four bytes of a system-exclusive message.
+  using RawWord = std::array<uint8_t, 4>;
+
+  bool BeginMessage(uint8_t statusByte);
+  bool PushWord(RawWord word);
+  bool Gather(RawWord word);
+
+  CEngineWorker& worker_;
+
+  // The feeder's.
+  RawWord word_{};
+  int count_ = 0;
+  int expected_ = 0;
+  uint8_t runningStatus_ = 0;
+  boost::circular_buffer<RawWord> backlog_{kBacklogWords};
+
+  boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;
+  std::atomic<uint64_t> written_ = 0;
+  std::atomic<uint64_t> discardBefore_ = 0;  // After an overflow, the reader throws away the words up to here.
+
+  // The reader's.
+  uint64_t read_ = 0;
+  bool gathering_ = false;
+  SysExRecord record_;
+};
+
+}  // namespace qvl
