@@ -42,6 +42,7 @@ class AWaveGen {
   float ReadPeak(int channel);
 
   // The value is in wire units. It takes effect before the next block, and ahead of any MIDI message for that block.
+  // An even value at kEngineActiveAddress silences the engine and holds writes back until an odd one releases them.
   virtual void SetParameterByAddress(int32_t address, int32_t value) = 0;
 
   // Everything arrives on the first MIDI channel.
@@ -76,9 +77,6 @@ float SoftSaturate(float x);
 
 class CWaveGen final : public AWaveGen {
  public:
-  // The address of the engine-active switch. An even value silences the engine and holds back parameter writes, which
-  // an odd value then releases together.
-  static constexpr int32_t kEngineActiveAddress = 0x0FFFC03D;
 
   static std::unique_ptr<CWaveGen> Create(WaveRomImages images);
   ~CWaveGen() override;
