@@ -13,13 +13,16 @@ int SendBlockBytes(const EditContext& context, ParamBlockRef block, int32_t bloc
   count = std::min(count, kind.wireSize - offset);
   if (count < 1) return 0;
 
+  // Packed to the block's end, so that a count that ends inside a spread field still gets all its bytes.
   std::array<uint8_t, SysExRecord::kCapacity> data;
-  const int packed = kind.table->PackParamsToSysEx(block.data(), kind.first + offset, std::span(data).first(count));
-  if (packed > 0) {
+  const int packed =
+      kind.table->PackParamsToSysEx(block.data(), kind.first + offset, std::span(data).first(kind.wireSize - offset));
+  count = std::min(count, packed);
+  if (count > 0) {
     context.midiOut.WriteMidiOut(sysex::BuildDt1(sysex::kOwnModel, context.switches.deviceId, blockAddress + offset,
-                                                 std::span(data).first(packed)));
+                                                 std::span(data).first(count)));
   }
-  return packed;
+  return count;
 }
 
 void SendEditEcho(const EditContext& context, BlockId id, int lowest, int highest) {
