@@ -23,7 +23,7 @@ constexpr std::array<uint8_t, kProgramCount> kSoundsOfProgram = {
     1, 2, 1, 1, 1, 1,  5, 4,  // Basses.
     2, 1, 1, 1, 1, 1,  2, 1,  // Strings.
     3, 1, 2, 1, 2, 2,  2, 4,  // Ensembles.
-    2, 3, 1, 2, 2, 2,  4, 4,  // Brass.
+    2, 3, 1, 2, 2, 2,  3, 3,  // Brass.
     1, 1, 1, 1, 1, 1,  1, 1,  // Reeds.
     1, 1, 1, 1, 1, 1,  1, 1,  // Pipes.
     3, 5, 1, 1, 2, 1,  1, 2,  // Leads.

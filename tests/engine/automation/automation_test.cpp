@@ -130,7 +130,7 @@ TEST_F(Automation, OnlyToneEditsAreEchoed) {
   Write("EMPC_LEVEL", 1);
   Write("EMPT_DELAY_TIME", 0x95, 1);
   Settle();
-  EXPECT_EQ(sent, std::vector{Dt1({0x1F, 0, 0x22, 10}, {9, 5})});
+  EXPECT_EQ(sent, std::vector<MidiBytes>{Dt1({0x1F, 0, 0x22, 10}, {9, 5})});
 }
 
 TEST_F(Automation, WildValuesAndAddressesDoNoHarm) {

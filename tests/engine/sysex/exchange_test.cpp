@@ -120,7 +120,7 @@ TEST_F(Exchange, EveryBlockReadsBackWhatWasStored) {
     Send(Dt1(Groups(block->start), data));
     sent.clear();
     Send(request);
-    EXPECT_EQ(sent, std::vector{Dt1(Groups(block->start), data)}) << block->start;
+    EXPECT_EQ(sent, std::vector<MidiBytes>{Dt1(Groups(block->start), data)}) << block->start;
   }
   const int patch = 9, rhythmSet = 93, performance = 55, pattern = 17;
   EXPECT_EQ(blocks, 5 + 65 * performance + (18 + 256) * patch + (18 + 32) * rhythmSet + (3 + 128 + 256) * pattern +
@@ -146,7 +146,7 @@ TEST_F(Exchange, RequestIsAnsweredBlockByBlockAndAThirdIsDropped) {
   EXPECT_EQ(DataOf(sent[1]).size(), 44u);
 
   Ask(Rq1({2, 0, 0, 1}, Groups(5)));
-  EXPECT_EQ(sent, std::vector{Dt1({2, 0, 0, 4}, {64, 127})}) << "the master tune's tail is passed over";
+  EXPECT_EQ(sent, std::vector<MidiBytes>{Dt1({2, 0, 0, 4}, {64, 127})}) << "the master tune's tail is passed over";
 
   Ask(Rq1({0x68, 0, 0, 0}, {0x7F, 0x7F, 0x7F, 0x7F}));
   EXPECT_TRUE(sent.empty());
@@ -163,7 +163,7 @@ TEST_F(Exchange, EchoSendsOnlyWhatHasAnAddress) {
   SendEditEcho(context(), {&kSystemCommonBlock}, QORC_DEVICE_ID, QORC_DEVICE_ID);
   SendEditEcho(context(), {&kMultiPartBlock}, MLTP_LEVEL, MLTP_LEVEL);
   SendEditEcho(context(), {&kSystemCommonBlock}, QORC_TUNE, QORC_TUNE);
-  EXPECT_EQ(sent, (std::vector{Dt1({0x11, 0, 0, 4}, {' ', 'P'}), Dt1({2, 0, 0, 0}, {0, 4, 0, 0})}));
+  EXPECT_EQ(sent, (std::vector<MidiBytes>{Dt1({0x11, 0, 0, 4}, {' ', 'P'}), Dt1({2, 0, 0, 0}, {0, 4, 0, 0})}));
 }
 
 TEST_F(Exchange, ResetsChangeTheModeAndTheSounds) {
