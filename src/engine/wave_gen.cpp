@@ -65,7 +65,9 @@ float SoftSaturate(float x) {
   return a * kC1 + a2 * kC2 + a2 * a * kC3 - kC0 - a4 * kC4 - a4 * a * kC5;
 }
 
-std::unique_ptr<CWaveGen> CWaveGen::Create(WaveRomImages images) { return std::unique_ptr<CWaveGen>(new CWaveGen(images)); }
+std::unique_ptr<CWaveGen> CWaveGen::Create(WaveRomImages images) {
+  return std::unique_ptr<CWaveGen>(new CWaveGen(images));
+}
 
 CWaveGen::CWaveGen(WaveRomImages images) : domain_(std::make_unique<CVedoDomain>(images)) {}
 

@@ -77,7 +77,6 @@ float SoftSaturate(float x);
 
 class CWaveGen final : public AWaveGen {
  public:
-
   static std::unique_ptr<CWaveGen> Create(WaveRomImages images);
   ~CWaveGen() override;
 

@@ -69,9 +69,15 @@ class EngineRig : private CPRMHClient, private IMidiOutDevice {
     message.push_back(0xF7);
     return message;
   }
-  static MidiBytes Dt1(const MidiBytes& address, const MidiBytes& data) { return Exclusive({0, 0x6B, 0x12}, address, data); }
-  static MidiBytes Rq1(const MidiBytes& address, const MidiBytes& size) { return Exclusive({0, 0x6B, 0x11}, address, size); }
-  static MidiBytes HbDt1(const MidiBytes& address, const MidiBytes& data) { return Exclusive({0x42, 0x12}, address, data); }
+  static MidiBytes Dt1(const MidiBytes& address, const MidiBytes& data) {
+    return Exclusive({0, 0x6B, 0x12}, address, data);
+  }
+  static MidiBytes Rq1(const MidiBytes& address, const MidiBytes& size) {
+    return Exclusive({0, 0x6B, 0x11}, address, size);
+  }
+  static MidiBytes HbDt1(const MidiBytes& address, const MidiBytes& data) {
+    return Exclusive({0x42, 0x12}, address, data);
+  }
 
   void SetSoundMode(uint8_t mode) { Send(Dt1({1, 0, 0, 0}, {mode})); }
 

@@ -83,19 +83,11 @@ void CVedoPrmInterface::ApplyPending() {
     const Writes writes = TakeWhile(pending, [&](ParamWrite write) { return range.Holds(write.index); });
     if (writes.empty()) continue;
     switch (const CAutomationToVedo& translator = kTranslators[family]; translator.behaviour) {
-      case kModeAndSwitches:
-        ApplyToSoundMode(writes);
-        break;
+      case kModeAndSwitches: ApplyToSoundMode(writes); break;
       case kCommon:
-      case kTones:
-        ApplyToBlocks(translator, writes);
-        break;
-      case kEffect:
-        ApplyToEffectBlock(translator, writes);
-        break;
-      case kTypedValues:
-        StoreTypedValues(translator, writes);
-        break;
+      case kTones: ApplyToBlocks(translator, writes); break;
+      case kEffect: ApplyToEffectBlock(translator, writes); break;
+      case kTypedValues: StoreTypedValues(translator, writes); break;
     }
   }
   FlushEffectTypeChanges();
@@ -122,7 +114,8 @@ void CVedoPrmInterface::ApplyToBlocks(const CAutomationToVedo& translator, Write
   while (!writes.empty()) {
     const int instance = RecordOf(writes.front()).subIndex;
     ParamBlockEdit edit(context_, {translator.block, instance});
-    for (const ParamWrite write : TakeWhile(writes, [&](ParamWrite next) { return RecordOf(next).subIndex == instance; })) {
+    for (const ParamWrite write :
+         TakeWhile(writes, [&](ParamWrite next) { return RecordOf(next).subIndex == instance; })) {
       edit.SetParam(RecordOf(write).number, ValueOf(*translator.block, write));
     }
     edit.Commit(translator.behaviour == kTones ? Echo::kOn : Echo::kOff);

@@ -23,8 +23,7 @@ constexpr int MessageLength(uint8_t byte) {
       return 3;
     case 0xF6:  // Tune request.
       return 1;
-    default:
-      return IsRealtimeStatus(byte) ? 1 : 0;
+    default: return IsRealtimeStatus(byte) ? 1 : 0;
   }
 }
 

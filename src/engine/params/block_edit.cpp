@@ -159,16 +159,13 @@ ParamEvent ParamBlockEdit::Event() const {
   const auto instance = static_cast<uint8_t>(id_.instance);
   const auto number = static_cast<uint8_t>(id_.number);
   switch (traits_.layout) {
-    case EventLayout::kSetupEntry:
-      return {traits_.event, 0, instance};
-    case EventLayout::kSlot:
-      return {traits_.event, number, instance};
+    case EventLayout::kSetupEntry: return {traits_.event, 0, instance};
+    case EventLayout::kSlot: return {traits_.event, number, instance};
     case EventLayout::kSound: {
       const auto entry = static_cast<uint8_t>(*id_.kind == kRhythmToneBlock ? instance + kFirstRhythmKey : instance);
       return {traits_.event, number, entry, static_cast<uint8_t>(id_.partKind)};
     }
-    default:
-      return {traits_.event, instance, 0, flags_};
+    default: return {traits_.event, instance, 0, flags_};
   }
 }
 

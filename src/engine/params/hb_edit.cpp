@@ -172,7 +172,8 @@ void HbPartEdit::Commit() {
 }
 
 void HbPartEdit::Post(int part, uint8_t flags) const {
-  context_.hub.PostParamEvent({ParamEventKind::kHbPart, static_cast<uint8_t>(part), static_cast<uint8_t>(kind_), flags});
+  context_.hub.PostParamEvent(
+      {ParamEventKind::kHbPart, static_cast<uint8_t>(part), static_cast<uint8_t>(kind_), flags});
 }
 
 HbSystemEdit::HbSystemEdit(EditContext& context)

@@ -36,22 +36,18 @@ void Init(std::array<uint8_t, kSize>& record, RecordKind kind) {
 
 SelectLocation SelectLocationOf(int partKind, int part) {
   switch (ViewOf(partKind)) {
-    case PartView::kPatch:
-      return {{&kSoundModeBlock}, part == 1 ? QORTP_PART2_BANK_MSB : QORTP_PART1_BANK_MSB};
-    case PartView::kMulti:
-      return {{&kMultiPartBlock, part}, MLTP_BANK_MSB};
-    case PartView::kGpi:
-      return {{&kSetupSoundBlock, part}, GPIP_BANK_MSB};
-    default:
-      return {{&kPerformancePartBlock, part}, PRFP_BANK_MSB};
+    case PartView::kPatch: return {{&kSoundModeBlock}, part == 1 ? QORTP_PART2_BANK_MSB : QORTP_PART1_BANK_MSB};
+    case PartView::kMulti: return {{&kMultiPartBlock, part}, MLTP_BANK_MSB};
+    case PartView::kGpi: return {{&kSetupSoundBlock, part}, GPIP_BANK_MSB};
+    default: return {{&kPerformancePartBlock, part}, PRFP_BANK_MSB};
   }
 }
 
 ParameterMemory::ParameterMemory() {
   InitSystemBlock(system_.bytes.data());
   InitSoundModeBlock(soundMode_.bytes.data(), sound_mode::kPatch);
-  for (const ParamBlock* kind : {&kSamplingBlock, &kMetronomeBlock, &kSequencerBlock, &kSoloSynthBlock, &kDisplayBlock,
-                                 &kSystemInsertBlock}) {
+  for (const ParamBlock* kind :
+       {&kSamplingBlock, &kMetronomeBlock, &kSequencerBlock, &kSoloSynthBlock, &kDisplayBlock, &kSystemInsertBlock}) {
     InitSystemSubBlock(BlockOf({kind}), *kind);
   }
   Init(performance_.bytes, RecordKind::kPerformance);

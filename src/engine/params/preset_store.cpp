@@ -28,9 +28,9 @@ struct LegacyRun {
   int instances;
 };
 constexpr LegacyRun kLegacyLayout[] = {
-    {kPerformanceCommonBlock, 0, 44, 1},     {kPerformanceMfxBlock, 44, 78, 1},
-    {kPerformanceChorusBlock, 122, 42, 1},   {kPerformanceReverbBlock, 164, 42, 1},
-    {kPerformancePartMidiBlock, 0, 0, 0},    {kPerformancePartBlock, 238, 22, 16},
+    {kPerformanceCommonBlock, 0, 44, 1},      {kPerformanceMfxBlock, 44, 78, 1},
+    {kPerformanceChorusBlock, 122, 42, 1},    {kPerformanceReverbBlock, 164, 42, 1},
+    {kPerformancePartMidiBlock, 0, 0, 0},     {kPerformancePartBlock, 238, 22, 16},
     {kPerformancePartExtraBlock, 952, 8, 16}, {kPerformanceControllerBlock, 0, 0, 0},
 };
 
@@ -49,7 +49,8 @@ void WriteSoundSetPerformance(uint8_t* record) {
   InitPerformanceBlock(record, "SOUND SET");
   for (int part = 0; part < kMaxParts; ++part) {
     uint8_t* block = kPerformancePartBlock.In(record, part);
-    SystemParamTable.SetParamValue(block, PRFP_BANK_MSB, part == kDrumPart ? bank_msb::kGm2Drums : bank_msb::kGm2Melodic);
+    SystemParamTable.SetParamValue(block, PRFP_BANK_MSB,
+                                   part == kDrumPart ? bank_msb::kGm2Drums : bank_msb::kGm2Melodic);
     SystemParamTable.SetParamValue(block, PRFP_BANK_LSB, 0);
     SystemParamTable.SetParamValue(block, PRFP_REV_SEND, kReverbSend);
   }
@@ -87,14 +88,10 @@ bool PresetBank::Load(std::span<uint8_t> record, int number) const {
 PresetBank PresetSource(RecordKind kind, int source) {
   if (source < 1 || source > (kind == RecordKind::kPatch ? kPatchSourceCount : 1)) return {};
   switch (kind) {
-    case RecordKind::kPerformance:
-      return {kSoundSetPerformance, PresetPerformances()};
-    case RecordKind::kPatch:
-      return {kPatchesPerSource, InitRecordOf(kind)};
-    case RecordKind::kRhythmSet:
-      return {kPresetRhythmSets, InitRecordOf(kind)};
-    default:
-      return {TraitsOf(kind).userCount, InitRecordOf(kind)};
+    case RecordKind::kPerformance: return {kSoundSetPerformance, PresetPerformances()};
+    case RecordKind::kPatch: return {kPatchesPerSource, InitRecordOf(kind)};
+    case RecordKind::kRhythmSet: return {kPresetRhythmSets, InitRecordOf(kind)};
+    default: return {TraitsOf(kind).userCount, InitRecordOf(kind)};
   }
 }
 

@@ -79,13 +79,11 @@ bool Fetch(EditContext& context, RecordKind kind, SoundSource source, Record rec
     case SourceType::kPresetPerformance:
     case SourceType::kPresetPatch:
     case SourceType::kPresetRhythmSet:
-    case SourceType::kPresetSound:
-      return PresetSource(kind, source.bank).Load(record, source.index);
+    case SourceType::kPresetSound: return PresetSource(kind, source.bank).Load(record, source.index);
     case SourceType::kExpansionPatch:
     case SourceType::kExpansionRhythmSet:
       return FetchFromExpansion(context.waves.GetExpansionWaveInfo(source.bank), kind, source.index, record);
-    default:
-      return false;  // No card is ever inserted.
+    default: return false;  // No card is ever inserted.
   }
 }
 

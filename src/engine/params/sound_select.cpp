@@ -69,18 +69,12 @@ SoundSource ResolveSoundSelect(SoundSelect select, const chip::WaveRomSpace& wav
   }
   if (msb < bank_msb::kFirstOwn) return Source(SourceType::kHbTone, 1, HbToneOf(program, msb / kHbVariationStep));
   switch (msb) {
-    case bank_msb::kGm2Melodic:
-      return Source(SourceType::kHbTone, 1, HbToneOf(program, lsb));
-    case bank_msb::kUserSound:
-      return Source(SourceType::kUserSound, lsb + 1, program);
-    case bank_msb::kPresetSound:
-      return Source(SourceType::kPresetSound, 0, program);
-    case bank_msb::kSample:
-      return Source(SourceType::kSample, 2, lsb * kBankSize + program);
-    case bank_msb::kCardSample:
-      return Source(SourceType::kCardSample, 3, lsb * kBankSize + program);
-    default:
-      return {};
+    case bank_msb::kGm2Melodic: return Source(SourceType::kHbTone, 1, HbToneOf(program, lsb));
+    case bank_msb::kUserSound: return Source(SourceType::kUserSound, lsb + 1, program);
+    case bank_msb::kPresetSound: return Source(SourceType::kPresetSound, 0, program);
+    case bank_msb::kSample: return Source(SourceType::kSample, 2, lsb * kBankSize + program);
+    case bank_msb::kCardSample: return Source(SourceType::kCardSample, 3, lsb * kBankSize + program);
+    default: return {};
   }
 }
 
@@ -88,32 +82,24 @@ SoundGroup ClassifySoundSource(SoundSource source) {
   switch (source.type) {
     case SourceType::kUserPerformance:
     case SourceType::kCardPerformance:
-    case SourceType::kPresetPerformance:
-      return SoundGroup::kPerformance;
+    case SourceType::kPresetPerformance: return SoundGroup::kPerformance;
     case SourceType::kUserPatch:
     case SourceType::kCardPatch:
     case SourceType::kPresetPatch:
     case SourceType::kExpansionPatch:
     case SourceType::kSample:
-    case SourceType::kCardSample:
-      return SoundGroup::kPatch;
+    case SourceType::kCardSample: return SoundGroup::kPatch;
     case SourceType::kUserRhythmSet:
     case SourceType::kCardRhythmSet:
     case SourceType::kPresetRhythmSet:
-    case SourceType::kExpansionRhythmSet:
-      return SoundGroup::kRhythmSet;
+    case SourceType::kExpansionRhythmSet: return SoundGroup::kRhythmSet;
     case SourceType::kUserSound:
-    case SourceType::kPresetSound:
-      return SoundGroup::kPatchOrRhythmSet;
-    case SourceType::kHbTone:
-      return SoundGroup::kHbTone;
-    case SourceType::kHbDrumSet:
-      return SoundGroup::kHbDrumSet;
+    case SourceType::kPresetSound: return SoundGroup::kPatchOrRhythmSet;
+    case SourceType::kHbTone: return SoundGroup::kHbTone;
+    case SourceType::kHbDrumSet: return SoundGroup::kHbDrumSet;
     case SourceType::kUserMultisample:
-    case SourceType::kCardMultisample:
-      return SoundGroup::kMultisample;
-    default:
-      return SoundGroup::kNone;
+    case SourceType::kCardMultisample: return SoundGroup::kMultisample;
+    default: return SoundGroup::kNone;
   }
 }
 
@@ -122,7 +108,8 @@ SoundSelect EncodeSoundSelect(SoundSource source, uint8_t drumMap, const chip::W
   const int item = source.index - 1;
   for (const MemoryBanks& banks : kMemoryBanks) {
     for (int memory = 0; memory < 3; ++memory) {
-      if (source.type == banks.types[memory]) return Select(item, banks.msb, memory * kBanksPerMemory + source.bank - 1);
+      if (source.type == banks.types[memory])
+        return Select(item, banks.msb, memory * kBanksPerMemory + source.bank - 1);
     }
   }
   switch (source.type) {
@@ -140,12 +127,9 @@ SoundSelect EncodeSoundSelect(SoundSource source, uint8_t drumMap, const chip::W
     }
     case SourceType::kHbDrumSet:
       return item < kHbDrumSetCount ? SoundSelect{ProgramOfHbDrumSet(item), bank_msb::kGm2Drums, 0, drumMap} : kNoSound;
-    case SourceType::kSample:
-      return Select(item, bank_msb::kSample, source.bank - 1);
-    case SourceType::kCardSample:
-      return Select(item, bank_msb::kCardSample, source.bank - 1);
-    default:
-      return kNoSound;
+    case SourceType::kSample: return Select(item, bank_msb::kSample, source.bank - 1);
+    case SourceType::kCardSample: return Select(item, bank_msb::kCardSample, source.bank - 1);
+    default: return kNoSound;
   }
 }
 

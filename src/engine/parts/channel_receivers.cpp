@@ -56,21 +56,14 @@ bool ChannelReceivers::AcceptsController(int channel, int controller, int value)
   const auto& stored = Timbre(channel).controllers;
   switch (controller) {
     case cc::kBankMsb:
-    case cc::kBankLsb:
-      return rxBankSelect_ && Receives(channel, Switch::kBank);
-    case cc::kModulation:
-      return Receives(channel, Switch::kModulation) || stored[controller] != 0;
-    case cc::kVolume:
-      return Receives(channel, Switch::kVolume);
-    case cc::kPan:
-      return Receives(channel, Switch::kPan);
-    case cc::kExpression:
-      return Receives(channel, Switch::kExpression);
+    case cc::kBankLsb: return rxBankSelect_ && Receives(channel, Switch::kBank);
+    case cc::kModulation: return Receives(channel, Switch::kModulation) || stored[controller] != 0;
+    case cc::kVolume: return Receives(channel, Switch::kVolume);
+    case cc::kPan: return Receives(channel, Switch::kPan);
+    case cc::kExpression: return Receives(channel, Switch::kExpression);
     case cc::kHold:
-    case cc::kSostenuto:
-      return Receives(channel, Switch::kHold) || value <= stored[controller];
-    default:
-      return true;
+    case cc::kSostenuto: return Receives(channel, Switch::kHold) || value <= stored[controller];
+    default: return true;
   }
 }
 
@@ -101,13 +94,9 @@ void ChannelReceivers::EnterData(int channel, int controller, uint8_t value) {
   DataEntry& entry = entries_[channel];
   switch (controller) {
     case cc::kNrpnLsb:
-    case cc::kNrpnMsb:
-      SelectNumber(entry.nrpn, entry.rpn, controller == cc::kNrpnMsb, value);
-      break;
+    case cc::kNrpnMsb: SelectNumber(entry.nrpn, entry.rpn, controller == cc::kNrpnMsb, value); break;
     case cc::kRpnLsb:
-    case cc::kRpnMsb:
-      SelectNumber(entry.rpn, entry.nrpn, controller == cc::kRpnMsb, value);
-      break;
+    case cc::kRpnMsb: SelectNumber(entry.rpn, entry.nrpn, controller == cc::kRpnMsb, value); break;
     case cc::kDataEntryMsb:
     case cc::kDataEntryLsb:
       entry.data = static_cast<uint16_t>(controller == cc::kDataEntryMsb ? value << 7 : (entry.data & 0x3F80) | value);

@@ -26,7 +26,18 @@ class ChannelReceivers {
 
  private:
   // The receive switches of a part MIDI block, in its order.
-  enum class Switch { kProgram, kBank, kBend, kPolyPressure, kPressure, kModulation, kVolume, kPan, kExpression, kHold };
+  enum class Switch {
+    kProgram,
+    kBank,
+    kBend,
+    kPolyPressure,
+    kPressure,
+    kModulation,
+    kVolume,
+    kPan,
+    kExpression,
+    kHold
+  };
 
   // A parameter number has its MSB in the high byte; the top bit is set while the other kind is selected.
   struct DataEntry {

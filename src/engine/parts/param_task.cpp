@@ -35,10 +35,8 @@ bool Concerns(ParamEventKind kind) {
     case kSetupSound:
     case kHbHead:
     case kHbSystem:
-    case kHbPart:
-      return true;
-    default:
-      return false;
+    case kHbPart: return true;
+    default: return false;
   }
 }
 
@@ -52,20 +50,16 @@ std::optional<int> ViewKindOf(ModeEventKind kind) {
 
 bool Concerns(const MdwMessage& message) {
   switch (message.word.type()) {
-    case status::kParamEvent:
-      return Concerns(message.paramEvent().kind);
-    case status::kModeEvent:
-      return ViewKindOf(message.modeEvent().kind).has_value();
+    case status::kParamEvent: return Concerns(message.paramEvent().kind);
+    case status::kModeEvent: return ViewKindOf(message.modeEvent().kind).has_value();
     case status::kSysEx:
     case status::kPortEvent:
     case status::kPolyPressure:
     case status::kControlChange:
     case status::kProgramChange:
     case status::kChannelPressure:
-    case status::kPitchBend:
-      return true;
-    default:
-      return false;
+    case status::kPitchBend: return true;
+    default: return false;
   }
 }
 
@@ -92,7 +86,8 @@ void CParamTask::InitParameterMemory() {
     edit.RaiseFlags(flags);
     edit.Commit();
   };
-  for (const ParamBlock* kind : {&kSystemCommonBlock, &kSystemMasteringBlock, &kSystemInsertBlock, &kSystemScaleBlock}) {
+  for (const ParamBlock* kind :
+       {&kSystemCommonBlock, &kSystemMasteringBlock, &kSystemInsertBlock, &kSystemScaleBlock}) {
     for (int instance = 0; instance < kind->instances; ++instance) commit({kind, instance}, 0);
   }
   commit({&kSystemControllerBlock}, 0xFF);
@@ -115,55 +110,35 @@ void CParamTask::Receive(const MdwMessage& message) {
     case status::kSysEx:
       if (context_.switches.rxSysEx) exchange_.Receive(message.sysEx().bytes());
       break;
-    case status::kParamEvent:
-      DispatchParamEvent(message.paramEvent());
-      break;
-    case status::kModeEvent:
-      ReloadView(*ViewKindOf(message.modeEvent().kind));
-      break;
-    case status::kPortEvent:
-      receivers_.ResetAllControllers();
-      break;
-    default:
-      receivers_.Receive(message.word);
+    case status::kParamEvent: DispatchParamEvent(message.paramEvent()); break;
+    case status::kModeEvent: ReloadView(*ViewKindOf(message.modeEvent().kind)); break;
+    case status::kPortEvent: receivers_.ResetAllControllers(); break;
+    default: receivers_.Receive(message.word);
   }
 }
 
 void CParamTask::DispatchParamEvent(ParamEvent event) {
   using enum ParamEventKind;
   switch (event.kind) {
-    case kSoundMode:
-      return OnSoundModeBlock(event.flags);
-    case kSystemCommon:
-      return OnSystemCommon();
-    case kSystemChannel:
-      return parts_.GetPartInfo(sound_mode::kGpi, 0).ReadScaleTune();
-    case kSystemController:
-      return context_.switches.CacheTransmitSwitches(memory_.Select(kSystemControllerBlock));
+    case kSoundMode: return OnSoundModeBlock(event.flags);
+    case kSystemCommon: return OnSystemCommon();
+    case kSystemChannel: return parts_.GetPartInfo(sound_mode::kGpi, 0).ReadScaleTune();
+    case kSystemController: return context_.switches.CacheTransmitSwitches(memory_.Select(kSystemControllerBlock));
     case kPerformanceCommon:
     case kPerformanceChorus:
-    case kPerformanceReverb:
-      return ReadViewState(memory_, sound_mode::kPerformance);
+    case kPerformanceReverb: return ReadViewState(memory_, sound_mode::kPerformance);
     case kMultiCommon:
     case kMultiChorus:
-    case kMultiReverb:
-      return ReadViewState(memory_, sound_mode::kMulti);
-    case kPerformancePart:
-      return OnPart(sound_mode::kPerformance, event.number, event.flags);
-    case kMultiPart:
-      return OnPart(sound_mode::kMulti, event.number, event.flags);
-    case kSetupSound:
-      return OnPart(sound_mode::kGpi, event.number, event.flags);
-    case kPerformanceController:
-      return OnPerformanceController(event.flags);
-    case kHbHead:
-      return WriteStateHeader(context_);
-    case kHbSystem:
-      return WriteViewState(context_, event.flags);
+    case kMultiReverb: return ReadViewState(memory_, sound_mode::kMulti);
+    case kPerformancePart: return OnPart(sound_mode::kPerformance, event.number, event.flags);
+    case kMultiPart: return OnPart(sound_mode::kMulti, event.number, event.flags);
+    case kSetupSound: return OnPart(sound_mode::kGpi, event.number, event.flags);
+    case kPerformanceController: return OnPerformanceController(event.flags);
+    case kHbHead: return WriteStateHeader(context_);
+    case kHbSystem: return WriteViewState(context_, event.flags);
     case kHbPart:
       return parts_.GetPartInfo(event.entry, event.number).WritePartInfo(event.flags & part_change::kSelect);
-    default:
-      return;
+    default: return;
   }
 }
 

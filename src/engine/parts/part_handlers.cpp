@@ -16,8 +16,7 @@ void PartHandlers::Rebind(int kind) {
 
 int PartHandlers::ChannelOf(int part) const {
   switch (ViewOf(soundMode_)) {
-    case PartView::kPatch:
-      return memory_.SelectSystem48()[part == 0 ? QORC_PART1_CHANNEL : QORC_PART2_CHANNEL];
+    case PartView::kPatch: return memory_.SelectSystem48()[part == 0 ? QORC_PART1_CHANNEL : QORC_PART2_CHANNEL];
     case PartView::kMulti: {
       const ParamBlockRef block = memory_.Select(kMultiPartBlock, part);
       return block[MLTP_SW] && block[MLTP_PORT1_SW] ? block[MLTP_CHANNEL] : kNone;

@@ -84,7 +84,8 @@ void CPrmPartInfo::ReadPartInfo(bool whole) {
 
   // A random pan is stored as the centre, and the key range is left to the voices, which read the stored one.
   if (randomPan && Get(HBP_PART_PAN) == kCentrePan) Set(HBP_PAN, kRandomPan);
-  if (Get(HBP_PART_PORT_TIME) == kPatchPortamentoTime) HbParamTable.SetParamValue(sound_.hbPart.data(), HBP_PORT_TIME, 0);
+  if (Get(HBP_PART_PORT_TIME) == kPatchPortamentoTime)
+    HbParamTable.SetParamValue(sound_.hbPart.data(), HBP_PORT_TIME, 0);
   HbParamTable.WriteParamDefaults(sound_.hbPart.data(), HBP_KRANGE_LO, 2);
 
   if (!whole) return;

@@ -76,7 +76,8 @@ constexpr NumberedParam kNrpns[] = {
 
 // By the NRPN's MSB; its LSB is the key.
 constexpr NumberedParam kDrumKeyNrpns[] = {
-    {0x18, HBD_KEY_PITCH}, {0x1A, HBD_KEY_LEVEL}, {0x1C, HBD_KEY_PAN}, {0x1D, HBD_KEY_REV_SEND}, {0x1E, HBD_KEY_CHO_SEND},
+    {0x18, HBD_KEY_PITCH},    {0x1A, HBD_KEY_LEVEL},    {0x1C, HBD_KEY_PAN},
+    {0x1D, HBD_KEY_REV_SEND}, {0x1E, HBD_KEY_CHO_SEND},
 };
 
 constexpr NumberedParam kKeyControllers[] = {
@@ -134,8 +135,8 @@ void CPrmPartInfo::SetToneLevel(int tone, int level) {
 }
 
 void CPrmPartInfo::RpnData(int rpn, int data) {
-  constexpr int kWidestFineTune = 50;     // Cents.
-  constexpr int kWidestCoarseTune = 48;   // Semitones.
+  constexpr int kWidestFineTune = 50;      // Cents.
+  constexpr int kWidestCoarseTune = 48;    // Semitones.
   constexpr int kDeepestModulation = 600;  // Cents.
   if (!Get(HBP_RX_RPN)) return;
   const int msb = data >> 7;
@@ -203,7 +204,8 @@ void CPrmPartInfo::PressureDestination(std::span<const uint8_t> list) {
 }
 
 void CPrmPartInfo::ControllerDestination(std::span<const uint8_t> list, int controller) {
-  const bool assignable = controller < cc::kBankLsb || (controller >= cc::kHold && controller < TimbreState::kStoredControllers);
+  const bool assignable =
+      controller < cc::kBankLsb || (controller >= cc::kHold && controller < TimbreState::kStoredControllers);
   if (assignable) SetDestinations(HBP_CC1_PITCH, list, controller);
 }
 

@@ -11,16 +11,11 @@ namespace {
 SoundKind SoundKindOf(SoundGroup group, int kind) {
   const bool playsSoundSet = kind != sound_mode::kGpi;
   switch (group) {
-    case SoundGroup::kPatch:
-      return SoundKind::kPatch;
-    case SoundGroup::kRhythmSet:
-      return SoundKind::kRhythmSet;
-    case SoundGroup::kHbTone:
-      return playsSoundSet ? SoundKind::kHbTone : SoundKind::kNothing;
-    case SoundGroup::kHbDrumSet:
-      return playsSoundSet ? SoundKind::kHbDrumSet : SoundKind::kNothing;
-    default:
-      return SoundKind::kNothing;
+    case SoundGroup::kPatch: return SoundKind::kPatch;
+    case SoundGroup::kRhythmSet: return SoundKind::kRhythmSet;
+    case SoundGroup::kHbTone: return playsSoundSet ? SoundKind::kHbTone : SoundKind::kNothing;
+    case SoundGroup::kHbDrumSet: return playsSoundSet ? SoundKind::kHbDrumSet : SoundKind::kNothing;
+    default: return SoundKind::kNothing;
   }
 }
 
@@ -39,7 +34,8 @@ void AddPianoResonance(EditContext& context) {
   constexpr int kFullSensitivity = 63;
 
   ParamBlockEdit mfx(context, {&kPatchMfxBlock});
-  if (context.memory.SelectPart(kPatchCommonBlock, sound_mode::kPatch, 0)[EMPC_CATE] == patch_category::kAcousticPiano) {
+  if (context.memory.SelectPart(kPatchCommonBlock, sound_mode::kPatch, 0)[EMPC_CATE] ==
+      patch_category::kAcousticPiano) {
     mfx.SetParam(EMPF_EFX_TYPE, kResonanceType);
     mfx.SetParam(EMPF_EFX_CTRL1_SRC, cc::kHold);
     mfx.SetParam(EMPF_EFX_CTRL_ASGN1, kDamperDestination);
@@ -67,9 +63,7 @@ void ApplyPartSoundSelect(EditContext& context, const Parts& parts, int kind, in
       LoadPartSound(context, RecordKind::kPatch, kind, part, source);
       if (context.memory.GetSoundMode() == sound_mode::kPiano) AddPianoResonance(context);
       break;
-    case SoundKind::kRhythmSet:
-      LoadPartSound(context, RecordKind::kRhythmSet, kind, part, source);
-      break;
+    case SoundKind::kRhythmSet: LoadPartSound(context, RecordKind::kRhythmSet, kind, part, source); break;
     case SoundKind::kHbTone:
       sound.hbTone = source.index - 1;
       context.hub.PostModeEvent({ModeEventKind::kHbTone, static_cast<uint8_t>(part), 0, static_cast<uint8_t>(kind)});
@@ -78,8 +72,7 @@ void ApplyPartSoundSelect(EditContext& context, const Parts& parts, int kind, in
       context.memory.GetHbPartSlot(kind, sound.hbSlot).Load(source.index - 1);
       PostModeChange(context, kind, sound.hbSlot);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

@@ -48,7 +48,8 @@ ParamValue Kept(const uint8_t* state, int param) {
 }  // namespace
 
 void ReadStateHeader(ParameterMemory& memory) {
-  for (const auto [hb, native] : kHeaderMirrors) Keep(memory.BlockOf({&kHbHeadBlock}), hb, memory.SelectSystem48()[native]);
+  for (const auto [hb, native] : kHeaderMirrors)
+    Keep(memory.BlockOf({&kHbHeadBlock}), hb, memory.SelectSystem48()[native]);
 }
 
 void WriteStateHeader(EditContext& context) {

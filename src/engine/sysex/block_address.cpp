@@ -7,33 +7,29 @@ namespace {
 
 RecordKind RecordKindOf(AddressedItem item) {
   switch (item) {
-    case AddressedItem::kPatch:
-      return RecordKind::kPatch;
-    case AddressedItem::kRhythm:
-      return RecordKind::kRhythmSet;
-    case AddressedItem::kArpeggio:
-      return RecordKind::kArpeggio;
-    case AddressedItem::kRhythmPattern:
-      return RecordKind::kRhythmPattern;
-    case AddressedItem::kChordForm:
-      return RecordKind::kChordForm;
-    case AddressedItem::kRhythmGroup:
-      return RecordKind::kRhythmGroup;
-    default:
-      return RecordKind::kPerformance;
+    case AddressedItem::kPatch: return RecordKind::kPatch;
+    case AddressedItem::kRhythm: return RecordKind::kRhythmSet;
+    case AddressedItem::kArpeggio: return RecordKind::kArpeggio;
+    case AddressedItem::kRhythmPattern: return RecordKind::kRhythmPattern;
+    case AddressedItem::kChordForm: return RecordKind::kChordForm;
+    case AddressedItem::kRhythmGroup: return RecordKind::kRhythmGroup;
+    default: return RecordKind::kPerformance;
   }
 }
 
 // Of `count` things `stride` apart, the last that starts at or before the offset, or the first.
-int IndexAt(int32_t offset, int32_t stride, int count) { return count > 1 ? std::clamp(offset / stride, 0, count - 1) : 0; }
+int IndexAt(int32_t offset, int32_t stride, int count) {
+  return count > 1 ? std::clamp(offset / stride, 0, count - 1) : 0;
+}
 
 std::optional<AddressedBlock> FindInArea(const AddressArea& area, int32_t address) {
   for (int item = IndexAt(address - area.address, area.stride, area.count); item < area.count; ++item) {
     for (const AddressRegion& region : area.regions) {
       const int32_t first = area.address + item * area.stride + region.offset;
       for (int i = IndexAt(address - first, region.stride, region.count); i < region.count; ++i) {
-        const AddressedBlock block{
-            {region.block, region.firstInstance + i, area.firstNumber + item, area.partKind}, first + i * region.stride, &area};
+        const AddressedBlock block{{region.block, region.firstInstance + i, area.firstNumber + item, area.partKind},
+                                   first + i * region.stride,
+                                   &area};
         if (address < block.end()) return block;
       }
     }

@@ -43,7 +43,8 @@ int PartOfPage(int page) {
 void SetHbMode(EditContext& context, uint8_t value) {
   constexpr uint8_t kEnter = 0x00, kExit = 0x7F;
   if ((value == kEnter && context.switches.rxHbReset) || value == kExit) {
-    EditParam(context, {&kSoundModeBlock}, QORTP_SND_MODE, value == kEnter ? sound_mode::kHb : sound_mode::kPerformance);
+    EditParam(context, {&kSoundModeBlock}, QORTP_SND_MODE,
+              value == kEnter ? sound_mode::kHb : sound_mode::kPerformance);
   }
 }
 

@@ -87,9 +87,7 @@ void CPrmExcRx::Handle(const sysex::MasterControl& message) {
   constexpr int kWidestKeyShift = 24;
   const auto set = [this](int param, int value) { EditParam(context_, {&kSystemCommonBlock}, param, value); };
   switch (message.kind) {
-    case sysex::MasterControl::Kind::kVolume:
-      set(QORC_LEVEL, message.msb);
-      break;
+    case sysex::MasterControl::Kind::kVolume: set(QORC_LEVEL, message.msb); break;
     case sysex::MasterControl::Kind::kFineTuning:  // To tenths of a cent.
       set(QORC_TUNE, (message.msb << 7 | message.lsb) * 1000 / 8192 - 1000);
       break;
@@ -115,12 +113,10 @@ void CPrmExcRx::Handle(const sysex::GlobalParameters& message) {
 void CPrmExcRx::Handle(const sysex::ChannelSettings& message) {
   handlers_.ForEachPartOn(message.channel, [&](CPrmPartInfo& part) {
     switch (message.kind) {
-      case sysex::ChannelSettings::Kind::kPressureDestination:
-        return part.PressureDestination(message.pairs);
+      case sysex::ChannelSettings::Kind::kPressureDestination: return part.PressureDestination(message.pairs);
       case sysex::ChannelSettings::Kind::kControllerDestination:
         return part.ControllerDestination(message.pairs, message.subject);
-      case sysex::ChannelSettings::Kind::kKeyBasedControl:
-        return part.KeyBasedControl(message.pairs, message.subject);
+      case sysex::ChannelSettings::Kind::kKeyBasedControl: return part.KeyBasedControl(message.pairs, message.subject);
     }
   });
 }

@@ -57,7 +57,8 @@ Content FrameMakerMessage(Bytes body) {
   if (length == 0 || (command != Command::kDt1 && command != Command::kRq1)) return Unhandled::kUnknownMakerMessage;
 
   // After the address come at least one data byte, or the size, and then the checksum.
-  if (command == Command::kDt1 ? body.size() < length + 2 : body.size() != 2 * length + 1) return CutShort{model, command};
+  if (command == Command::kDt1 ? body.size() < length + 2 : body.size() != 2 * length + 1)
+    return CutShort{model, command};
   const bool checksumCorrect = ChecksumOf(body) == 0;
   const int64_t address = TakeNumber(body, length);
   if (command == Command::kDt1) return Dt1{model, address, body.first(body.size() - 1), checksumCorrect};
@@ -112,14 +113,10 @@ Framed Frame(Bytes message) {
   const uint8_t deviceId = body.size() < 2 ? 0 : body[1];
   body = body.subspan(std::min<size_t>(body.size(), 2));
   switch (family) {
-    case kMakerId:
-      return {deviceId, FrameMakerMessage(body)};
-    case kUniversalNonRealtime:
-      return {deviceId, FrameNonRealtime(body)};
-    case kUniversalRealtime:
-      return {deviceId, FrameRealtime(body)};
-    default:
-      return {0, Unhandled::kOtherManufacturer};
+    case kMakerId: return {deviceId, FrameMakerMessage(body)};
+    case kUniversalNonRealtime: return {deviceId, FrameNonRealtime(body)};
+    case kUniversalRealtime: return {deviceId, FrameRealtime(body)};
+    default: return {0, Unhandled::kOtherManufacturer};
   }
 }
 

@@ -35,7 +35,8 @@ bool CPrmExecRQ1::ContinueRequest() {
     if (!block) break;
     const int32_t from = std::max(range_.current, block->start);
     const uint8_t* userBlock = block->InUserMemory(context_.user);
-    const ParamBlockRef source = userBlock ? ParamBlockRef(*block->id.kind, userBlock) : context_.memory.Select(block->id);
+    const ParamBlockRef source =
+        userBlock ? ParamBlockRef(*block->id.kind, userBlock) : context_.memory.Select(block->id);
     const int sent = SendBlockBytes(context_, source, block->start, from - block->start, range_.end - from);
     // A request that starts inside a spread field moves on to the next whole one.
     range_.current = sent < 0 ? from + 1 : block->end();

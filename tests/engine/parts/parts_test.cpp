@@ -106,10 +106,10 @@ TEST_F(PartsTest, ProgramChangeLoadsWhatTheBankHolds) {
     SoundKind kind;
     const char* patchName;
   } cases[] = {
-      {1, 87, 1, 1, SoundKind::kPatch, "USER PATCH  "},     {1, 87, 2, 0, SoundKind::kPatch, "<<No media>>"},
-      {1, 87, 72, 127, SoundKind::kPatch, "INIT PATCH  "},  {1, 87, 73, 0, SoundKind::kPatch, "<<No media>>"},
-      {3, 80, 0, 0, SoundKind::kPatch, "INIT PATCH  "},     {9, 80, 0, 0, SoundKind::kRhythmSet, "INIT PATCH  "},
-      {3, 121, 0, 0, SoundKind::kHbTone, "INIT PATCH  "},   {3, 100, 0, 0, SoundKind::kNothing, "INIT PATCH  "},
+      {1, 87, 1, 1, SoundKind::kPatch, "USER PATCH  "},    {1, 87, 2, 0, SoundKind::kPatch, "<<No media>>"},
+      {1, 87, 72, 127, SoundKind::kPatch, "INIT PATCH  "}, {1, 87, 73, 0, SoundKind::kPatch, "<<No media>>"},
+      {3, 80, 0, 0, SoundKind::kPatch, "INIT PATCH  "},    {9, 80, 0, 0, SoundKind::kRhythmSet, "INIT PATCH  "},
+      {3, 121, 0, 0, SoundKind::kHbTone, "INIT PATCH  "},  {3, 100, 0, 0, SoundKind::kNothing, "INIT PATCH  "},
   };
   for (const auto& [part, msb, lsb, program, kind, patchName] : cases) {
     SCOPED_TRACE(testing::Message() << +msb << ":" << +lsb);
