@@ -21,12 +21,12 @@ double StepSequencer::Next(bool restart) {
   offset_ = requested || restart ? WrapUnit(dsp_.coef(coefs_.align.offset) - phase)
                                  : Saturate(2 * dsp_.coef(coefs_.hold) * offset_);
 
-  step_ = StepCoefs::kSteps - 1;
-  while (step_ > 0 && position_ + dsp_.coef(coefs_.Boundary(step_)) < 0) --step_;
+  int step = StepCoefs::kSteps - 1;
+  while (step > 0 && position_ + dsp_.coef(coefs_.Boundary(step)) < 0) --step;
 
   const double restarted = WrapUnit(WrapUnit(clock_.alignedPhase()) + 2 * dsp_.coef(coefs_.offsetWeight) * offset_);
   position_ = WrapUnit(restarted + 2 * dsp_.coef(coefs_.positionBias) * dsp_.half());
-  return dsp_.coef(coefs_.Value(step_));
+  return dsp_.coef(coefs_.Value(step));
 }
 
 TimeGlide::TimeGlide(TrqDspSim& dsp, Coefs coefs, Creep direction)
@@ -37,8 +37,8 @@ TimeGlide::TimeGlide(TrqDspSim& dsp, Coefs coefs, Creep direction)
       on_(dsp.BindCoef(coefs.on, 0.5)),
       direction_(direction) {}
 
-double TimeGlide::Next() {
-  const double target = Saturate(2 * half_ * target_.Get(1.0 / 16));
+double TimeGlide::Next(double scale, double fineWeight) {
+  const double target = Saturate(2 * half_ * scale * target_.Get(fineWeight));
   if (on_ == 0) return time_ = target;
 
   double next = time_ + (target - time_) * Saturate(rate_.Get());

@@ -131,8 +131,8 @@ class StepSequencer {
   // The program calls this from its EndBlock(): it clears the restart word, so that the next write is a rise again.
   void EndBlock() { dsp_.SetCoef(coefs_.restart, 0); }
 
-  // 0 to 15, as last chosen.
-  int step() const { return step_; }
+  // Where in the cycle the next value will be taken, from -1 to 1.
+  double position() const { return position_; }
 
  private:
   TrqDspSim& dsp_;
@@ -141,7 +141,6 @@ class StepSequencer {
   RiseDetector restartRise_;
   double offset_ = 0;
   double position_ = 0;
-  int step_ = 0;
 };
 
 // A delay time that glides to its target, as a position. Where the approach stalls it creeps on by a fixed step.
@@ -156,7 +155,8 @@ class TimeGlide {
 
   TimeGlide(TrqDspSim& dsp, Coefs coefs, Creep direction = Creep::kTowardTarget);
 
-  double Next();
+  // Other arguments make it glide another quantity, such as a speed.
+  double Next(double scale = 1, double fineWeight = 1.0 / 16);
 
  private:
   const double& half_;
