@@ -22,8 +22,10 @@ void CVedoDomain::Start() {
   // The hub serves its clients in this order: parameters, sound, effects.
   scheduler.SetLockMask(TaskBit(Task::kMidiReceive) | TaskBit(Task::kParameter) | TaskBit(Task::kSound));
   paramTask_.StartParamTask();
+  effectTask_.StartEffectTask();
 
   scheduler.SetLockMask(TaskBit(Task::kParameter));
+  effectTask_.ResetEffectEngine();
   paramTask_.InitParameterMemory();
 
   scheduler.SetLockMask(0);
@@ -36,11 +38,13 @@ void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) 
   kernel_.worker.WaitForFlagPickup();
   const std::lock_guard lock(kernel_.worker.domainLock());
 
-  [[maybe_unused]] const EngineTime::Due due = kernel_.time.Advance();
+  const EngineTime::Due due = kernel_.time.Advance();
   paramTask_.exchange().requests().Resume();
+  if (due.tenMs) effectTask_.Service();
 
   buses_.Clear();
   chip_.RenderVoiceBlock();
+  effectTask_.RunBlock(buses_);
 
   for (int i = 0; i < kEngineBlockSamples; ++i) {
     left[i] = static_cast<float>(gain * buses_.left[i]);
@@ -68,6 +72,6 @@ void CVedoDomain::UpdateMidiMode() {
   hub_.BroadcastToClients({{status::kPortEvent, port_event::kModeChange, 0, kMidiInPort}});
 }
 
-void CVedoDomain::TickEngineClock() {}
+void CVedoDomain::TickEngineClock() { effectTask_.Tick(); }
 
 }  // namespace qvl

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "engine/automation/prm_interface.h"
+#include "engine/effects/effect_task.h"
 #include "engine/kernel/kernel.h"
 #include "engine/midi/midi_in.h"
 #include "engine/mix_buses.h"
@@ -39,6 +40,7 @@ class CVedoDomain final : private TaskBody {
   EditContext& context() { return context_; }
   const ParameterMemory& memory() const { return context_.memory; }
   Parts& parts() { return parts_; }
+  CEffectTask& effects() { return effectTask_; }
 
  private:
   // The MIDI receive task.
@@ -59,6 +61,7 @@ class CVedoDomain final : private TaskBody {
   EditContext context_{hub_, midiOut_, waves_};
   Parts parts_{context_};
   CParamTask paramTask_{kernel_, context_, parts_};
+  CEffectTask effectTask_{kernel_, hub_, context_.memory, parts_};
   CVedoPrmInterface automation_{kernel_.worker, context_, parts_};
 };
 

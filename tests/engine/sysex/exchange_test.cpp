@@ -318,6 +318,7 @@ TEST_F(Exchange, RandomAndTruncatedMessagesDoNoHarm) {
     for (int length = random() % (random() % 2 ? 12 : 120); length > 0; --length) message.push_back(random() % largest);
     Feed(message);
     if (i % 10 == 0) RenderBlocks(1);
+    if (i % 100 == 0) Settle();  // Effect changes take many blocks.
   }
   Settle();
 }

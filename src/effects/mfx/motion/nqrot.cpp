@@ -7,14 +7,16 @@ namespace {
 constexpr int kRotorLine = kLines[2];
 
 constexpr CoefDefault kDefaults[] = {
-    {kCrossover, 0}, {kHorn.lowCut, Q15(934)}, {kRotor.lowCut, Q15(234)}, {kTickRate, Q15(372)},
-    {kRightDopplerPhase, 0}, {kRightSwingPhase, -0.5},
-    {kHornsToLeft[0], kUnity}, {kHornsToLeft[1], 0}, {kHornsToRight[0], 0}, {kHornsToRight[1], kUnity},
+    {kCrossover, 0},         {kHorn.lowCut, Q15(934)},   {kRotor.lowCut, Q15(234)}, {kTickRate, Q15(372)},
+    {kRightDopplerPhase, 0}, {kRightSwingPhase, -0.5},   {kHornsToLeft[0], kUnity}, {kHornsToLeft[1], 0},
+    {kHornsToRight[0], 0},   {kHornsToRight[1], kUnity},
 };
 
 constexpr AddressDefault kDefaultTaps[] = {
-    {kHorn.fixedTaps[0], kLines[0] + 126}, {kHorn.fixedTaps[1], kLines[1] + 126},
-    {kRotor.fixedTaps[0], kRotorLine + 30}, {kRotor.fixedTaps[1], kRotorLine + 30},
+    {kHorn.fixedTaps[0], kLines[0] + 126},
+    {kHorn.fixedTaps[1], kLines[1] + 126},
+    {kRotor.fixedTaps[0], kRotorLine + 30},
+    {kRotor.fixedTaps[1], kRotorLine + 30},
 };
 
 // The words of a section that are written halved. Their terms saturate on their own, which colours loud notes.
@@ -28,7 +30,8 @@ constexpr SectionForms kRotorForms = {{{.a1 = true}, {.b0 = true, .b1 = true, .a
 // The tone of one driver: four biquads, a low cut and a level.
 class Voicing {
  public:
-  Voicing(TrqDspSim& dsp, const Element& element, const SectionForms& forms) : dsp_(dsp), element_(element), forms_(forms) {
+  Voicing(TrqDspSim& dsp, const Element& element, const SectionForms& forms)
+      : dsp_(dsp), element_(element), forms_(forms) {
     for (int index : CoefRun<20>(element.firstSection)) dsp.BindCoef(index);
     dsp.BindCoef(element.lowCut);
     dsp.BindCoef(element.level);
@@ -146,7 +149,8 @@ class CDSP_mfx_nqrot final : public CInternalMfx<CDSP_mfx_nqrot> {
     const auto bass = rotorMicrophone_.Run(rotorMotor_.Next(tick), 0, 0);
 
     const Stereo horns = {HornSignal(0, left, horn), HornSignal(1, right, horn)};
-    const Stereo out = {leftEq_.Run(Mix(0, kHornsToLeft, horns, bass)), rightEq_.Run(Mix(1, kHornsToRight, horns, bass))};
+    const Stereo out = {leftEq_.Run(Mix(0, kHornsToLeft, horns, bass)),
+                        rightEq_.Run(Mix(1, kHornsToRight, horns, bass))};
 
     WriteDelay(kLines[0], Noisy(right.signal * kHornFeedback + horn));
     WriteDelay(kLines[1], Noisy(left.signal * kHornFeedback + horn));
@@ -170,8 +174,8 @@ class CDSP_mfx_nqrot final : public CInternalMfx<CDSP_mfx_nqrot> {
   }
 
   double Mix(int side, const CoefList<2>& hornWeights, Stereo horns, Microphone::Pickup bass) const {
-    return horns.right * coef(hornWeights[1]) + horns.left * coef(hornWeights[0]) + bass.gain * bass.signal * Q15(26214) +
-           ReadTap(kRotor.fixedTaps[side]) * Q15(15728);
+    return horns.right * coef(hornWeights[1]) + horns.left * coef(hornWeights[0]) +
+           bass.gain * bass.signal * Q15(26214) + ReadTap(kRotor.fixedTaps[side]) * Q15(15728);
   }
 
   Voicing hornVoicing_{*this, kHorn, kHornForms};

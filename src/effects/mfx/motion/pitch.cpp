@@ -40,7 +40,8 @@ class Shifter {
   };
 
   double Read(Tap& tap, double ramp) {
-    const double value = tap.reader.Read(WordsToPosition(kWindowLines[index_] + 2) + (0.5 + 0.5 * ramp) * tap.window / 64);
+    const double value =
+        tap.reader.Read(WordsToPosition(kWindowLines[index_] + 2) + (0.5 + 0.5 * ramp) * tap.window / 64);
     return mix_ == Mix::kLate ? std::exchange(tap.last, value) : value;
   }
 
@@ -58,7 +59,9 @@ class Shifter {
 class StereoShifter {
  public:
   StereoShifter(TrqDspSim& dsp, CoefList<2> window, Shifter::Mix mix)
-      : feedback_(dsp, kFeedback), left_(dsp, 0, kPreDelay[0], window, mix), right_(dsp, 1, kPreDelay[1], window, mix) {}
+      : feedback_(dsp, kFeedback),
+        left_(dsp, 0, kPreDelay[0], window, mix),
+        right_(dsp, 1, kPreDelay[1], window, mix) {}
 
   Stereo Run(Stereo in, double ramp) {
     const double feedback = feedback_.Follow();
@@ -87,10 +90,11 @@ class CDSP_mfx_stps final : public CInternalMfx<CDSP_mfx_stps> {
   OutputEq outputEq_{*this, stps::kOutputEq, /*defaultLevel=*/0};
 };
 
-constexpr StepSequencer::Pattern kDefaultSteps = {0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1};
+constexpr StepSequencer::Pattern kDefaultSteps = {0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1,
+                                                  0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1};
 
 constexpr CoefDefault kStepDefaults[] = {
-    {stepps::kAttack, kUnity}, {stepps::kGateLength, 0}, {stepps::kGateRate, Q15(590)},
+    {stepps::kAttack, kUnity},         {stepps::kGateLength, 0},           {stepps::kGateRate, Q15(590)},
     {stepps::kOutputEq.left.level, 0}, {stepps::kOutputEq.right.level, 0},
 };
 

@@ -78,8 +78,10 @@ struct VoiceParams {
   int feedback, pan, level;
 };
 constexpr std::array<VoiceParams, 2> kVoiceParams = {{
-    {EMEFX_TVPS_CRS1, EMEFX_TVPS_FINE1, SyncedAt(EMEFX_TVPS_DLY1_SYNC), EMEFX_TVPS_FBK1, EMEFX_TVPS_PAN1, EMEFX_TVPS_LEVEL1},
-    {EMEFX_TVPS_CRS2, EMEFX_TVPS_FINE2, SyncedAt(EMEFX_TVPS_DLY2_SYNC), EMEFX_TVPS_FBK2, EMEFX_TVPS_PAN2, EMEFX_TVPS_LEVEL2},
+    {EMEFX_TVPS_CRS1, EMEFX_TVPS_FINE1, SyncedAt(EMEFX_TVPS_DLY1_SYNC), EMEFX_TVPS_FBK1, EMEFX_TVPS_PAN1,
+     EMEFX_TVPS_LEVEL1},
+    {EMEFX_TVPS_CRS2, EMEFX_TVPS_FINE2, SyncedAt(EMEFX_TVPS_DLY2_SYNC), EMEFX_TVPS_FBK2, EMEFX_TVPS_PAN2,
+     EMEFX_TVPS_LEVEL2},
 }};
 
 class CMfxTVPSPrm final : public ShifterPrm {
@@ -163,7 +165,8 @@ class CMfxSTEPPSPrm final : public StepPrm {
   }
 
   void WriteStep(int coef, int value, int /*step*/) override {
-    WritePitch(dsp(), {{coef, stepps::kUnusedFineSpeed}, stepps::kWindow}, CoarsePitch(value), Value(EMEFX_STEPPS_FINE));
+    WritePitch(dsp(), {{coef, stepps::kUnusedFineSpeed}, stepps::kWindow}, CoarsePitch(value),
+               Value(EMEFX_STEPPS_FINE));
   }
 
   void WriteOwnDestination(int destination, int value) override {

@@ -30,7 +30,11 @@ class Modulator {
 };
 
 constexpr CoefDefault kDefaults[] = {
-    {kSensitivity, 0}, {kPolarity, 0.5}, {kFrequency, Q15(561)}, {kLowestFrequency, Q15(17)}, {kHighestFrequency, Q15(23980)},
+    {kSensitivity, 0},
+    {kPolarity, 0.5},
+    {kFrequency, Q15(561)},
+    {kLowestFrequency, Q15(17)},
+    {kHighestFrequency, Q15(23980)},
 };
 
 // The level of the input pushes the carrier up or down.
@@ -40,7 +44,8 @@ class CDSP_mfx_ring final : public CInternalMfx<CDSP_mfx_ring> {
 
   Stereo Tick(Stereo in) {
     const double driven = Saturate(1.5980224609375 * Saturate(8 * Mono(in)));
-    const double envelope = envelope_.Run(AbsSaturate(dcCut_.Run(driven, kLowDcBlocker)), {Q15(32), Q15(32), Q15(32704)});
+    const double envelope =
+        envelope_.Run(AbsSaturate(dcCut_.Run(driven, kLowDcBlocker)), {Q15(32), Q15(32), Q15(32704)});
     const double pushed =
         2 * coef(kFrequency) * half() + 2 * coef(kPolarity) * Saturate(16 * coef(kSensitivity) * envelope);
     return modulator_.Run(in, std::min(std::max(pushed, coef(kLowestFrequency)), coef(kHighestFrequency)));

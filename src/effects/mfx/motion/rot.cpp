@@ -9,13 +9,16 @@ constexpr int kRotorLine = kLines[1];
 constexpr int kSpeedCreep = 187;
 
 constexpr CoefDefault kDefaults[] = {
-    {kHorn.level, 0}, {kRotor.level, 0}, {kHornDoppler[0], Q15(133)}, {kHornDoppler[1], Q15(133)}, {kRotorDoppler, Q15(160)},
-    {kSwingDepth[0], 0}, {kSwingDepth[1], 0}, {kSwingFloor[0], 0}, {kSwingFloor[1], 0},
+    {kHorn.level, 0},          {kRotor.level, 0},   {kHornDoppler[0], Q15(133)}, {kHornDoppler[1], Q15(133)},
+    {kRotorDoppler, Q15(160)}, {kSwingDepth[0], 0}, {kSwingDepth[1], 0},         {kSwingFloor[0], 0},
+    {kSwingFloor[1], 0},
 };
 
 constexpr AddressDefault kDefaultTaps[] = {
-    {kHorn.fixedTaps[0], kHornLine + 123}, {kHorn.fixedTaps[1], kHornLine + 901},
-    {kRotor.fixedTaps[0], kRotorLine + 328}, {kRotor.fixedTaps[1], kRotorLine + 1188},
+    {kHorn.fixedTaps[0], kHornLine + 123},
+    {kHorn.fixedTaps[1], kHornLine + 901},
+    {kRotor.fixedTaps[0], kRotorLine + 328},
+    {kRotor.fixedTaps[1], kRotorLine + 1188},
 };
 
 // A phase whose speed approaches its target exponentially.

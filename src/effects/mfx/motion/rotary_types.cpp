@@ -61,7 +61,8 @@ class CMfxROTPrm final : public RotaryPrm {
   enum Destination { kToSpeed = 1, kToLevel };
 
   void ApplyChanges() override {
-    UpdateDestination(kToSpeed, EMEFX_ROT_WF_SLOW_SPEED, EMEFX_ROT_WF_FAST_SPEED, EMEFX_ROT_TW_SLOW_SPEED, EMEFX_ROT_TW_FAST_SPEED);
+    UpdateDestination(kToSpeed, EMEFX_ROT_WF_SLOW_SPEED, EMEFX_ROT_WF_FAST_SPEED, EMEFX_ROT_TW_SLOW_SPEED,
+                      EMEFX_ROT_TW_FAST_SPEED);
     if (Changed(EMEFX_ROT_WF_ACCEL)) dsp().WriteRateStepPair(kRotor.acceleration, Value(EMEFX_ROT_WF_ACCEL));
     if (Changed(EMEFX_ROT_TW_ACCEL)) dsp().WriteRateStepPair(kHorn.acceleration, Value(EMEFX_ROT_TW_ACCEL));
     ApplyLevel(EMEFX_ROT_WF_LEVEL, {kRotor.level});
@@ -97,10 +98,12 @@ constexpr CoefList<21> VoicingOf(const Element& element) {
               ListOf(element.Section(2)), ListOf(element.Section(3)));
 }
 
-constexpr CoefList<54> kFixedSet = Join(CoefList<1>{kCrossover}, VoicingOf(kHorn), VoicingOf(kRotor), kLineWords,
-                                        kHorn.fixedTaps, kRotor.fixedTaps, kHornDoppler, CoefList<2>{kRotorDoppler, kTickRate});
+constexpr CoefList<54> kFixedSet =
+    Join(CoefList<1>{kCrossover}, VoicingOf(kHorn), VoicingOf(kRotor), kLineWords, kHorn.fixedTaps, kRotor.fixedTaps,
+         kHornDoppler, CoefList<2>{kRotorDoppler, kTickRate});
 
-constexpr CoefList<6> kSpreadSet = {kRightDopplerPhase, kRightSwingPhase, kHornsToLeft[0], kHornsToRight[0], kHornsToLeft[1], kHornsToRight[1]};
+constexpr CoefList<6> kSpreadSet = {kRightDopplerPhase, kRightSwingPhase, kHornsToLeft[0],
+                                    kHornsToRight[0],   kHornsToLeft[1],  kHornsToRight[1]};
 
 // The parameters of the horn, or of the rotor.
 struct ElementParams {
@@ -108,8 +111,10 @@ struct ElementParams {
   int slow, fast, speedUp, slowDown, level;
 };
 constexpr ElementParams kElements[] = {
-    {kRotor, EMEFX_NQROT_WF_SLOW_SPEED, EMEFX_NQROT_WF_FAST_SPEED, EMEFX_NQROT_WF_TRANS_UP, EMEFX_NQROT_WF_TRANS_DW, EMEFX_NQROT_WF_LEVEL},
-    {kHorn, EMEFX_NQROT_TW_SLOW_SPEED, EMEFX_NQROT_TW_FAST_SPEED, EMEFX_NQROT_TW_TRANS_UP, EMEFX_NQROT_TW_TRANS_DW, EMEFX_NQROT_TW_LEVEL},
+    {kRotor, EMEFX_NQROT_WF_SLOW_SPEED, EMEFX_NQROT_WF_FAST_SPEED, EMEFX_NQROT_WF_TRANS_UP, EMEFX_NQROT_WF_TRANS_DW,
+     EMEFX_NQROT_WF_LEVEL},
+    {kHorn, EMEFX_NQROT_TW_SLOW_SPEED, EMEFX_NQROT_TW_FAST_SPEED, EMEFX_NQROT_TW_TRANS_UP, EMEFX_NQROT_TW_TRANS_DW,
+     EMEFX_NQROT_TW_LEVEL},
 };
 
 class CMfxNQROTPrm final : public RotaryPrm {

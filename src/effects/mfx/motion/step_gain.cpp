@@ -37,7 +37,9 @@ class AttackDetector {
 };
 
 // Moves a value towards its target, by the share that the attack word gives.
-double Glide(double& value, double target, double attack) { return value = Saturate(value + (target - value) * attack); }
+double Glide(double& value, double target, double attack) {
+  return value = Saturate(value + (target - value) * attack);
+}
 
 // Each step is a gain. A negative one passes through silence on its way, which cuts the steps apart.
 class CDSP_mfx_slicer final : public CInternalMfx<CDSP_mfx_slicer> {

@@ -6,7 +6,8 @@
 
 namespace qvl::fx::step_gain {
 
-inline constexpr std::array<double, StepCoefs::kSteps> kDefaultPattern = {0.99, 0, 0, 0.99, 0, 0, 0.99, 0, 0, 0.99, 0, 0, 0.99, 0, 0.99, 0};
+inline constexpr std::array<double, StepCoefs::kSteps> kDefaultPattern = {0.99, 0,    0, 0.99, 0,    0, 0.99, 0,
+                                                                          0,    0.99, 0, 0,    0.99, 0, 0.99, 0};
 
 // Both can start their sequence again at each attack of the input.
 inline constexpr int kAttackRestarts = 158;
