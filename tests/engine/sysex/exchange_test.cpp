@@ -310,6 +310,9 @@ TEST_F(Exchange, RandomAndTruncatedMessagesDoNoHarm) {
       {0xA1},
       {0xE0},
   };
+  // The effects take the changes together at the end: one by one, they would need minutes of sound.
+  TaskScheduler& scheduler = engine->domain().kernel().scheduler;
+  scheduler.SetLockMask(TaskBit(Task::kEffect));
   std::mt19937 random(1);
   for (int i = 0; i < 6000; ++i) {
     MidiBytes message = heads[random() % std::size(heads)];
@@ -318,8 +321,8 @@ TEST_F(Exchange, RandomAndTruncatedMessagesDoNoHarm) {
     for (int length = random() % (random() % 2 ? 12 : 120); length > 0; --length) message.push_back(random() % largest);
     Feed(message);
     if (i % 10 == 0) RenderBlocks(1);
-    if (i % 100 == 0) Settle();  // Effect changes take many blocks.
   }
+  scheduler.SetLockMask(0);
   Settle();
 }
 
