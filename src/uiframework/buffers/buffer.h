@@ -1,0 +1,79 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "general/text_out.h"
+#include "uiframework/buffers/address.h"
+
+namespace qvl {
+
+class CZelRootStruct;
+class CZelStruct;
+
+// Where a root struct sends its bytes and a MIDI struct its events.
+class IZelMidiOutput {
+ public:
+  virtual void SendDt1(int32_t address, std::span<const uint8_t> data) = 0;
+  virtual void SendChannelMessage(uint8_t status, uint8_t data1, uint8_t data2) = 0;
+
+ protected:
+  ~IZelMidiOutput() = default;
+};
+
+// Anything of the data model that has an address: a struct or a value. Call with the UI lock held.
+class CZelBuffer {
+ public:
+  virtual ~CZelBuffer() = default;
+
+  virtual const std::string& GetName() const = 0;
+  // The names from the root down, joined with dots.
+  virtual std::string GetPath() const;
+  CZelStruct* GetParent() const { return parent_; }
+  // The buffer must be attached.
+  CZelRootStruct& GetRoot() const;
+
+  // Relative to the parent's begin.
+  CZelRange GetRange() const { return range_; }
+  void SetRange(CZelRange range) { range_ = range; }
+  CZelRange GetAbsoluteRange() const;
+
+  // One row of tab-separated fields in tree order: the values' names with `header`, else their numbers and texts.
+  virtual void WriteText(std::ostream& stream, bool header) const = 0;
+  virtual void ReadText(std::istream& stream, bool header) = 0;
+
+  virtual void Dump(GT::ATextOut& sink) const = 0;
+
+ protected:
+  CZelBuffer() = default;
+  CZelBuffer(const CZelBuffer&) = default;
+  CZelBuffer& operator=(const CZelBuffer&) = default;
+
+  // The path and the absolute range.
+  std::string Describe() const;
+  // Takes its place below `parent`; false, with `message` logged, when it does not fit there.
+  bool AttachTo(CZelStruct& parent, const char* message);
+
+  CZelStruct* parent_ = nullptr;
+
+ private:
+  CZelRange range_;
+};
+
+// Gives a buffer another absolute address for as long as it lives, for a transfer to or from that address.
+class CZelRelocation {
+ public:
+  CZelRelocation(CZelBuffer& buffer, int32_t absoluteBegin) : buffer_(buffer), saved_(buffer.GetRange()) {
+    buffer.SetRange(MoveRange(saved_, absoluteBegin - buffer.GetAbsoluteRange().begin));
+  }
+  ~CZelRelocation() { buffer_.SetRange(saved_); }
+  CZelRelocation(const CZelRelocation&) = delete;
+  CZelRelocation& operator=(const CZelRelocation&) = delete;
+
+ private:
+  CZelBuffer& buffer_;
+  CZelRange saved_;
+};
+
+}  // namespace qvl

@@ -1,0 +1,123 @@
+#include "uiframework/buffers/value.h"
+
+#include <istream>
+#include <ostream>
+
+#include "general/numbers.h"
+#include "uiframework/buffers/struct.h"
+
+namespace qvl {
+
+CZelValue::CZelValue(std::shared_ptr<const CZelValueDefinition> definition) : definition_(std::move(definition)) {
+  SetRange(definition_->range);
+}
+
+bool CZelValue::Attach(CZelStruct& leaf) {
+  if (!AttachTo(leaf, "Value address range exceeds parent struct's one.")) return false;
+  bytes_ = leaf.GetData().subspan(GetRange().begin, GetRange().Size());
+  return true;
+}
+
+int32_t CZelValue::DecodeNumber(std::span<const uint8_t> bytes) const {
+  if (!definition_->IsNumber()) return 0;
+  const CZelValueType& type = *definition_->type;
+  uint32_t bits = 0;
+  for (uint8_t digit : bytes) bits = (bits << type.digitBits) + digit;
+  if (definition_->IsSigned() && type.Bits() < 32 && (bits >> (type.Bits() - 1) & 1)) bits -= 1u << type.Bits();
+  return static_cast<int32_t>(bits);
+}
+
+void CZelValue::SetNumber(int32_t number) {
+  if (!definition_->IsNumber()) return;
+  const int digitBits = definition_->type->digitBits;
+  for (auto digit = bytes_.rbegin(); digit != bytes_.rend(); ++digit, number >>= digitBits) {
+    *digit = static_cast<uint8_t>(number & ((1 << digitBits) - 1));
+  }
+}
+
+int CZelValue::CharacterCount() const {
+  return definition_->IsString() ? static_cast<int>(bytes_.size()) / definition_->type->digitCount : 0;
+}
+
+std::string CZelValue::DecodeString(std::span<const uint8_t> bytes) const {
+  std::string text(CharacterCount(), '\0');
+  const bool inNibbles = definition_->type->digitCount == 2;
+  for (size_t index = 0; index < text.size(); ++index) {
+    text[index] = static_cast<char>(inNibbles ? bytes[2 * index] << 4 | bytes[2 * index + 1] : bytes[index]);
+  }
+  return text;
+}
+
+void CZelValue::SetStringBytes(std::string_view text) {
+  auto to = bytes_.begin();
+  for (uint8_t character : text.substr(0, CharacterCount())) {
+    if (definition_->type->digitCount == 2) {
+      *to++ = character >> 4;
+      *to++ = character & 0x0F;
+    } else {
+      *to++ = character;
+    }
+  }
+}
+
+std::string CZelValue::FitString(std::string_view text) const {
+  std::string fitted(text);
+  fitted.resize(CharacterCount(), static_cast<char>(definition_->min));
+  for (char& character : fitted) character = static_cast<char>(definition_->ClampNumber(static_cast<uint8_t>(character)));
+  return fitted;
+}
+
+void CZelValue::SetDefault() {
+  SetNumber(definition_->defaultNumber);
+  SetString(definition_->defaultText);
+  SetData(nullptr);
+}
+
+void CZelValue::Repair(bool useDefault, GT::ATextOut& report) {
+  if (definition_->IsNumber()) {
+    const int32_t number = GetNumber();
+    if (definition_->ClampNumber(number) == number) return;
+    const int32_t repaired = useDefault ? definition_->defaultNumber : definition_->ClampNumber(number);
+    report.Printf("%s, %d > %d\n", GetPath().c_str(), number, repaired);
+    return SetNumber(repaired);
+  }
+  const std::string text = GetString();
+  std::string repaired = text;
+  for (char& character : repaired) character = static_cast<char>(definition_->ClampNumber(static_cast<int8_t>(character)));
+  if (repaired == text) return;
+  if (useDefault) repaired = definition_->defaultText;
+  report.Printf("%s, %s > %s\n", GetPath().c_str(), text.c_str(), repaired.c_str());
+  SetString(repaired);
+}
+
+bool CZelValue::Transmit() {
+  IZelMidiOutput* output = GetRoot().GetMidiOutput();
+  if (output) output->SendDt1(GetAbsoluteRange().begin, bytes_);
+  return output != nullptr;
+}
+
+void CZelValue::WriteText(std::ostream& stream, bool header) const {
+  stream << (header ? GetName() : definition_->IsNumber() ? std::to_string(GetNumber()) : GetString()) << '\t';
+}
+
+// At the end of the input the stream fails and the value stays as it is.
+void CZelValue::ReadText(std::istream& stream, bool header) {
+  std::string field;
+  for (char character; stream.get(character) && character != '\t' && character != '\n';) field += character;
+  if (!stream && field.empty()) return;
+  stream.clear(stream.rdstate() & ~std::ios::failbit);
+  if (field.ends_with('\r')) field.pop_back();
+  if (header) return;
+  SetNumber(GT::ParseInt(field));
+  SetStringBytes(field);
+}
+
+void CZelValue::Dump(GT::ATextOut& sink) const {
+  const CZelValueDefinition& d = *definition_;
+  std::string line = Describe() + ", type=" + std::string(d.type->name) + GT::FormatString(", range=%d %d", d.min, d.max);
+  if (d.IsNumber()) line += GT::FormatString(", default=%d, value=%d", d.defaultNumber, GetNumber());
+  if (d.IsString()) line += ", default=" + d.defaultText + ", value=" + GetString();
+  sink.Write(line + '\n');
+}
+
+}  // namespace qvl

@@ -1,0 +1,63 @@
+#include "uiframework/functors.h"
+
+#include "platform/clock.h"
+#include "winui/cursor.h"
+
+namespace qvl {
+namespace {
+
+class FZelSendDt1 final : public AZelBufferFunctor {
+  bool ProcessStruct(CZelStruct& block, CZelModuleInstance&) override { return block.TransmitAll(); }
+  bool ProcessValue(CZelValue& value, CZelModuleInstance&) override { return value.Transmit(); }
+};
+
+}  // namespace
+
+std::string AZelBufferFunctor::Invoke(const std::string& arguments, CZelModuleInstance& instance) {
+  const UL::CWaitCursor waitCursor;
+  std::vector<std::string> paths;
+  GT::ParseStringList(arguments, paths);
+  for (const std::string& path : paths) {
+    CZelStruct* block = instance.context.FindStruct(path);
+    if (block && ProcessStruct(*block, instance)) continue;
+    if (CZelValue* value = instance.context.FindValue(path)) ProcessValue(*value, instance);
+  }
+  return "1";
+}
+
+CZelFunctorRegistry& CZelFunctorRegistry::Instance() {
+  static CZelFunctorRegistry registry;
+  return registry;
+}
+
+void CZelFunctorRegistry::RegisterBuiltins() {
+  static FZelSendDt1 sendDt1;
+  functors_ = {{"SendDt1", &sendDt1}};
+}
+
+std::string CZelFunctorRegistry::Call(const std::string& name, const std::string& arguments, int delayMilliseconds,
+                                      CZelModuleInstance& instance) {
+  const auto found = functors_.find(name);
+  if (found == functors_.end()) return {};
+  if (delayMilliseconds == kAtOnce) return found->second->Invoke(arguments, instance);
+  pending_.push_back({platform::TickCount() + delayMilliseconds, found->second, arguments, &instance});
+  return {};
+}
+
+// A call may wait for the user, and meanwhile this runs again and instances close, so the list is searched afresh each
+// time.
+void CZelFunctorRegistry::RunDueCalls() {
+  const uint32_t now = platform::TickCount();
+  const auto isDue = [now](const PendingCall& call) { return static_cast<int32_t>(now - call.due) > 0; };
+  for (auto found = pending_.end(); (found = std::ranges::find_if(pending_, isDue)) != pending_.end();) {
+    const PendingCall call = std::move(*found);
+    pending_.erase(found);
+    call.functor->Invoke(call.arguments, *call.instance);
+  }
+}
+
+void CZelFunctorRegistry::DropCalls(const CZelModuleInstance& instance) {
+  pending_.remove_if([&](const PendingCall& call) { return call.instance == &instance; });
+}
+
+}  // namespace qvl
