@@ -53,7 +53,8 @@ int FindNearestIndex(std::string_view text, std::span<const std::string> entries
   const auto after = std::ranges::upper_bound(order, text, LessNumberFirst, entryOf);
   if (after == order.begin()) return *after;
   const int before = after[-1];
-  return after == order.end() || TextDistance(text, entries[before]) <= TextDistance(text, entries[*after]) ? before : *after;
+  return after == order.end() || TextDistance(text, entries[before]) <= TextDistance(text, entries[*after]) ? before
+                                                                                                            : *after;
 }
 
 }  // namespace qvl::GT

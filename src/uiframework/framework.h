@@ -9,8 +9,8 @@
 
 namespace qvl {
 
-// The framework as the plug-in's module sees it: read the definitions, create the resources, then create an instance for
-// each plug-in instance. Whatever fails logs its reason. Call with the UI lock held.
+// The framework as the plug-in's module sees it: read the definitions, create the resources, then create an instance
+// for each plug-in instance. Whatever fails logs its reason. Call with the UI lock held.
 class CZelFramework {
  public:
   static CZelFramework& Instance();

@@ -37,7 +37,8 @@ class CZelFunctorRegistry {
   bool Register(const std::string& name, IZelFunctor& functor) { return functors_.try_emplace(name, &functor).second; }
 
   // A delayed call, and one of an unknown name, gives an empty text.
-  std::string Call(const std::string& name, const std::string& arguments, int delayMilliseconds, CZelModuleInstance& instance);
+  std::string Call(const std::string& name, const std::string& arguments, int delayMilliseconds,
+                   CZelModuleInstance& instance);
   // The main window's tick calls this. Calls that are queued meanwhile wait for the next one.
   void RunDueCalls();
   void DropCalls(const CZelModuleInstance& instance);

@@ -23,8 +23,8 @@ std::optional<std::string> ReadSetting(const std::string& product, const std::st
   const Place place(product, name);
   const auto read = [&](wchar_t* text, DWORD& bytes) {
     constexpr DWORD kTextAsStored = RRF_RT_REG_SZ | RRF_RT_REG_EXPAND_SZ | RRF_NOEXPAND;
-    return RegGetValueW(HKEY_CURRENT_USER, place.key.c_str(), place.value.c_str(), kTextAsStored, nullptr, text, &bytes) ==
-           ERROR_SUCCESS;
+    return RegGetValueW(HKEY_CURRENT_USER, place.key.c_str(), place.value.c_str(), kTextAsStored, nullptr, text,
+                        &bytes) == ERROR_SUCCESS;
   };
   DWORD bytes = 0;
   if (!read(nullptr, bytes)) return std::nullopt;

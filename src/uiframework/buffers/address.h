@@ -18,8 +18,12 @@ int32_t UnpackAddress(std::span<const uint8_t> bytes);
 // From hexadecimal bytes with blanks between them. False also for what does not fit into 28 bits and one more.
 bool ParseAddress(std::string_view text, int32_t& address);
 
-constexpr CZelRange IntersectRanges(CZelRange a, CZelRange b) { return {std::max(a.begin, b.begin), std::min(a.end, b.end)}; }
+constexpr CZelRange IntersectRanges(CZelRange a, CZelRange b) {
+  return {std::max(a.begin, b.begin), std::min(a.end, b.end)};
+}
 constexpr bool RangesOverlap(CZelRange a, CZelRange b) { return a.begin < b.end && b.begin < a.end; }
-constexpr CZelRange MoveRange(CZelRange range, int32_t distance) { return {range.begin + distance, range.end + distance}; }
+constexpr CZelRange MoveRange(CZelRange range, int32_t distance) {
+  return {range.begin + distance, range.end + distance};
+}
 
 }  // namespace qvl

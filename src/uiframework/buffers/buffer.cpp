@@ -19,7 +19,9 @@ CZelRootStruct& CZelBuffer::GetRoot() const {
   return parent_ ? parent_->GetRoot() : static_cast<CZelRootStruct&>(const_cast<CZelBuffer&>(*this));
 }
 
-CZelRange CZelBuffer::GetAbsoluteRange() const { return parent_ ? MoveRange(range_, parent_->GetAbsoluteRange().begin) : range_; }
+CZelRange CZelBuffer::GetAbsoluteRange() const {
+  return parent_ ? MoveRange(range_, parent_->GetAbsoluteRange().begin) : range_;
+}
 
 std::string CZelBuffer::Describe() const {
   const CZelRange range = GetAbsoluteRange();

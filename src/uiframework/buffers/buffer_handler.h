@@ -42,9 +42,15 @@ class CZelBufferHandlerSet final : public IZelBufferHandler {
     if (const auto found = std::ranges::find(handlers_, &handler); found != handlers_.end()) handlers_.erase(found);
   }
 
-  bool OnSetNumbers(std::span<const CZelNumberChange> changes) override { return Ask(&IZelBufferHandler::OnSetNumbers, changes); }
-  bool OnSetStrings(std::span<const CZelStringChange> changes) override { return Ask(&IZelBufferHandler::OnSetStrings, changes); }
-  bool OnSetData(std::span<const CZelDataChange> changes) override { return Ask(&IZelBufferHandler::OnSetData, changes); }
+  bool OnSetNumbers(std::span<const CZelNumberChange> changes) override {
+    return Ask(&IZelBufferHandler::OnSetNumbers, changes);
+  }
+  bool OnSetStrings(std::span<const CZelStringChange> changes) override {
+    return Ask(&IZelBufferHandler::OnSetStrings, changes);
+  }
+  bool OnSetData(std::span<const CZelDataChange> changes) override {
+    return Ask(&IZelBufferHandler::OnSetData, changes);
+  }
   void OnChanged(CZelValueList values, bool final) override {
     for (IZelBufferHandler* handler : handlers_) handler->OnChanged(values, final);
   }

@@ -103,7 +103,8 @@ class StructConverter {
     if (!ResolveMacros(element.attributes, head)) return LogFailure("Unable to resolve macros. : %s\n", element.type);
 
     CZelStruct content;
-    if (!ConvertChildren(*type, element, depth, content) || !ConvertLeaves(*type, element, depth, content)) return false;
+    if (!ConvertChildren(*type, element, depth, content) || !ConvertLeaves(*type, element, depth, content))
+      return false;
 
     for (size_t index = 0; index <= extraAddresses.size(); ++index) {
       CZelAttributes own = ForElement(head, extraAddresses, index);
@@ -118,12 +119,16 @@ class StructConverter {
   }
 
  private:
-  bool ConvertChildren(const CZelTypeDefinition& type, const CZelElementDefinition& element, int depth, CZelStruct& content) const {
+  bool ConvertChildren(const CZelTypeDefinition& type, const CZelElementDefinition& element, int depth,
+                       CZelStruct& content) const {
     Structs children;
     for (CZelElementDefinition child : type.childElements) {
-      if (!ResolveMacros(element.attributes, child.attributes)) return LogFailure("Unable to resolve macros. : %s\n", element.type);
-      if (!FindTypeDefinition(types_, child)) return LogFailure("Unable to find child struct type definition : %s\n", child.type);
-      if (depth > 0 && !type.leafElements.empty()) return LogFailure("Struct type can not have both structs and values. : %s\n", type.type);
+      if (!ResolveMacros(element.attributes, child.attributes))
+        return LogFailure("Unable to resolve macros. : %s\n", element.type);
+      if (!FindTypeDefinition(types_, child))
+        return LogFailure("Unable to find child struct type definition : %s\n", child.type);
+      if (depth > 0 && !type.leafElements.empty())
+        return LogFailure("Struct type can not have both structs and values. : %s\n", type.type);
       if (depth == kDeepestNesting || !Convert(child, depth + 1, children)) {
         return LogFailure("Unable to convert child struct definition : %s\n", child.type);
       }
@@ -132,9 +137,11 @@ class StructConverter {
     return true;
   }
 
-  static bool ConvertLeaves(const CZelTypeDefinition& type, const CZelElementDefinition& element, int depth, CZelStruct& content) {
+  static bool ConvertLeaves(const CZelTypeDefinition& type, const CZelElementDefinition& element, int depth,
+                            CZelStruct& content) {
     for (CZelElementDefinition value : type.leafElements) {
-      if (!ResolveMacros(element.attributes, value.attributes)) return LogFailure("Unable to resolve macros. : %s\n", element.type);
+      if (!ResolveMacros(element.attributes, value.attributes))
+        return LogFailure("Unable to resolve macros. : %s\n", element.type);
       if (depth == 0) return LogFailure("Root struct or node struct can not have child values. : %s\n", type.type);
       if (!ConvertValues(std::move(value), content)) return false;
     }

@@ -22,8 +22,10 @@ Definition Define(std::string name, const CZelValueType& type, int32_t min, int3
 // One set serves all channels.
 struct Definitions {
   Definitions() {
-    for (int k = 0; k < kControllerCount; ++k) cc.push_back(Define(GT::FormatString("cc[%d]", k), *FindValueType("int1x7"), 0, 127));
-    for (int k = 0; k < kPairCount; ++k) cc2.push_back(Define(GT::FormatString("cc2[%d]", k), *FindValueType("int2x7"), 0, 16383));
+    for (int k = 0; k < kControllerCount; ++k)
+      cc.push_back(Define(GT::FormatString("cc[%d]", k), *FindValueType("int1x7"), 0, 127));
+    for (int k = 0; k < kPairCount; ++k)
+      cc2.push_back(Define(GT::FormatString("cc2[%d]", k), *FindValueType("int2x7"), 0, 16383));
   }
 
   Definition note = Define("note", GetCustomValueType(), -127, 127);
@@ -34,11 +36,14 @@ struct Definitions {
 // By itself, the "received" value.
 class ChannelValue : public CZelValue {
  public:
-  ChannelValue(const Definition& definition, CZelMidiStruct& owner, uint8_t channel) : CZelValue(definition), channel_(channel) {
+  ChannelValue(const Definition& definition, CZelMidiStruct& owner, uint8_t channel)
+      : CZelValue(definition), channel_(channel) {
     parent_ = &owner;
   }
 
-  std::string GetPath() const override { return parent_->GetName() + ".ch[" + std::to_string(channel_) + "]." + GetName(); }
+  std::string GetPath() const override {
+    return parent_->GetName() + ".ch[" + std::to_string(channel_) + "]." + GetName();
+  }
   bool Transmit() override { return true; }
 
  protected:
@@ -64,9 +69,11 @@ class NoteValue final : public ChannelValue {
   }
 
   std::span<const int32_t> GetData() const override { return velocities; }
+  std::span<const CZelNoteEvent> GetEvents() const override { return queue_; }
 
   bool Transmit() override {
-    for (const auto [note, velocity] : std::exchange(queue_, {})) Send(velocity > 0 ? kNoteOn : kNoteOff, note, std::abs(velocity));
+    for (const auto [note, velocity] : std::exchange(queue_, {}))
+      Send(velocity > 0 ? kNoteOn : kNoteOff, note, std::abs(velocity));
     return true;
   }
 
@@ -123,7 +130,8 @@ struct CZelMidiStruct::Channel {
   Channel(const Definitions& definitions, CZelMidiStruct& owner, uint8_t number)
       : note(definitions.note, owner, number), received(definitions.received, owner, number) {
     for (int k = 0; k < kControllerCount; ++k) cc.emplace_back(ChannelValue(definitions.cc[k], owner, number), k);
-    for (int k = 0; k < kPairCount; ++k) cc2.emplace_back(ChannelValue(definitions.cc2[k], owner, number), cc[k], cc[k + kPairCount]);
+    for (int k = 0; k < kPairCount; ++k)
+      cc2.emplace_back(ChannelValue(definitions.cc2[k], owner, number), cc[k], cc[k + kPairCount]);
   }
 
   NoteValue note;
@@ -134,7 +142,8 @@ struct CZelMidiStruct::Channel {
 
 CZelMidiStruct::CZelMidiStruct(CZelModuleContext& context, const CZelStruct& head) : CZelRootStruct(context, head) {
   const Definitions definitions;
-  for (uint8_t number = 0; number < kChannelCount; ++number) channels_.push_back(std::make_unique<Channel>(definitions, *this, number));
+  for (uint8_t number = 0; number < kChannelCount; ++number)
+    channels_.push_back(std::make_unique<Channel>(definitions, *this, number));
 }
 
 CZelMidiStruct::~CZelMidiStruct() = default;

@@ -4,8 +4,9 @@
 
 namespace qvl {
 
-// The channel traffic of a MIDI port, as values without bytes or addresses: for each channel "ch[n].note", "ch[n].cc[k]",
-// the 14-bit "ch[n].cc2[k]", and "ch[n].received", which changes with every message. Call with the UI lock held.
+// The channel traffic of a MIDI port, as values without bytes or addresses: for each channel "ch[n].note",
+// "ch[n].cc[k]", the 14-bit "ch[n].cc2[k]", and "ch[n].received", which changes with every message. Call with the UI
+// lock held.
 class CZelMidiStruct final : public CZelRootStruct {
  public:
   static constexpr int kChannelCount = 16;

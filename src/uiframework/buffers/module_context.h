@@ -17,9 +17,9 @@ class CZelBufferAccessor {
   virtual ~CZelBufferAccessor() = default;
 };
 
-// The structs and values of one plug-in instance, and the one road by which they change. A change sequence is any number
-// of setters, then FinishChanges() or, where nothing should go out to MIDI, RefreshViews() and ClearChanges(). Call with
-// the UI lock held.
+// The structs and values of one plug-in instance, and the one road by which they change. A change sequence is any
+// number of setters, then FinishChanges() or, where nothing should go out to MIDI, RefreshViews() and ClearChanges().
+// Call with the UI lock held.
 class CZelModuleContext {
  public:
   CZelModuleContext() = default;

@@ -19,7 +19,8 @@ std::optional<std::vector<Entry>> ReadEntries() {
   GT::ParseStringList(GT::GetIniProfile().ReadString(kSetting, "0"), items);
   if (items.empty() || std::ssize(items) != 3 * int64_t{GT::ParseInt(items[0])} + 1) return std::nullopt;
   std::vector<Entry> entries;
-  for (size_t at = 1; at < items.size(); at += 3) entries.push_back({items[at], GT::ParseInt(items[at + 1]) != 0, items[at + 2]});
+  for (size_t at = 1; at < items.size(); at += 3)
+    entries.push_back({items[at], GT::ParseInt(items[at + 1]) != 0, items[at + 2]});
   return entries;
 }
 

@@ -4,7 +4,8 @@
 
 namespace qvl {
 
-CZelStruct::CZelStruct(const CZelStruct& other) : CZelBuffer(other), name_(other.name_), values_(other.values_), data_(other.data_) {
+CZelStruct::CZelStruct(const CZelStruct& other)
+    : CZelBuffer(other), name_(other.name_), values_(other.values_), data_(other.data_) {
   for (const auto& child : other.children_) AddChild(std::make_unique<CZelStruct>(*child));
 }
 

@@ -22,8 +22,8 @@ class CZelStruct : public CZelBuffer {
   void SetName(std::string name) { name_ = std::move(name); }
   void AddChild(std::unique_ptr<CZelStruct> child) { children_.push_back(std::move(child)); }
   void AddValue(CZelValue value) { values_.push_back(std::move(value)); }
-  // Gives every leaf its bytes and every value its place in them. False, with the reason logged, when something does not
-  // fit into its parent.
+  // Gives every leaf its bytes and every value its place in them. False, with the reason logged, when something does
+  // not fit into its parent.
   bool Attach(CZelStruct* parent);
 
   const std::string& GetName() const override { return name_; }

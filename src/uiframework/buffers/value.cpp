@@ -63,7 +63,8 @@ void CZelValue::SetStringBytes(std::string_view text) {
 std::string CZelValue::FitString(std::string_view text) const {
   std::string fitted(text);
   fitted.resize(CharacterCount(), static_cast<char>(definition_->min));
-  for (char& character : fitted) character = static_cast<char>(definition_->ClampNumber(static_cast<uint8_t>(character)));
+  for (char& character : fitted)
+    character = static_cast<char>(definition_->ClampNumber(static_cast<uint8_t>(character)));
   return fitted;
 }
 
@@ -83,7 +84,8 @@ void CZelValue::Repair(bool useDefault, GT::ATextOut& report) {
   }
   const std::string text = GetString();
   std::string repaired = text;
-  for (char& character : repaired) character = static_cast<char>(definition_->ClampNumber(static_cast<int8_t>(character)));
+  for (char& character : repaired)
+    character = static_cast<char>(definition_->ClampNumber(static_cast<int8_t>(character)));
   if (repaired == text) return;
   if (useDefault) repaired = definition_->defaultText;
   report.Printf("%s, %s > %s\n", GetPath().c_str(), text.c_str(), repaired.c_str());
@@ -114,7 +116,8 @@ void CZelValue::ReadText(std::istream& stream, bool header) {
 
 void CZelValue::Dump(GT::ATextOut& sink) const {
   const CZelValueDefinition& d = *definition_;
-  std::string line = Describe() + ", type=" + std::string(d.type->name) + GT::FormatString(", range=%d %d", d.min, d.max);
+  std::string line =
+      Describe() + ", type=" + std::string(d.type->name) + GT::FormatString(", range=%d %d", d.min, d.max);
   if (d.IsNumber()) line += GT::FormatString(", default=%d, value=%d", d.defaultNumber, GetNumber());
   if (d.IsString()) line += ", default=" + d.defaultText + ", value=" + GetString();
   sink.Write(line + '\n');

@@ -52,6 +52,8 @@ class CZelValue : public CZelBuffer {
   // Only the note value of a MIDI struct has data: a velocity for each note. No event releases every note.
   virtual void SetData(const CZelNoteEvent*) {}
   virtual std::span<const int32_t> GetData() const { return {}; }
+  // The events of the running change sequence that have not been transmitted yet.
+  virtual std::span<const CZelNoteEvent> GetEvents() const { return {}; }
 
   void SetDefault();
   // Brings a value that is outside its range back, to the nearer end or to its default, and reports that.

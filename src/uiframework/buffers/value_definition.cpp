@@ -12,15 +12,16 @@ namespace {
 using enum CZelValueKind;
 
 constexpr CZelValueType kTypes[] = {
-    {"int1x7", kNumber, 7, 1}, {"int2x7", kNumber, 7, 2}, {"int3x7", kNumber, 7, 3},    {"int4x7", kNumber, 7, 4},
-    {"int5x7", kNumber, 7, 5}, {"int2x4", kNumber, 4, 2}, {"int3x4", kNumber, 4, 3},    {"int4x4", kNumber, 4, 4},
-    {"int5x4", kNumber, 4, 5}, {"int6x4", kNumber, 4, 6}, {"int7x4", kNumber, 4, 7},    {"int8x4", kNumber, 4, 8},
+    {"int1x7", kNumber, 7, 1},    {"int2x7", kNumber, 7, 2},    {"int3x7", kNumber, 7, 3}, {"int4x7", kNumber, 7, 4},
+    {"int5x7", kNumber, 7, 5},    {"int2x4", kNumber, 4, 2},    {"int3x4", kNumber, 4, 3}, {"int4x4", kNumber, 4, 4},
+    {"int5x4", kNumber, 4, 5},    {"int6x4", kNumber, 4, 6},    {"int7x4", kNumber, 4, 7}, {"int8x4", kNumber, 4, 8},
     {"stringNx7", kString, 7, 1}, {"stringNx4", kString, 4, 2},
 };
 constexpr CZelValueType kCustomType{"custom", kCustom, 7, 0};
 
 int32_t Saturate(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 // A number, to which a following "S" adds half of the type's span.
@@ -45,12 +46,15 @@ class DefinitionReader final : public IZelErrorSource {
     int32_t size = definition.type->digitCount;
     const auto readAddress = [&](const std::string& text) { return text.empty() || ParseAddress(text, address); };
     const auto readSize = [&](const std::string& text) { return ParseAddress(text, size); };
-    if (!ReadAttributes(element.attributes, *this,
-                        {attr::Check("address", readAddress, "Value address is invalid."),
-                         attr::Check("size", readSize, "Value size is invalid."),
-                         attr::Check("range", [this](const std::string& text) { return ReadRange(text); }, "Value range is invalid."),
-                         attr::Check("default", [this](const std::string& text) { return ReadDefault(text); }, "Value default is invalid."),
-                         attr::Resource("numberTableRef", definition.numberTable, "Unable to find number table.")})) {
+    if (!ReadAttributes(
+            element.attributes, *this,
+            {attr::Check("address", readAddress, "Value address is invalid."),
+             attr::Check("size", readSize, "Value size is invalid."),
+             attr::Check(
+                 "range", [this](const std::string& text) { return ReadRange(text); }, "Value range is invalid."),
+             attr::Check(
+                 "default", [this](const std::string& text) { return ReadDefault(text); }, "Value default is invalid."),
+             attr::Resource("numberTableRef", definition.numberTable, "Unable to find number table.")})) {
       return false;
     }
     definition.range = {address, Saturate(int64_t{address} + size)};
@@ -77,9 +81,11 @@ class DefinitionReader final : public IZelErrorSource {
   bool Check(int32_t size) const {
     const int digits = definition.type->digitCount;
     if (definition.IsString()) {
-      return size >= digits * std::ssize(definition.defaultText) || ReportError("Value default is too long.", definition.defaultText);
+      return size >= digits * std::ssize(definition.defaultText) ||
+             ReportError("Value default is too long.", definition.defaultText);
     }
-    if (size != digits) return ReportError(GT::FormatString("Value size must be %02X.", digits), GT::FormatString("%02X", size));
+    if (size != digits)
+      return ReportError(GT::FormatString("Value size must be %02X.", digits), GT::FormatString("%02X", size));
     if (definition.defaultNumber >= definition.min && definition.defaultNumber <= definition.max) return true;
     return ReportError(GT::FormatString("Value default is out of range [%d,%d].", definition.min, definition.max),
                        std::to_string(definition.defaultNumber));
@@ -97,7 +103,9 @@ const CZelValueType* FindValueType(std::string_view name) {
 
 const CZelValueType& GetCustomValueType() { return kCustomType; }
 
-int32_t CZelValueDefinition::GetIndexCount() const { return numberTable ? numberTable->GetCount() : Saturate(int64_t{max} - min + 1); }
+int32_t CZelValueDefinition::GetIndexCount() const {
+  return numberTable ? numberTable->GetCount() : Saturate(int64_t{max} - min + 1);
+}
 
 int32_t CZelValueDefinition::IndexToNumber(int32_t index) const {
   return numberTable ? numberTable->GetNumber(index) : Saturate(int64_t{index} + min);

@@ -17,7 +17,7 @@ enum class CZelValueKind { kNumber, kString, kCustom };
 struct CZelValueType {
   std::string_view name;
   CZelValueKind kind;
-  int digitBits;  // 7 or 4.
+  int digitBits;   // 7 or 4.
   int digitCount;  // Of a number, or of one character.
 
   int Bits() const { return digitBits * digitCount; }

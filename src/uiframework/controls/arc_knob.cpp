@@ -17,18 +17,22 @@ constexpr int kLargest = 4096;
 
 bool CZelArcKnobControl::ReadDefinition(CZelAttributes& attributes) {
   std::string label;
-  const auto length = [](std::string_view tag, int32_t& number) { return attr::IntInRange(tag, number, -kLargest, kLargest, {}); };
+  const auto length = [](std::string_view tag, int32_t& number) {
+    return attr::IntInRange(tag, number, -kLargest, kLargest, {});
+  };
   if (!CZelKnobControl::ReadDefinition(attributes) ||
-      !ReadAttributes(attributes, *this,
-                      {attr::Int("mode", mode_), length("width", width_), length("baseWidth", baseWidth_), color_.Rule("color"),
-                       attr::Color("baseColor", baseColor_, "color is invalid."), length("radius", radius_),
-                       attr::Point("center", centre_, "offset is invalid."), writer_.Rule("textWriterRef"),
-                       length("labelInterval", labelInterval_), attr::XmlText("label", label)})) {
+      !ReadAttributes(
+          attributes, *this,
+          {attr::Int("mode", mode_), length("width", width_), length("baseWidth", baseWidth_), color_.Rule("color"),
+           attr::Color("baseColor", baseColor_, "color is invalid."), length("radius", radius_),
+           attr::Point("center", centre_, "offset is invalid."), writer_.Rule("textWriterRef"),
+           length("labelInterval", labelInterval_), attr::XmlText("label", label)})) {
     return false;
   }
   if (width_ < 1) return ReportError("Width must be greater than 1.");
   if (baseWidth_ < 1) baseWidth_ = width_;
-  if (writer_.IsGiven() == label.empty()) return ReportError(label.empty() ? "label must be specified." : "textWriterRef must be specified.");
+  if (writer_.IsGiven() == label.empty())
+    return ReportError(label.empty() ? "label must be specified." : "textWriterRef must be specified.");
   if (!label.empty()) labels_ = GT::CTokenList(label, "\n\t", true).Tokens();
   return true;
 }
@@ -67,7 +71,8 @@ void CZelArcKnobControl::DrawArcs(UL::CDrawInfo& info) {
   };
   if (mode_ == kFromStart || mode_ == kFromTop) {
     const int start = angles_[0] + kQuarterTurn;
-    const int value = start + static_cast<int>(int64_t{GetIndex()} * (angles_[1] - angles_[0]) / std::max(GetCount() - 1, 1));
+    const int value =
+        start + static_cast<int>(int64_t{GetIndex()} * (angles_[1] - angles_[0]) / std::max(GetCount() - 1, 1));
     const int origin = mode_ == kFromStart ? start : kTop;
     arc(start, angles_[1] + kQuarterTurn, false);
     arc(std::min(origin, value), std::max(origin, value), true);

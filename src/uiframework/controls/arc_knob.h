@@ -14,7 +14,9 @@ class CZelArcKnobControl : public CZelKnobControl {
   bool Create(CZelModuleInstance& instance, CZelPanel* parent) override;
   void Draw(UL::CDrawInfo& info) override;
   bool HitTest(GT::CPoint point) const override { return IsWithin(point, Centre(), width_ / 2 + radius_); }
-  void Invalidate(const GT::CRect& rect = {}) override { CZelKnobControl::Invalidate(rect.IsEmpty() ? Extent() : rect); }
+  void Invalidate(const GT::CRect& rect = {}) override {
+    CZelKnobControl::Invalidate(rect.IsEmpty() ? Extent() : rect);
+  }
 
  private:
   enum Mode { kFromStart, kFromTop, kThreeSegments, kFourSegments };

@@ -16,7 +16,9 @@ struct CZelAxis {
   int Start(const GT::CRect& rect) const { return Along(rect.TopLeft()); }
   int End(const GT::CRect& rect) const { return Start(rect) + Along(rect.GetSize()); }
 
-  GT::CPoint MakePoint(int along, int across) const { return horizontal ? GT::CPoint{along, across} : GT::CPoint{across, along}; }
+  GT::CPoint MakePoint(int along, int across) const {
+    return horizontal ? GT::CPoint{along, across} : GT::CPoint{across, along};
+  }
   // The part of a rectangle between two positions along the axis.
   GT::CRect Between(const GT::CRect& rect, int start, int end) const {
     return horizontal ? GT::CRect{start, rect.top, end, rect.bottom} : GT::CRect{rect.left, start, rect.right, end};
@@ -24,7 +26,8 @@ struct CZelAxis {
 
   // A slider's value grows to the right or upwards.
   int Growth() const { return horizontal ? 1 : -1; }
-  // How much longer a slider's track becomes at each end, and so how much finer the drag, with the pointer off to its side.
+  // How much longer a slider's track becomes at each end, and so how much finer the drag, with the pointer off to its
+  // side.
   int Stretch(const GT::CRect& rect, GT::CPoint pointer) const {
     return std::max(0, std::abs(Across(pointer) - Across(rect.Center())) - Across(rect.GetSize()));
   }

@@ -19,7 +19,9 @@ void CZelBarGraphControl::UpdateFromValues() {
 }
 
 void CZelBarGraphControl::ComputeBar(int32_t fullScale, int32_t level) {
-  const auto share = [&](int64_t length) { return fullScale > 0 ? static_cast<int>(length * std::clamp(level, 0, fullScale) / fullScale) : 0; };
+  const auto share = [&](int64_t length) {
+    return fullScale > 0 ? static_cast<int>(length * std::clamp(level, 0, fullScale) / fullScale) : 0;
+  };
   lit_ = rect_;
   if (horizontal_) {
     lit_.right = rect_.left + share(rect_.Width());

@@ -19,7 +19,8 @@ bool CZelBarSliderControl::ReadDefinition(CZelAttributes& attributes) {
   });
   if (!CZelSingleDragControl::ReadDefinition(attributes)) return false;
   attributes.insert(attributes.end(), shared.begin(), shared.end());
-  return (text_.ReadDefinition(attributes) || ReportError("Unable to convert text operator.")) && ReadOwnAttributes(attributes);
+  return (text_.ReadDefinition(attributes) || ReportError("Unable to convert text operator.")) &&
+         ReadOwnAttributes(attributes);
 }
 
 bool CZelBarSliderControl::ReadOwnAttributes(CZelAttributes& attributes) {
@@ -28,12 +29,13 @@ bool CZelBarSliderControl::ReadOwnAttributes(CZelAttributes& attributes) {
     (barColor_.IsGiven() ? disabledBarColor_ : barColor_).Read(text);
     return true;
   };
-  if (!ReadAttributes(attributes, *this,
-                      {bitmap_.Rule("bitmapRef"), attr::Bit("direction", axis_.horizontal), attr::Int("baseValue", baseValue_),
-                       lineColor_.Rule("baseColor"), lineColor_.Rule("baseLineColor"), backColor_.Rule("backColor"),
-                       attr::Check("barColor", readBarColor, "Too many barColor."), hotBarColor_.Rule("fbBarColor"),
-                       hotBackColor_.Rule("fbBackColor"), attr::IntInRange("barWidth", barWidth_, 0, INT16_MAX, {}),
-                       attr::Expression("enableCondition", enableCondition_)})) {
+  if (!ReadAttributes(
+          attributes, *this,
+          {bitmap_.Rule("bitmapRef"), attr::Bit("direction", axis_.horizontal), attr::Int("baseValue", baseValue_),
+           lineColor_.Rule("baseColor"), lineColor_.Rule("baseLineColor"), backColor_.Rule("backColor"),
+           attr::Check("barColor", readBarColor, "Too many barColor."), hotBarColor_.Rule("fbBarColor"),
+           hotBackColor_.Rule("fbBackColor"), attr::IntInRange("barWidth", barWidth_, 0, INT16_MAX, {}),
+           attr::Expression("enableCondition", enableCondition_)})) {
     return false;
   }
   for (CZelColorReference* color : {&disabledBarColor_, &lineColor_, &hotBarColor_}) {
@@ -51,7 +53,8 @@ bool CZelBarSliderControl::Create(CZelModuleInstance& instance, CZelPanel* paren
   // Without its picture the bar has its colour.
   if (!bitmap_.Bind(*this) && bitmap_.Get()) bitmap_.Read("");
   if (text_.IsUsed() && !text_.Create()) return ReportError("Unable to create text operator.");
-  for (CZelColorReference* color : {&barColor_, &disabledBarColor_, &lineColor_, &backColor_, &hotBarColor_, &hotBackColor_}) {
+  for (CZelColorReference* color :
+       {&barColor_, &disabledBarColor_, &lineColor_, &backColor_, &hotBarColor_, &hotBackColor_}) {
     if (!color->Bind(*this)) return ReportError("Unable to find bar color reference.");
   }
   return true;
@@ -83,7 +86,8 @@ GT::CRect CZelBarSliderControl::Bar() {
   const int tip = IndexToPosition(index);
   const GT::CRect track = Track();
   const bool beyondBase = !HasBaseLine() || index > baseIndex_;
-  if (beyondBase == axis_.horizontal) return axis_.Between(track, HasBaseLine() ? axis_.End(BaseLine()) : axis_.Start(track), tip);
+  if (beyondBase == axis_.horizontal)
+    return axis_.Between(track, HasBaseLine() ? axis_.End(BaseLine()) : axis_.Start(track), tip);
   return axis_.Between(track, tip, HasBaseLine() ? axis_.Start(BaseLine()) : axis_.End(track));
 }
 

@@ -10,9 +10,9 @@ bool CZelButtonControl::ReadDefinition(CZelAttributes& attributes) {
   };
   return CZelControl::ReadDefinition(attributes) &&
          ReadAttributes(attributes, *this,
-                        {bitmap_.Rule("bitmapRef"), attr::Take("textWriterRef", addWriter), attr::XmlText("label", label_),
-                         attr::Flag("flatLabel", flatLabel_), attr::Expression("enableCondition", enableCondition_),
-                         attr::Int("feedback", feedback_)});
+                        {bitmap_.Rule("bitmapRef"), attr::Take("textWriterRef", addWriter),
+                         attr::XmlText("label", label_), attr::Flag("flatLabel", flatLabel_),
+                         attr::Expression("enableCondition", enableCondition_), attr::Int("feedback", feedback_)});
 }
 
 bool CZelButtonControl::Create(CZelModuleInstance& instance, CZelPanel* parent) {

@@ -5,8 +5,8 @@
 
 namespace qvl {
 
-// The base of all buttons: a bitmap whose states come in pairs, released and pressed, and a label. It takes its size from
-// the bitmap and answers to the mouse only.
+// The base of all buttons: a bitmap whose states come in pairs, released and pressed, and a label. It takes its size
+// from the bitmap and answers to the mouse only.
 class CZelButtonControl : public CZelControl {
  public:
   bool ReadDefinition(CZelAttributes& attributes) override;

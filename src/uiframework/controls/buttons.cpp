@@ -16,7 +16,8 @@ constexpr int kUnlatchDisabledState = 2;
 bool CZelLatchButton::ReadDefinition(CZelAttributes& attributes) {
   if (!CZelButtonControl::ReadDefinition(attributes)) return false;
   if (GetValueRefCount() == 0) return ReportError("There is no value reference for latch button.");
-  return ReadAttributes(attributes, *this, {attr::Expression("onValue", onValue_), attr::Expression("offValue", offValue_)});
+  return ReadAttributes(attributes, *this,
+                        {attr::Expression("onValue", onValue_), attr::Expression("offValue", offValue_)});
 }
 
 bool CZelLatchButton::Create(CZelModuleInstance& instance, CZelPanel* parent) {
@@ -24,7 +25,8 @@ bool CZelLatchButton::Create(CZelModuleInstance& instance, CZelPanel* parent) {
   if (!CheckStateCount(kLatchDisabledState, "Latch button bitmap must have valid state count.")) return false;
   if (!Bind(onValue_)) return ReportError("Unable to interpret on value for latch button.");
   if (!Bind(offValue_)) return ReportError("Unable to interpret off value for latch button.");
-  return GetValueRefBuffer().GetDefinition().IsNumber() || ReportError("Referred value type must be integer for latch button.");
+  return GetValueRefBuffer().GetDefinition().IsNumber() ||
+         ReportError("Referred value type must be integer for latch button.");
 }
 
 void CZelLatchButton::UpdateFromValues() {
@@ -35,7 +37,8 @@ void CZelLatchButton::UpdateFromValues() {
 void CZelLatchButton::OnRelease(const UL::CMouseEvent&) {
   if (!IsPointerInside()) return;
   CZelValue& value = GetValueRefBuffer();
-  WriteIndex(value, ClampIndex(Evaluate(IsLatched() ? offValue_ : onValue_), value.GetDefinition().GetIndexCount()), true);
+  WriteIndex(value, ClampIndex(Evaluate(IsLatched() ? offValue_ : onValue_), value.GetDefinition().GetIndexCount()),
+             true);
 }
 
 bool CZelUnlatchButton::ReadDefinition(CZelAttributes& attributes) {
@@ -97,7 +100,8 @@ void CZelIncrementButtonControl::Step() {
 }
 
 bool CZelPanelButtonControl::ReadDefinition(CZelAttributes& attributes) {
-  return CZelButtonControl::ReadDefinition(attributes) && ReadAttributes(attributes, *this, {attr::Int("scroll", scroll_)});
+  return CZelButtonControl::ReadDefinition(attributes) &&
+         ReadAttributes(attributes, *this, {attr::Int("scroll", scroll_)});
 }
 
 void CZelPanelButtonControl::OnRelease(const UL::CMouseEvent&) { GetParent()->ScrollTo(scroll_); }

@@ -17,7 +17,8 @@ bool CZelComboControl::Create(CZelModuleInstance& instance, CZelPanel* parent) {
   if (!CZelSinglePopControl::Create(instance, parent)) return ReportError("Unable to create.");
   if (!HasButtonPosition()) buttonOffset_ = {rect_.Width() - GetButtonRect().Width(), 0};
   CZelSingleTextOperator& text = GetTextOperator();
-  if (!text.HasTextSize()) text.SetTextRect(GT::CRect::FromPoints(text.GetTextRect().TopLeft(), {GetButtonRect().left, rect_.bottom}));
+  if (!text.HasTextSize())
+    text.SetTextRect(GT::CRect::FromPoints(text.GetTextRect().TopLeft(), {GetButtonRect().left, rect_.bottom}));
   if (!GetValueRefBuffer().GetDefinition().IsNumber()) return ReportError("Referred value type must be integer.");
   return !divisions_ || CheckDivisions();
 }
@@ -28,7 +29,8 @@ bool CZelComboControl::CheckDivisions() const {
   int64_t sum = 0;
   for (const std::string& division : divisions_->GetEntries()) sum += DivisionCount(division).value_or(0);
   return sum == texts->GetCount() ||
-         ReportError("Summation of element count in divisionStringTableRef must be same as stringTableRef element count.");
+         ReportError(
+             "Summation of element count in divisionStringTableRef must be same as stringTableRef element count.");
 }
 
 int32_t CZelComboControl::GetCount() {
@@ -38,7 +40,8 @@ int32_t CZelComboControl::GetCount() {
 
 UL::CMenuItems CZelComboControl::BuildMenu() {
   std::vector<std::string> texts;
-  for (int32_t index = 0, count = GetCount(); index < count; ++index) texts.push_back(GetTextOperator().FormatIndex(index).text);
+  for (int32_t index = 0, count = GetCount(); index < count; ++index)
+    texts.push_back(GetTextOperator().FormatIndex(index).text);
   if (divisions_) return DivideItemMenuByTable(texts, divisions_->GetEntries());
   if (!divisionDelimiter_.empty()) return DivideItemMenuByDelimiter(texts, divisionDelimiter_);
   return DivideItemMenuByCount(texts, divisionItemOffset_);
@@ -46,7 +49,8 @@ UL::CMenuItems CZelComboControl::BuildMenu() {
 
 void CZelComboControl::OnPop() {
   const GT::CRect& text = GetTextOperator().GetTextRect();
-  const int chosen = UL::CPopupMenu::TrackByIndex(BuildMenu(), GetValueRefBuffer().GetIndex(), ToScreen({text.left, text.bottom + 2}));
+  const int chosen =
+      UL::CPopupMenu::TrackByIndex(BuildMenu(), GetValueRefBuffer().GetIndex(), ToScreen({text.left, text.bottom + 2}));
   if (chosen >= 0 && IsOpen()) SetIndex(chosen, true);
 }
 

@@ -21,7 +21,9 @@ class CZelControl : public CZelView {
 
  protected:
   // Whether a mouse event is this control's business: it holds the capture, or the point hits it.
-  bool Concerns(const UL::CMouseEvent& event) const { return HasCapture() ? event.point != UL::kLeavePoint : HitTest(event.point); }
+  bool Concerns(const UL::CMouseEvent& event) const {
+    return HasCapture() ? event.point != UL::kLeavePoint : HitTest(event.point);
+  }
 
  private:
   std::string DescribeForErrors() const override { return std::string(GetTypeName()) + " : " + GetPathName(); }

@@ -43,7 +43,8 @@ const CZelControlFactory* currentFactory = nullptr;
 
 }  // namespace
 
-std::unique_ptr<CZelControl> CZelControlFactory::CreateFrom(std::span<const CZelControlType> types, std::string_view typeName) {
+std::unique_ptr<CZelControl> CZelControlFactory::CreateFrom(std::span<const CZelControlType> types,
+                                                            std::string_view typeName) {
   const auto found = std::ranges::find(types, typeName, &CZelControlType::name);
   return found == types.end() ? nullptr : found->create();
 }

@@ -53,7 +53,8 @@ bool CZelDisplayControl::ApplyText(const std::string& text) {
     GetContext().SetIndex(value, shown.ParseIndex(text), true);
   } else if (value.GetKind() == CZelValueKind::kNumber) {
     std::vector<CZelNumberChange> changes;
-    for (int32_t number : shown.TextToCharValues(text)) changes.push_back({&GetValueRefBuffer(static_cast<int>(changes.size())), number});
+    for (int32_t number : shown.TextToCharValues(text))
+      changes.push_back({&GetValueRefBuffer(static_cast<int>(changes.size())), number});
     GetContext().SetNumbers(changes, true);
   }
   GetContext().FinishChanges();

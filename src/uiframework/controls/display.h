@@ -4,7 +4,8 @@
 
 namespace qvl {
 
-// Pops up a line edit in which the value is typed. With a "timeout" its text shows only for that long after each change.
+// Pops up a line edit in which the value is typed. With a "timeout" its text shows only for that long after each
+// change.
 class CZelDisplayControl : public CZelSinglePopControl {
  public:
   static constexpr std::string_view kTypeName = "display";

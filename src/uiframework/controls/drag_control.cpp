@@ -42,11 +42,13 @@ void CZelDragControl::SetRect(const GT::CRect& rect) {
 }
 
 bool CZelSingleDragControl::ReadDefinition(CZelAttributes& attributes) {
-  return CZelDragControl::ReadDefinition(attributes) && (tip_.ReadDefinition(attributes) || ReportError("Unable to convert tip bar operator."));
+  return CZelDragControl::ReadDefinition(attributes) &&
+         (tip_.ReadDefinition(attributes) || ReportError("Unable to convert tip bar operator."));
 }
 
 bool CZelSingleDragControl::Create(CZelModuleInstance& instance, CZelPanel* parent) {
-  return CZelDragControl::Create(instance, parent) && (!tip_.IsWanted() || tip_.Create() || ReportError("Unable to create tip bar operator."));
+  return CZelDragControl::Create(instance, parent) &&
+         (!tip_.IsWanted() || tip_.Create() || ReportError("Unable to create tip bar operator."));
 }
 
 bool CZelSingleDragControl::CheckValue(const char* subject) {

@@ -7,8 +7,8 @@
 
 namespace qvl {
 
-// A control that is edited by pressing on it and moving. It turns mouse events into the three steps of a drag, and has the
-// focus from the press to the release.
+// A control that is edited by pressing on it and moving. It turns mouse events into the three steps of a drag, and has
+// the focus from the press to the release.
 class CZelDragControl : public CZelControl {
  public:
   bool Create(CZelModuleInstance& instance, CZelPanel* parent) override;

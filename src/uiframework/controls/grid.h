@@ -19,10 +19,15 @@ struct CZelGrid {
 
   // A point outside the rectangle gives a cell outside the grid.
   GT::CPoint CellAt(GT::CPoint point) const {
-    const auto along = [](int64_t offset, int cells, int length) { return static_cast<int>(offset * cells / length) - (offset < 0); };
-    return {along(int64_t{point.x} - rect.left, shape.cx, rect.Width()), along(int64_t{point.y} - rect.top, shape.cy, rect.Height())};
+    const auto along = [](int64_t offset, int cells, int length) {
+      return static_cast<int>(offset * cells / length) - (offset < 0);
+    };
+    return {along(int64_t{point.x} - rect.left, shape.cx, rect.Width()),
+            along(int64_t{point.y} - rect.top, shape.cy, rect.Height())};
   }
-  GT::CPoint Clamp(GT::CPoint cell) const { return {std::clamp(cell.x, 0, shape.cx - 1), std::clamp(cell.y, 0, shape.cy - 1)}; }
+  GT::CPoint Clamp(GT::CPoint cell) const {
+    return {std::clamp(cell.x, 0, shape.cx - 1), std::clamp(cell.y, 0, shape.cy - 1)};
+  }
 
   GT::CRect rect;
   GT::CSize shape;  // Columns and rows.

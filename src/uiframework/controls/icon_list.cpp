@@ -8,9 +8,9 @@ namespace qvl {
 bool CZelIconListControl::ReadDefinition(CZelAttributes& attributes) {
   if (!CZelControl::ReadDefinition(attributes) ||
       !ReadAttributes(attributes, *this,
-                      {attr::Resource("bitmapRef", bitmap_, "Unable to find bitmap."), attr::Size("tableSize", tableSize_),
-                       attr::Color("currentColor", currentColor_), attr::Flag("alwaysActive", alwaysActive_),
-                       attr::Flag("highlight", highlight_)})) {
+                      {attr::Resource("bitmapRef", bitmap_, "Unable to find bitmap."),
+                       attr::Size("tableSize", tableSize_), attr::Color("currentColor", currentColor_),
+                       attr::Flag("alwaysActive", alwaysActive_), attr::Flag("highlight", highlight_)})) {
     return false;
   }
   if (!bitmap_) return ReportError("There is no bitmap reference.");
@@ -43,7 +43,8 @@ int32_t CZelIconListControl::CellToIndex(GT::CPoint cell, bool keep) const {
 }
 
 void CZelIconListControl::WriteIfChanged(int reference, int32_t index) {
-  if (reference < GetValueRefCount() && GetValueRefBuffer(reference).GetIndex() != index) WriteIndex(GetValueRefBuffer(reference), index, true);
+  if (reference < GetValueRefCount() && GetValueRefBuffer(reference).GetIndex() != index)
+    WriteIndex(GetValueRefBuffer(reference), index, true);
 }
 
 bool CZelIconListControl::OnMouse(const UL::CMouseEvent& event) {

@@ -7,8 +7,8 @@
 
 namespace qvl {
 
-// A table of pictures, one for each index of its value. A release or Return also resets its second value, if it has one,
-// by which a popup panel can close itself.
+// A table of pictures, one for each index of its value. A release or Return also resets its second value, if it has
+// one, by which a popup panel can close itself.
 class CZelIconListControl : public CZelControl {
  public:
   static constexpr std::string_view kTypeName = "iconList";

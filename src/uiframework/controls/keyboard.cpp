@@ -79,13 +79,15 @@ void CZelKeyboardControl::LayoutKeys() {
   for (int key = keys_.begin, whites = 0; key < keys_.end; ++key) {
     const Shape& shape = shapes_[ShapeOf(key)];
     const GT::CSize size = shape.source[0].GetSize();
-    const int left = IsBlack(ShapeOf(key)) ? layout_.back().right + shape.offset - size.cx / 2 : rect_.left + spacing * whites++;
+    const int left =
+        IsBlack(ShapeOf(key)) ? layout_.back().right + shape.offset - size.cx / 2 : rect_.left + spacing * whites++;
     layout_.push_back(GT::CRect::At({left, rect_.top}, size));
   }
 }
 
 CZelKeyboardControl::Hit CZelKeyboardControl::KeyAtPoint(GT::CPoint point) const {
-  point = {std::max(rect_.left, std::min(point.x, rect_.right - 1)), std::max(rect_.top, std::min(point.y, rect_.bottom - 1))};
+  point = {std::max(rect_.left, std::min(point.x, rect_.right - 1)),
+           std::max(rect_.top, std::min(point.y, rect_.bottom - 1))};
   int key = keys_.begin;
   while (key < keys_.end - 1) {
     const bool overlapped = KeyRect(key + 1).left < KeyRect(key).right;
@@ -102,7 +104,8 @@ CZelKeyboardControl::Hit CZelKeyboardControl::KeyAtPoint(GT::CPoint point) const
 
 int CZelKeyboardControl::OctaveShift() const {
   const CZelValue& value = GetValueRefBuffer(kOctaveShift);
-  return std::clamp(value.GetNumber(), -kNoteCount, kNoteCount) - (value.GetDefinition().IsSigned() ? 0 : kUnsignedZero);
+  return std::clamp(value.GetNumber(), -kNoteCount, kNoteCount) -
+         (value.GetDefinition().IsSigned() ? 0 : kUnsignedZero);
 }
 
 bool CZelKeyboardControl::Sounds(int note) const {
@@ -117,7 +120,9 @@ void CZelKeyboardControl::Draw(UL::CDrawInfo& info) {
     const GT::CRect& source = shapes_[ShapeOf(key)].source[Sounds(KeyToNote(key))];
     bitmap_->GetPicture().Draw(info, KeyRect(key).TopLeft(), KeyRect(key).GetSize(), source.TopLeft());
   }
-  if (shiftShown_.IsRunning()) writer_->DrawText(info, rect_, GT::FormatString("Octave Shift = %s%d", OctaveShift() > 0 ? "+" : "", OctaveShift()));
+  if (shiftShown_.IsRunning())
+    writer_->DrawText(info, rect_,
+                      GT::FormatString("Octave Shift = %s%d", OctaveShift() > 0 ? "+" : "", OctaveShift()));
 }
 
 bool CZelKeyboardControl::OnMouse(const UL::CMouseEvent& event) {

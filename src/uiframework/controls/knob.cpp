@@ -99,7 +99,8 @@ int32_t CZelKnobControl::PointToIndex(GT::CPoint point) {
   const int low = span_.bottom + stretch;
   const int high = span_.top - stretch;
   int64_t index = RoundedQuotient(int64_t{GetCount() - 1} * (point.y - low), high - low);
-  if (fine_ && std::abs(index - GetIndex()) > 1) index = int64_t{GetIndex()} + std::clamp(lastPoint_.y - point.y, -1, 1);
+  if (fine_ && std::abs(index - GetIndex()) > 1)
+    index = int64_t{GetIndex()} + std::clamp(lastPoint_.y - point.y, -1, 1);
   return ClampIndex(index, GetCount());
 }
 

@@ -12,7 +12,9 @@ bool CZelLabelControl::ReadDefinition(CZelAttributes& attributes) {
   std::string text;
   GT::CPoint hoverCorner;
   GT::CSize hoverSize;
-  const auto readKey = [&](const std::string& key) { return !(text = GT::GetTextCodeTable().GetTextByName(key)).empty(); };
+  const auto readKey = [&](const std::string& key) {
+    return !(text = GT::GetTextCodeTable().GetTextByName(key)).empty();
+  };
   // A label with a hover area starts hidden, unless a condition follows.
   const auto hiding = [this](attr::Rule rule) -> attr::Rule {
     return {rule.tag, [this, read = rule.read](const std::string& content) {
@@ -21,11 +23,12 @@ bool CZelLabelControl::ReadDefinition(CZelAttributes& attributes) {
             }};
   };
   if (!CZelControl::ReadDefinition(attributes) ||
-      !ReadAttributes(attributes, *this,
-                      {writer_.Rule("textWriterRef"), attr::XmlText("text", text), attr::Check("textKey", readKey),
-                       attr::Resource("bitmapRef", bitmap_, "Unable to find bitmap."), attr::Expression("visibleCondition", condition_),
-                       hiding(attr::Point("visiblePosition", hoverCorner)), hiding(attr::Size("visibleSize", hoverSize)),
-                       attr::Int("timeout", timeout_.duration)})) {
+      !ReadAttributes(
+          attributes, *this,
+          {writer_.Rule("textWriterRef"), attr::XmlText("text", text), attr::Check("textKey", readKey),
+           attr::Resource("bitmapRef", bitmap_, "Unable to find bitmap."),
+           attr::Expression("visibleCondition", condition_), hiding(attr::Point("visiblePosition", hoverCorner)),
+           hiding(attr::Size("visibleSize", hoverSize)), attr::Int("timeout", timeout_.duration)})) {
     return false;
   }
   hoverArea_ = GT::CRect::At(hoverCorner, hoverSize);
@@ -51,7 +54,8 @@ void CZelLabelControl::Draw(UL::CDrawInfo& info) {
   if (bitmap_) bitmap_->DrawState(info, rect_.TopLeft(), 0);
   if (lines_.empty()) return;
   const int height = rect_.Height() / static_cast<int>(lines_.size());
-  GT::CRect row{rect_.left + (bitmap_ ? bitmap_->GetStateSize().cx : 0), rect_.top, rect_.right, rect_.top + height + 1};
+  GT::CRect row{rect_.left + (bitmap_ ? bitmap_->GetStateSize().cx : 0), rect_.top, rect_.right,
+                rect_.top + height + 1};
   for (const std::string& line : lines_) {
     writer_->DrawText(info, row, line);
     row = row.Offset({0, height});

@@ -27,12 +27,17 @@ bool CZelListControl::ReadDefinition(CZelAttributes& attributes) {
            attr::Resource("headerWriterRef", writers_[kHeader], "Unable to find header text writer."),
            attr::Resource("currentWriterRef", writers_[kCurrent], "Unable to find current text writer."),
            attr::Resource("selectWriterRef", writers_[kSelected], "Unable to find select text writer."),
-           attr::Resource("inactiveCurrentWriterRef", writers_[kInactiveCurrent], "Unable to find inactive current text writer."),
-           attr::Resource("inactiveSelectWriterRef", writers_[kInactiveSelected], "Unable to find inactive select text writer."),
+           attr::Resource("inactiveCurrentWriterRef", writers_[kInactiveCurrent],
+                          "Unable to find inactive current text writer."),
+           attr::Resource("inactiveSelectWriterRef", writers_[kInactiveSelected],
+                          "Unable to find inactive select text writer."),
            attr::Text("firstRowValueRef", paths[kFirstRow]), attr::Text("lastRowValueRef", paths[kLastRow]),
-           attr::Text("currentRowValueRef", paths[kCurrentRow]), attr::Text("firstVisibleRowValueRef", paths[kFirstVisibleRow]),
-           attr::Text("lastVisibleRowValueRef", paths[kLastVisibleRow]), attr::Text("activateValueRef", paths[kActivate]),
-           attr::Take("headerTexts", [this](const std::string& text) { GT::ParseEscapedStringList(text, headerTexts_); }),
+           attr::Text("currentRowValueRef", paths[kCurrentRow]),
+           attr::Text("firstVisibleRowValueRef", paths[kFirstVisibleRow]),
+           attr::Text("lastVisibleRowValueRef", paths[kLastVisibleRow]),
+           attr::Text("activateValueRef", paths[kActivate]),
+           attr::Take("headerTexts",
+                      [this](const std::string& text) { GT::ParseEscapedStringList(text, headerTexts_); }),
            attr::Take("columnWidths", [this](const std::string& text) { GT::ParseIntList(text, columnWidths_); }),
            lenient("rowHeight", rowHeight_), lenient("sortGlyph", sortGlyph_)})) {
     return false;
@@ -62,7 +67,9 @@ bool CZelListControl::Create(CZelModuleInstance& instance, CZelPanel* parent) {
   return true;
 }
 
-int CZelListControl::Row(Reference reference) const { return std::clamp(Value(reference).GetNumber(), -kMostRows, kMostRows); }
+int CZelListControl::Row(Reference reference) const {
+  return std::clamp(Value(reference).GetNumber(), -kMostRows, kMostRows);
+}
 
 int CZelListControl::ClampRow(int row) const {
   return std::clamp(row, std::min(GetFirstRow(), GetLastRow() - 1), std::max(GetFirstRow(), GetLastRow() - 1));
@@ -86,7 +93,8 @@ void CZelListControl::SetRows(std::optional<int> firstVisible, std::optional<int
 
 GT::CRect CZelListControl::GetCellRect(int row, int column) const {
   const int left = std::accumulate(columnWidths_.begin(), columnWidths_.begin() + column, rect_.left);
-  return GT::CRect::At({left, rect_.top + rowHeight_ * (row - GetFirstVisibleRow() + 1)}, {columnWidths_[column], rowHeight_});
+  return GT::CRect::At({left, rect_.top + rowHeight_ * (row - GetFirstVisibleRow() + 1)},
+                       {columnWidths_[column], rowHeight_});
 }
 
 int CZelListControl::ColumnAtPoint(GT::CPoint point) const {
@@ -120,7 +128,8 @@ void CZelListControl::Draw(UL::CDrawInfo& info) {
 void CZelListControl::DrawSortGlyph(UL::CDrawInfo& info, const GT::CRect& cell) const {
   const GT::CRect box = GT::CRect{cell.right - cell.Height(), cell.top, cell.right, cell.bottom}.Inset(3, 3);
   const int base = sortedDown_ ? box.top : box.bottom;
-  const GT::CPoint triangle[] = {{box.left, base}, {box.right, base}, {box.Center().x, sortedDown_ ? box.bottom : box.top}};
+  const GT::CPoint triangle[] = {
+      {box.left, base}, {box.right, base}, {box.Center().x, sortedDown_ ? box.bottom : box.top}};
   UL::CGraphDrawer::FillPolygon(info, triangle, writers_[kHeader]->GetWriter().GetFontColor(), false);
 }
 
@@ -146,26 +155,19 @@ std::optional<int> CZelListControl::KeyTarget(const UL::CKeyEvent& event) const 
   // With Shift or Ctrl the arrows go on from the edges of the selection.
   const bool fromEdge = (event.modifiers & (UL::kShift | UL::kCtrl)) != 0;
   switch (event.key) {
-    case UL::kKeyUp:
-      return (!fromEdge ? current : selection_.empty() ? -1 : *selection_.begin()) - 1;
-    case UL::kKeyDown:
-      return (!fromEdge ? current : selection_.empty() ? -1 : *selection_.rbegin()) + 1;
-    case UL::kKeyHome:
-      return GetFirstRow();
-    case UL::kKeyEnd:
-      return GetLastRow() - 1;
-    case UL::kKeyPageUp:
-      return current == GetFirstVisibleRow() ? current - page : GetFirstVisibleRow();
-    case UL::kKeyPageDown:
-      return current == GetVisibleEnd() - 1 ? current + page : GetVisibleEnd() - 1;
-    default:
-      return std::nullopt;
+    case UL::kKeyUp: return (!fromEdge ? current : selection_.empty() ? -1 : *selection_.begin()) - 1;
+    case UL::kKeyDown: return (!fromEdge ? current : selection_.empty() ? -1 : *selection_.rbegin()) + 1;
+    case UL::kKeyHome: return GetFirstRow();
+    case UL::kKeyEnd: return GetLastRow() - 1;
+    case UL::kKeyPageUp: return current == GetFirstVisibleRow() ? current - page : GetFirstVisibleRow();
+    case UL::kKeyPageDown: return current == GetVisibleEnd() - 1 ? current + page : GetVisibleEnd() - 1;
+    default: return std::nullopt;
   }
 }
 
 void CZelListControl::MoveByKey(const UL::CKeyEvent& event) {
   const int row = ClampRow(*KeyTarget(event));
-  event.modifiers & UL::kShift ? ExtendSelectionTo(row) : SelectRowsBetween(row, row, true, true);
+  event.modifiers& UL::kShift ? ExtendSelectionTo(row) : SelectRowsBetween(row, row, true, true);
   SetRows(ScrolledTo(row), row);
 }
 

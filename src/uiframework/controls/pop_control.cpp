@@ -9,7 +9,9 @@ enum Use { kUnused, kUsed, kReversed };
 
 // A text that is no number leaves the use as it is.
 attr::Rule UseRule(std::string_view tag, int32_t& use, const char* message) {
-  const auto read = [&use](const std::string& text) { return !GT::ScanInt(text, use) || (use >= kUnused && use <= kReversed); };
+  const auto read = [&use](const std::string& text) {
+    return !GT::ScanInt(text, use) || (use >= kUnused && use <= kReversed);
+  };
   return attr::Check(tag, read, message);
 }
 
@@ -24,7 +26,8 @@ bool CZelSinglePopControl::ReadDefinition(CZelAttributes& attributes) {
   if (!ReadAttributes(attributes, *this,
                       {attr::Point("buttonPosition", buttonOffset_), bitmap_.Rule("bitmapRef"),
                        attr::Bit("editable", editable_, "editable must be [0,1].", "editable must be [0,1]."),
-                       UseRule("useWheel", useWheel, "useWheel value must be [0,2]."), UseRule("useKey", useKey, "useKey must be [0,2].")})) {
+                       UseRule("useWheel", useWheel, "useWheel value must be [0,2]."),
+                       UseRule("useKey", useKey, "useKey must be [0,2].")})) {
     return false;
   }
   if (useWheel != kUnused) (wheel_ = CreateWheelOperator())->reverse = useWheel == kReversed;
@@ -46,7 +49,8 @@ GT::CRect CZelSinglePopControl::GetButtonRect() const {
 }
 
 void CZelSinglePopControl::Draw(UL::CDrawInfo& info) {
-  if (bitmap_.Get()) bitmap_->DrawState(info, GetButtonRect().TopLeft(), ClampIndex(pressed_, bitmap_->GetStateCount()));
+  if (bitmap_.Get())
+    bitmap_->DrawState(info, GetButtonRect().TopLeft(), ClampIndex(pressed_, bitmap_->GetStateCount()));
   text_->Draw(info);
 }
 

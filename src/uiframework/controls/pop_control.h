@@ -33,9 +33,15 @@ class CZelSinglePopControl : public CZelControl, public IZelSingleControl {
   GT::CRect GetButtonRect() const;
 
  protected:
-  virtual std::unique_ptr<CZelSingleTextOperator> CreateTextOperator() { return std::make_unique<CZelSingleTextOperator>(*this); }
-  virtual std::unique_ptr<CZelSingleWheelOperator> CreateWheelOperator() { return std::make_unique<CZelSingleWheelOperator>(*this); }
-  virtual std::unique_ptr<CZelSingleKeyOperator> CreateKeyOperator() { return std::make_unique<CZelSingleKeyOperator>(*this); }
+  virtual std::unique_ptr<CZelSingleTextOperator> CreateTextOperator() {
+    return std::make_unique<CZelSingleTextOperator>(*this);
+  }
+  virtual std::unique_ptr<CZelSingleWheelOperator> CreateWheelOperator() {
+    return std::make_unique<CZelSingleWheelOperator>(*this);
+  }
+  virtual std::unique_ptr<CZelSingleKeyOperator> CreateKeyOperator() {
+    return std::make_unique<CZelSingleKeyOperator>(*this);
+  }
 
   // The button looks pressed until this returns. It may wait for the user: see CZelView for what that means.
   virtual void OnPop() = 0;

@@ -6,7 +6,8 @@
 namespace qvl {
 
 // A control's attribute that names a resource (or spells out a colour), or else names a list of the root panel's
-// "resourceProxy", which then keeps the reference pointing at the list's current entry. It must not move once it is bound.
+// "resourceProxy", which then keeps the reference pointing at the list's current entry. It must not move once it is
+// bound.
 template <typename T>
 class CZelProxyReference {
  public:

@@ -61,7 +61,8 @@ attr::Rule CZelResourceProxyControl::ListRule(std::string_view tag, const char* 
 bool CZelResourceProxyControl::ReadDefinition(CZelAttributes& attributes) {
   return CZelControl::ReadDefinition(attributes) &&
          ReadAttributes(attributes, *this,
-                        {attr::Expression("index", index_), ListRule<CZelBitmap*>("bitmapRefs", "Unable to find bitmap in bitmapRefs."),
+                        {attr::Expression("index", index_),
+                         ListRule<CZelBitmap*>("bitmapRefs", "Unable to find bitmap in bitmapRefs."),
                          ListRule<CZelTextWriter*>("textWriterRefs", "Unable to find text writer in textWriterRefs."),
                          ListRule<GT::CColor>("colorRefs", "color is invalid.")}) &&
          (!index_.GetText().empty() || ReportError("index must be specified."));
@@ -78,7 +79,8 @@ bool CZelResourceProxyControl::AddUser(const std::string& listName, T& user) {
   const auto found = lists.find(listName);
   if (found == lists.end()) return false;
   auto& [entries, users] = found->second;
-  if (users.empty() && !std::ranges::all_of(entries, [](T entry) { return Load(entry); })) return ReportError("Unable to create bitmap.");
+  if (users.empty() && !std::ranges::all_of(entries, [](T entry) { return Load(entry); }))
+    return ReportError("Unable to create bitmap.");
   users.push_back(&user);
   user = entries.front();
   return true;

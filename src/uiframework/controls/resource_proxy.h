@@ -8,8 +8,8 @@
 
 namespace qvl {
 
-// An invisible control of a root panel that holds named lists of bitmaps, text writers and colours. One expression picks
-// the current entry of all of them, so one value can restyle many controls.
+// An invisible control of a root panel that holds named lists of bitmaps, text writers and colours. One expression
+// picks the current entry of all of them, so one value can restyle many controls.
 class CZelResourceProxyControl final : public CZelControl {
  public:
   static constexpr std::string_view kTypeName = "resourceProxy";

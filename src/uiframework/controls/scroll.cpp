@@ -11,17 +11,20 @@ enum Reference { kCurrentLower, kCurrentUpper, kScrollLower, kScrollUpper, kOper
 constexpr int kShortestKnob = 10;
 
 int64_t Scaled(int64_t amount, int64_t numerator, int64_t denominator) {
-  return static_cast<int64_t>(static_cast<double>(amount) * static_cast<double>(numerator) / static_cast<double>(denominator) + 0.5);
+  return static_cast<int64_t>(
+      static_cast<double>(amount) * static_cast<double>(numerator) / static_cast<double>(denominator) + 0.5);
 }
 
 }  // namespace
 
 CZelScrollRange::Paths CZelScrollRange::ReadPaths(CZelAttributes& attributes, const CZelControl& control) {
   Paths paths;
-  ReadAttributes(attributes, control,
-                 {attr::Text("currentRangeLowerValueRef", paths[kCurrentLower]), attr::Text("currentRangeUpperValueRef", paths[kCurrentUpper]),
-                  attr::Text("scrollRangeLowerValueRef", paths[kScrollLower]), attr::Text("scrollRangeUpperValueRef", paths[kScrollUpper]),
-                  attr::Text("operatedValueRef", paths[kOperated])});
+  ReadAttributes(
+      attributes, control,
+      {attr::Text("currentRangeLowerValueRef", paths[kCurrentLower]),
+       attr::Text("currentRangeUpperValueRef", paths[kCurrentUpper]),
+       attr::Text("scrollRangeLowerValueRef", paths[kScrollLower]),
+       attr::Text("scrollRangeUpperValueRef", paths[kScrollUpper]), attr::Text("operatedValueRef", paths[kOperated])});
   return paths;
 }
 
@@ -43,7 +46,8 @@ void CZelScrollRange::MarkOperated() const { control_.WriteIndex(control_.GetVal
 bool CZelScrollControl::ReadDefinition(CZelAttributes& attributes) {
   if (!CZelDragControl::ReadDefinition(attributes) ||
       !ReadAttributes(attributes, *this,
-                      {attr::Bit("direction", axis_.horizontal, "Direction must be 0 or 1 for scroll.", "Direction is invalid for scroll."),
+                      {attr::Bit("direction", axis_.horizontal, "Direction must be 0 or 1 for scroll.",
+                                 "Direction is invalid for scroll."),
                        attr::Color("knobColor", knobColor_, "Knob color is invalid for scroll."),
                        attr::Resource("bitmapRef", bitmap_, "Knob bitmap is invalid for scroll.")}) ||
       GetValueRefCount() != 0) {
@@ -65,7 +69,8 @@ void CZelScrollControl::UpdateFromValues() {
   if (range.Travel() == 0 || range.length <= 0) return;
   const int64_t track = axis_.Along(rect_.GetSize());
   const int64_t length = std::min(std::max<int64_t>(Scaled(track, range.span, range.length), kShortestKnob), track);
-  const int64_t start = axis_.Start(rect_) + Scaled(track - length, range.Clamp(range.position) - range.start, range.Travel());
+  const int64_t start =
+      axis_.Start(rect_) + Scaled(track - length, range.Clamp(range.position) - range.start, range.Travel());
   knob_ = axis_.Between(rect_, static_cast<int>(start), static_cast<int>(start + length));
 }
 
@@ -96,7 +101,8 @@ void CZelScrollControl::PageStep() {
   const CZelScrollRange range(*this);
   if (range.Travel() == 0) return;
   const int64_t paged = range.Clamp(range.position + paging_ * std::max<int64_t>(range.span - 1, 1));
-  const int64_t target = paging_ > 0 ? std::min(paged, PointToIndex(lastPoint_)) : std::max(paged, PointToIndex(lastPoint_));
+  const int64_t target =
+      paging_ > 0 ? std::min(paged, PointToIndex(lastPoint_)) : std::max(paged, PointToIndex(lastPoint_));
   if (target == range.position) paging_ = 0;
   range.MoveTo(target, false);
 }

@@ -15,7 +15,8 @@ bool CZelSliderControl::Create(CZelModuleInstance& instance, CZelPanel* parent) 
   if (!CheckValue()) return false;
   if (!bitmap_.Bind(*this) || !bitmap_.Get()) return ReportError("Unable to create bitmap or find bitmap reference.");
   return axis_.Along(bitmap_->GetStateSize()) < axis_.Along(rect_.GetSize()) ||
-         ReportError(axis_.horizontal ? "Knob width must be less than base width." : "Knob height must be less than base height.");
+         ReportError(axis_.horizontal ? "Knob width must be less than base width."
+                                      : "Knob height must be less than base height.");
 }
 
 GT::CPoint CZelSliderControl::IndexToPosition(int32_t index) {
@@ -23,7 +24,8 @@ GT::CPoint CZelSliderControl::IndexToPosition(int32_t index) {
   int from = axis_.Start(rect_);
   int to = axis_.End(rect_) - axis_.Along(size);
   if (!axis_.horizontal) std::swap(from, to);
-  return axis_.MakePoint(TrackPosition(from, to, index, GetCount()), axis_.Across(rect_.Center()) - axis_.Across(size) / 2);
+  return axis_.MakePoint(TrackPosition(from, to, index, GetCount()),
+                         axis_.Across(rect_.Center()) - axis_.Across(size) / 2);
 }
 
 int32_t CZelSliderControl::PointToIndex(GT::CPoint point) {
@@ -34,13 +36,18 @@ int32_t CZelSliderControl::PointToIndex(GT::CPoint point) {
   int64_t index = RoundedQuotient(int64_t{axis_.Along(point) - grab_.value_or(0) - from} * (GetCount() - 1), to - from);
   index += GetIndex() % resolution_ - index % resolution_;
   const int64_t own = GetValueRefBuffer().GetIndexClamped();
-  if (fine_ && std::abs(index - own) > 1) index = own + std::clamp(axis_.Along(point - lastPoint_) * axis_.Growth(), -1, 1);
+  if (fine_ && std::abs(index - own) > 1)
+    index = own + std::clamp(axis_.Along(point - lastPoint_) * axis_.Growth(), -1, 1);
   return ClampIndex(index, GetCount());
 }
 
-void CZelSliderControl::UpdateFromValues() { knob_ = GT::CRect::At(IndexToPosition(GetIndex()), bitmap_->GetStateSize()); }
+void CZelSliderControl::UpdateFromValues() {
+  knob_ = GT::CRect::At(IndexToPosition(GetIndex()), bitmap_->GetStateSize());
+}
 
-GT::CRect CZelSliderControl::Extent() const { return rect_.Union(axis_.Between(knob_, axis_.Start(rect_), axis_.End(rect_))); }
+GT::CRect CZelSliderControl::Extent() const {
+  return rect_.Union(axis_.Between(knob_, axis_.Start(rect_), axis_.End(rect_)));
+}
 
 void CZelSliderControl::Draw(UL::CDrawInfo& info) { bitmap_->DrawState(info, knob_.TopLeft(), 0); }
 

@@ -6,7 +6,8 @@
 
 namespace qvl {
 
-// Moves a knob picture along a track that the panel draws. A "clickable" slider is also a switch that each click moves on.
+// Moves a knob picture along a track that the panel draws. A "clickable" slider is also a switch that each click moves
+// on.
 class CZelSliderControl : public CZelSingleDragControl {
  public:
   static constexpr std::string_view kTypeName = "slider";
@@ -16,7 +17,9 @@ class CZelSliderControl : public CZelSingleDragControl {
   bool Create(CZelModuleInstance& instance, CZelPanel* parent) override;
   void Draw(UL::CDrawInfo& info) override;
   void UpdateFromValues() override;
-  void Invalidate(const GT::CRect& rect = {}) override { CZelSingleDragControl::Invalidate(rect.IsEmpty() ? Extent() : rect); }
+  void Invalidate(const GT::CRect& rect = {}) override {
+    CZelSingleDragControl::Invalidate(rect.IsEmpty() ? Extent() : rect);
+  }
 
   // The knob's top left corner.
   virtual GT::CPoint IndexToPosition(int32_t index);

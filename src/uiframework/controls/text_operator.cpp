@@ -28,7 +28,8 @@ bool ParseRanges(const std::string& text, CZelResourceRanges::Ranges& ranges) {
 bool CZelResourceRanges::Parse(std::string_view text) {
   const GT::CTokenList parts(text, '/');
   name = parts.GetToken(0);
-  return !name.empty() && parts.GetCount() <= 3 && ParseRanges(parts.GetToken(1, ""), indexes) && ParseRanges(parts.GetToken(2, ""), entries);
+  return !name.empty() && parts.GetCount() <= 3 && ParseRanges(parts.GetToken(1, ""), indexes) &&
+         ParseRanges(parts.GetToken(2, ""), entries);
 }
 
 void CZelResourceRanges::FillDefaults(int32_t indexCount, int32_t entryCount) {
@@ -55,19 +56,21 @@ std::optional<int32_t> CZelResourceRanges::EntryOf(int32_t index) const {
 
 bool CZelSingleTextOperator::ReadDefinition(CZelAttributes& attributes) {
   const auto readCounts = [this](const std::string& text) {
-    return GT::ParseIntList(text, charCounts_) &&
-           std::ranges::all_of(charCounts_, [](int32_t count) { return count >= 0 && count <= kMostCharactersInAValue; });
+    return GT::ParseIntList(text, charCounts_) && std::ranges::all_of(charCounts_, [](int32_t count) {
+             return count >= 0 && count <= kMostCharactersInAValue;
+           });
   };
-  return ReadAttributes(attributes, control_,
-                        {attr::Point("textPosition", position_),
-                         attr::Size("textSize", size_),
-                         {"textWriterRef", [this](const std::string& text) { return ReadWriter(text); }},
-                         {"stringTableRef", [this](const std::string& text) { return ReadTexts(text); }},
-                         attr::Check("pictorialBitmapRef", [this](const std::string& text) { return ReadPictures(text); }),
-                         attr::OptionalResource("pictorialStringTableRef", pictureTexts_, "Unable to find pictorialStringTableRef."),
-                         attr::Int("offsetValue", offsetValue_),
-                         attr::Text("unit", unit_),
-                         attr::Check("charCounts", readCounts)});
+  return ReadAttributes(
+      attributes, control_,
+      {attr::Point("textPosition", position_),
+       attr::Size("textSize", size_),
+       {"textWriterRef", [this](const std::string& text) { return ReadWriter(text); }},
+       {"stringTableRef", [this](const std::string& text) { return ReadTexts(text); }},
+       attr::Check("pictorialBitmapRef", [this](const std::string& text) { return ReadPictures(text); }),
+       attr::OptionalResource("pictorialStringTableRef", pictureTexts_, "Unable to find pictorialStringTableRef."),
+       attr::Int("offsetValue", offsetValue_),
+       attr::Text("unit", unit_),
+       attr::Check("charCounts", readCounts)});
 }
 
 std::string CZelSingleTextOperator::ReadWriter(const std::string& text) {
@@ -97,7 +100,8 @@ bool CZelSingleTextOperator::Create() {
   const GT::CPoint corner = outer.TopLeft() + (HasTextPosition() ? position_ : GT::CPoint{});
   rect_ = HasTextSize() ? GT::CRect::At(corner, size_) : GT::CRect{corner.x, corner.y, outer.right, outer.bottom};
   if (!outer.Contains(corner)) return control_.ReportError("Text position is invalid.");
-  if (control_.GetValueRefCount() < std::max<int>(1, charCounts_.size())) return control_.ReportError("There is no value reference.");
+  if (control_.GetValueRefCount() < std::max<int>(1, charCounts_.size()))
+    return control_.ReportError("There is no value reference.");
   if (!BindResources()) return false;
 
   const int32_t count = control_.GetValueRefBuffer().GetDefinition().GetIndexCount();
@@ -109,7 +113,8 @@ bool CZelSingleTextOperator::Create() {
 
 bool CZelSingleTextOperator::BindResources() {
   if (!pictures_.Bind(control_)) return control_.ReportError("Unable to create bitmap or find bitmap reference.");
-  if (pictureTexts_ && !pictures_.Get()) return control_.ReportError("Pictorial bitmap reference is necessary for pictorial string table.");
+  if (pictureTexts_ && !pictures_.Get())
+    return control_.ReportError("Pictorial bitmap reference is necessary for pictorial string table.");
   if (pictureTexts_ && pictureTexts_->GetCount() != pictures_->GetStateCount()) {
     return control_.ReportError("Pictorial bitmap state count and pictorial string table element count must be same.");
   }
@@ -132,7 +137,8 @@ void CZelSingleTextOperator::UpdateText() {
     return;
   }
   const int32_t index = value.GetIndex();
-  const auto writer = std::ranges::find_if(writers_, [&](const Writer& entry) { return entry.ranges.Serves(value.GetIndexClamped()); });
+  const auto writer =
+      std::ranges::find_if(writers_, [&](const Writer& entry) { return entry.ranges.Serves(value.GetIndexClamped()); });
   if (writer != writers_.end()) writerIndex_ = static_cast<int>(writer - writers_.begin());
   shown_ = FormatIndex(index);
 }
@@ -140,7 +146,8 @@ void CZelSingleTextOperator::UpdateText() {
 CZelSingleTextOperator::Formatted CZelSingleTextOperator::FormatIndex(int32_t index) const {
   const std::optional<int32_t> picture = pictureRanges_.EntryOf(index);
   if (picture && pictureTexts_) return {pictureTexts_->GetEntry(*picture) + unit_, picture};
-  if (const std::optional<int32_t> entry = textRanges_.EntryOf(index)) return {texts_->GetEntry(*entry) + unit_, picture};
+  if (const std::optional<int32_t> entry = textRanges_.EntryOf(index))
+    return {texts_->GetEntry(*entry) + unit_, picture};
   const int64_t number = control_.GetValueRefBuffer().GetDefinition().IndexToNumber(index);
   return {std::to_string(number + offsetValue_) + unit_, picture};
 }
@@ -148,7 +155,8 @@ CZelSingleTextOperator::Formatted CZelSingleTextOperator::FormatIndex(int32_t in
 void CZelSingleTextOperator::Draw(UL::CDrawInfo& info) {
   if (hidden_ || !info.IsVisible(control_.GetRect())) return;
   if (!shown_.picture) {
-    if (writerIndex_ >= 0 && writerIndex_ < GetTextWriterCount()) GetTextWriter(writerIndex_).DrawText(info, rect_, shown_.text);
+    if (writerIndex_ >= 0 && writerIndex_ < GetTextWriterCount())
+      GetTextWriter(writerIndex_).DrawText(info, rect_, shown_.text);
   } else if (pictures_.Get()) {
     const GT::CSize size = pictures_->GetStateSize();
     pictures_->DrawState(info, {rect_.right - size.cx, rect_.Center().y - size.cy / 2}, *shown_.picture);
@@ -160,12 +168,14 @@ int32_t CZelSingleTextOperator::ParseIndex(const std::string& text) const {
   const int32_t count = definition.GetIndexCount();
   int32_t number = 0;
   const bool isNumber = GT::ScanDecimal(text, number);
-  if (!texts_ && (isNumber || !pictureTexts_)) return ClampIndex(isNumber ? int64_t{number} - definition.min - offsetValue_ : 0, count);
+  if (!texts_ && (isNumber || !pictureTexts_))
+    return ClampIndex(isNumber ? int64_t{number} - definition.min - offsetValue_ : 0, count);
 
   // The pictures' texts stand for the last indexes.
   std::vector<std::string> entries = texts_ ? texts_->GetEntries() : std::vector<std::string>();
   const int64_t textCount = std::ssize(entries);
-  if (pictureTexts_) entries.insert(entries.end(), pictureTexts_->GetEntries().begin(), pictureTexts_->GetEntries().end());
+  if (pictureTexts_)
+    entries.insert(entries.end(), pictureTexts_->GetEntries().begin(), pictureTexts_->GetEntries().end());
   const int64_t nearest = GT::FindNearestIndex(text, entries);
   return ClampIndex(nearest < textCount ? nearest : nearest + count - std::ssize(entries), count);
 }
@@ -179,7 +189,8 @@ std::string CZelSingleTextOperator::CharValuesToText() const {
   for (size_t reference = 0; reference < charCounts_.size(); ++reference) {
     const int64_t number = control_.GetValueRefBuffer(static_cast<int>(reference)).GetNumber();
     const int bits = BitsPerCharacter(reference);
-    for (int place = charCounts_[reference] - 1; place >= 0; --place) text += static_cast<char>(number >> place * bits & ((1 << bits) - 1));
+    for (int place = charCounts_[reference] - 1; place >= 0; --place)
+      text += static_cast<char>(number >> place * bits & ((1 << bits) - 1));
   }
   return text;
 }

@@ -8,8 +8,8 @@
 
 namespace qvl {
 
-// "name/1-3,7/0-3": a resource, the indexes that it serves, and the entries that stand for them. Laid end to end, the two
-// lists of ranges pair up.
+// "name/1-3,7/0-3": a resource, the indexes that it serves, and the entries that stand for them. Laid end to end, the
+// two lists of ranges pair up.
 struct CZelResourceRanges {
   using Ranges = std::vector<GT::CRange<int64_t>>;
 

@@ -7,10 +7,11 @@ namespace qvl {
 
 bool CZelSingleTipBarOperator::ReadDefinition(CZelAttributes& attributes) {
   above_ = std::ranges::count(attributes, "tipBarPositionBR", &CZelAttribute::tag) != 0;
-  return ReadAttributes(attributes, single_.GetControl(),
-                        {attr::Bit("useTipBar", wanted_), attr::Point("tipBarPosition", offset_), attr::Point("tipBarPositionBR", offset_),
-                         attr::Int("offsetValue", offsetValue_),
-                         attr::OptionalResource("stringTableRef", texts_, "Unable to find stringTableRef."), attr::Text("unit", unit_)});
+  return ReadAttributes(
+      attributes, single_.GetControl(),
+      {attr::Bit("useTipBar", wanted_), attr::Point("tipBarPosition", offset_),
+       attr::Point("tipBarPositionBR", offset_), attr::Int("offsetValue", offsetValue_),
+       attr::OptionalResource("stringTableRef", texts_, "Unable to find stringTableRef."), attr::Text("unit", unit_)});
 }
 
 bool CZelSingleTipBarOperator::Create() {
@@ -26,7 +27,8 @@ void CZelSingleTipBarOperator::OnFocus(bool focused) {
   if (!focused) return;
   const CZelControl& control = single_.GetControl();
   const GT::CRect& rect = control.GetRect();
-  bar.SetPosition(control.ToScreen(offset_ + (above_ ? GT::CPoint{rect.right, rect.top} : GT::CPoint{rect.left, rect.bottom})));
+  bar.SetPosition(
+      control.ToScreen(offset_ + (above_ ? GT::CPoint{rect.right, rect.top} : GT::CPoint{rect.left, rect.bottom})));
   Update();
 }
 
@@ -34,7 +36,9 @@ void CZelSingleTipBarOperator::Update() {
   if (!single_.GetControl().HasFocus()) return;
   const CZelValue& value = single_.GetControl().GetValueRefBuffer();
   if (value.GetDefinition().IsString()) return UL::GetTipBar().SetText(value.GetString());
-  UL::GetTipBar().SetText((texts_ ? texts_->GetEntry(single_.GetIndex()) : std::to_string(int64_t{single_.GetValue()} + offsetValue_)) + unit_);
+  UL::GetTipBar().SetText(
+      (texts_ ? texts_->GetEntry(single_.GetIndex()) : std::to_string(int64_t{single_.GetValue()} + offsetValue_)) +
+      unit_);
 }
 
 }  // namespace qvl

@@ -19,14 +19,16 @@ bool IZelErrorSource::ReportError(std::string_view message, std::string_view det
   return false;
 }
 
-bool ReadAttributes(CZelAttributes& attributes, const IZelErrorSource& source, std::initializer_list<CZelAttributeRule> rules) {
+bool ReadAttributes(CZelAttributes& attributes, const IZelErrorSource& source,
+                    std::initializer_list<CZelAttributeRule> rules) {
   for (auto attribute = attributes.begin(); attribute != attributes.end();) {
     const auto* rule = std::ranges::find(rules, attribute->tag, &CZelAttributeRule::tag);
     if (rule == rules.end()) {
       ++attribute;
       continue;
     }
-    if (const std::string error = rule->read(attribute->text); !error.empty()) return source.ReportError(error, attribute->text);
+    if (const std::string error = rule->read(attribute->text); !error.empty())
+      return source.ReportError(error, attribute->text);
     attribute = attributes.erase(attribute);
   }
   return true;
@@ -47,7 +49,8 @@ bool ScanCoordinates(const std::string& text, int32_t& x, int32_t& y) {
 }  // namespace
 
 Rule Check(std::string_view tag, std::function<bool(const std::string&)> read, std::string_view message) {
-  return {tag, [=, read = std::move(read)](const std::string& text) { return read(text) ? "" : Invalid(tag, message); }};
+  return {tag,
+          [=, read = std::move(read)](const std::string& text) { return read(text) ? "" : Invalid(tag, message); }};
 }
 
 Rule Take(std::string_view tag, std::function<void(const std::string&)> read) {
@@ -66,7 +69,8 @@ Rule XmlText(std::string_view tag, std::string& target) {
 }
 
 Rule Int(std::string_view tag, int32_t& number, std::string_view message) {
-  return Check(tag, [&number](const std::string& text) { return GT::ScanInt(text, number); }, message);
+  return Check(
+      tag, [&number](const std::string& text) { return GT::ScanInt(text, number); }, message);
 }
 
 Rule IntInRange(std::string_view tag, int32_t& number, int32_t min, int32_t max, std::string_view rangeMessage,
@@ -101,11 +105,13 @@ Rule IntList(std::string_view tag, std::vector<int32_t>& numbers) {
 }
 
 Rule Color(std::string_view tag, GT::CColor& color, std::string_view message) {
-  return Check(tag, [&color](const std::string& text) { return GT::ParseColor(text, color); }, message);
+  return Check(
+      tag, [&color](const std::string& text) { return GT::ParseColor(text, color); }, message);
 }
 
 Rule Point(std::string_view tag, GT::CPoint& point, std::string_view message) {
-  return Check(tag, [&point](const std::string& text) { return ScanCoordinates(text, point.x, point.y); }, message);
+  return Check(
+      tag, [&point](const std::string& text) { return ScanCoordinates(text, point.x, point.y); }, message);
 }
 
 Rule Size(std::string_view tag, GT::CSize& size) {

@@ -32,9 +32,10 @@ struct CZelAttributeRule {
   std::function<std::string(const std::string& text)> read;
 };
 
-// Gives each attribute that has a rule to that rule, in file order, and removes it. The first error is reported with the
-// attribute's text and ends the reading.
-bool ReadAttributes(CZelAttributes& attributes, const IZelErrorSource& source, std::initializer_list<CZelAttributeRule> rules);
+// Gives each attribute that has a rule to that rule, in file order, and removes it. The first error is reported with
+// the attribute's text and ends the reading.
+bool ReadAttributes(CZelAttributes& attributes, const IZelErrorSource& source,
+                    std::initializer_list<CZelAttributeRule> rules);
 
 // Rules for the common forms. Without a message of its own, a rule says "<tag> is invalid.".
 namespace attr {

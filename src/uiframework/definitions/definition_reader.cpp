@@ -13,10 +13,10 @@ constexpr struct {
   std::string_view tag;
   std::vector<CZelElementDefinition> CZelDefinitions::*list;
 } kElementKinds[] = {
-    {"struct", &CZelDefinitions::rootStructs},      {"midiStruct", &CZelDefinitions::midiStructs},
-    {"midiIn", &CZelDefinitions::midiInputs},       {"midiOut", &CZelDefinitions::midiOutputs},
-    {"panel", &CZelDefinitions::rootPanels},        {"bitmap", &CZelDefinitions::bitmaps},
-    {"textWriter", &CZelDefinitions::textWriters},  {"stringTable", &CZelDefinitions::stringTables},
+    {"struct", &CZelDefinitions::rootStructs},       {"midiStruct", &CZelDefinitions::midiStructs},
+    {"midiIn", &CZelDefinitions::midiInputs},        {"midiOut", &CZelDefinitions::midiOutputs},
+    {"panel", &CZelDefinitions::rootPanels},         {"bitmap", &CZelDefinitions::bitmaps},
+    {"textWriter", &CZelDefinitions::textWriters},   {"stringTable", &CZelDefinitions::stringTables},
     {"numberTable", &CZelDefinitions::numberTables},
 };
 
@@ -113,7 +113,8 @@ bool ReadDefinitions(std::string_view text, CZelDefinitions& definitions) {
     if (kind != std::end(kElementKinds)) {
       (definitions.*kind->list).push_back(ReadElementDefinition(reader.ReadBody()));
     } else if (tag == "structType" || tag == "panelType") {
-      (tag == "structType" ? definitions.structTypes : definitions.panelTypes).push_back(ReadTypeDefinition(reader.ReadBody()));
+      (tag == "structType" ? definitions.structTypes : definitions.panelTypes)
+          .push_back(ReadTypeDefinition(reader.ReadBody()));
     } else if (tag != "script" && tag != "/script") {
       GetTextOutWindow().Printf("Unknown tag. : %s\n", std::string(tag).c_str());
       return false;

@@ -6,7 +6,8 @@
 
 namespace qvl {
 
-const CZelTypeDefinition* FindTypeDefinition(std::span<const CZelTypeDefinition> types, const CZelElementDefinition& element) {
+const CZelTypeDefinition* FindTypeDefinition(std::span<const CZelTypeDefinition> types,
+                                             const CZelElementDefinition& element) {
   const auto found = std::ranges::find(types, element.type, &CZelTypeDefinition::type);
   return found == types.end() ? nullptr : &*found;
 }

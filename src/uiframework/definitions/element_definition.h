@@ -36,10 +36,11 @@ struct CZelDefinitions {
   std::vector<CZelElementDefinition> bitmaps, textWriters, stringTables, numberTables;
 };
 
-const CZelTypeDefinition* FindTypeDefinition(std::span<const CZelTypeDefinition> types, const CZelElementDefinition& element);
+const CZelTypeDefinition* FindTypeDefinition(std::span<const CZelTypeDefinition> types,
+                                             const CZelElementDefinition& element);
 
-// Replaces each '$' and the tag behind it by that macro's text; the first macro that fits wins. False when the first '$'
-// of a text has no macro.
+// Replaces each '$' and the tag behind it by that macro's text; the first macro that fits wins. False when the first
+// '$' of a text has no macro.
 bool ResolveMacros(const CZelAttributes& macros, CZelAttributes& attributes);
 
 // Logs the line with `name` in the place of its "%s". Returns false.

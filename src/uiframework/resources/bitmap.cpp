@@ -9,20 +9,22 @@ namespace qvl {
 
 bool CZelBitmap::ReadDefinition(CZelAttributes& attributes) {
   return CZelResource::ReadDefinition(attributes) &&
-         ReadAttributes(attributes, *this,
-                        {attr::IntInRange("stateCount", strip_.stateCount, 1, std::numeric_limits<int32_t>::max(),
-                                          "Bitmap state count must be greater than 0.", "Bitmap state count is invalid."),
-                         attr::Bit("direction", strip_.horizontal, "Bitmap direction must be 0 (vertical) or 1 (horizontal).",
-                                   "Bitmap direction is invalid."),
-                         attr::Bit("mask", strip_.masked, "Bitmap mask must be 0 (do not use) or 1 (use).",
-                                   "Bitmap maskColor is invalid."),
-                         attr::Resource("xOffsetNumberTableRef", xOffsets_, "Unable to find number table."),
-                         attr::Resource("yOffsetNumberTableRef", yOffsets_, "Unable to find number table.")});
+         ReadAttributes(
+             attributes, *this,
+             {attr::IntInRange("stateCount", strip_.stateCount, 1, std::numeric_limits<int32_t>::max(),
+                               "Bitmap state count must be greater than 0.", "Bitmap state count is invalid."),
+              attr::Bit("direction", strip_.horizontal, "Bitmap direction must be 0 (vertical) or 1 (horizontal).",
+                        "Bitmap direction is invalid."),
+              attr::Bit("mask", strip_.masked, "Bitmap mask must be 0 (do not use) or 1 (use).",
+                        "Bitmap maskColor is invalid."),
+              attr::Resource("xOffsetNumberTableRef", xOffsets_, "Unable to find number table."),
+              attr::Resource("yOffsetNumberTableRef", yOffsets_, "Unable to find number table.")});
 }
 
 bool CZelBitmap::Acquire() {
   const char* extension = GetName().find('.') == std::string::npos ? ".bmp" : "";
-  if (useCount_ == 0 && !strip_.picture.LoadFromFile(CZelFolders::Instance().script + '/' + GetName() + extension)) return false;
+  if (useCount_ == 0 && !strip_.picture.LoadFromFile(CZelFolders::Instance().script + '/' + GetName() + extension))
+    return false;
   ++useCount_;
   return true;
 }
@@ -39,7 +41,8 @@ GT::CSize CZelBitmap::GetStateSize(int state) const {
 }
 
 void CZelBitmap::DrawState(UL::CDrawInfo& info, GT::CPoint position, int state) const {
-  const GT::CPoint offset{xOffsets_ ? xOffsets_->GetNumber(2 * state) : 0, yOffsets_ ? yOffsets_->GetNumber(2 * state) : 0};
+  const GT::CPoint offset{xOffsets_ ? xOffsets_->GetNumber(2 * state) : 0,
+                          yOffsets_ ? yOffsets_->GetNumber(2 * state) : 0};
   strip_.DrawState(info, position - offset, state);
 }
 

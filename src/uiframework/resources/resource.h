@@ -14,7 +14,9 @@ class CZelResource : public IZelErrorSource {
 
   const std::string& GetName() const { return name_; }
   // Takes the attributes that it knows out of the list.
-  virtual bool ReadDefinition(CZelAttributes& attributes) { return ReadAttributes(attributes, *this, {attr::Text("name", name_)}); }
+  virtual bool ReadDefinition(CZelAttributes& attributes) {
+    return ReadAttributes(attributes, *this, {attr::Text("name", name_)});
+  }
 
  private:
   std::string DescribeForErrors() const override { return name_; }

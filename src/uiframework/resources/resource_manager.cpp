@@ -8,7 +8,8 @@ namespace qvl {
 CZelResourceManager& CZelResourceManager::Instance() { return UL::ProcessWide<CZelResourceManager>(); }
 
 template <typename T>
-bool CZelResourceManager::Convert(const std::vector<CZelElementDefinition>& elements, const char* kind, const char* noun) {
+bool CZelResourceManager::Convert(const std::vector<CZelElementDefinition>& elements, const char* kind,
+                                  const char* noun) {
   for (CZelElementDefinition element : elements) {
     auto resource = std::make_unique<T>();
     if (!resource->ReadDefinition(element.attributes)) {

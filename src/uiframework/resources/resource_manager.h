@@ -46,13 +46,16 @@ namespace attr {
 // The attribute names a resource of the pointer's kind.
 template <typename T>
 Rule Resource(std::string_view tag, T*& resource, std::string_view message) {
-  return Check(tag, [&resource](const std::string& name) { return (resource = FindResource<T>(name)) != nullptr; }, message);
+  return Check(
+      tag, [&resource](const std::string& name) { return (resource = FindResource<T>(name)) != nullptr; }, message);
 }
 
 // The same, where an empty text means none.
 template <typename T>
 Rule OptionalResource(std::string_view tag, T*& resource, std::string_view message) {
-  return Check(tag, [&resource](const std::string& name) { return (resource = FindResource<T>(name)) || name.empty(); }, message);
+  return Check(
+      tag, [&resource](const std::string& name) { return (resource = FindResource<T>(name)) || name.empty(); },
+      message);
 }
 
 }  // namespace attr

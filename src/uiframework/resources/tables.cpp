@@ -21,13 +21,15 @@ std::string CZelIntegerTable::Append(const std::string& text) {
   std::vector<std::string> items;
   GT::ParseStringList(text, items);
   for (const std::string& item : items) {
-    if (!GT::ParseIntList(GT::ReplaceAll(item, "|", ","), rows_.emplace_back())) return "Number table has invalid element.";
+    if (!GT::ParseIntList(GT::ReplaceAll(item, "|", ","), rows_.emplace_back()))
+      return "Number table has invalid element.";
   }
   return {};
 }
 
 int32_t CZelIntegerTable::GetIndex(int32_t number) const {
-  const auto found = std::ranges::find_if(rows_, [number](const auto& row) { return std::ranges::count(row, number) != 0; });
+  const auto found =
+      std::ranges::find_if(rows_, [number](const auto& row) { return std::ranges::count(row, number) != 0; });
   return static_cast<int32_t>(found - rows_.begin());
 }
 

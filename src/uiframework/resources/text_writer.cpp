@@ -23,18 +23,23 @@ attr::Rule Word(std::string_view tag, T& target, std::vector<std::string_view> w
 
 bool CZelTextWriter::ReadDefinition(CZelAttributes& attributes) {
   UL::CTextStyle style;
-  const auto across = [&](std::string_view tag) { return Word(tag, style.alignH, {"left", "center", "right"}, "alignH is invalid."); };
-  const auto down = [&](std::string_view tag) { return Word(tag, style.alignV, {"top", "center", "bottom"}, "alignV is invalid."); };
+  const auto across = [&](std::string_view tag) {
+    return Word(tag, style.alignH, {"left", "center", "right"}, "alignH is invalid.");
+  };
+  const auto down = [&](std::string_view tag) {
+    return Word(tag, style.alignV, {"top", "center", "bottom"}, "alignV is invalid.");
+  };
   if (!CZelResource::ReadDefinition(attributes) ||
-      !ReadAttributes(attributes, *this,
-                      {attr::Take("fontFaceName", [&](const std::string& text) { style.faceName = GT::Trim(text); }),
-                       attr::IntInRange("fontHeight", style.height, -kTallestFont, kTallestFont, {}),
-                       attr::Color("fontColor", style.fontColor), attr::Color("backColor", style.backColor),
-                       attr::Color("backgroundColor", style.backColor, "backColor is invalid."),
-                       Word("verticalFont", style.vertical, {"false", "true"}), across("alignH"),
-                       across("textAlignmentHorizontal"), across("textAlignment"), down("alignV"), down("textAlignmentVertical"),
-                       attr::Flag("truncate", style.truncate), attr::Resource("bitmapRef", glyphs_, "Unable to find bitmap."),
-                       attr::Point("offset", offset_)})) {
+      !ReadAttributes(
+          attributes, *this,
+          {attr::Take("fontFaceName", [&](const std::string& text) { style.faceName = GT::Trim(text); }),
+           attr::IntInRange("fontHeight", style.height, -kTallestFont, kTallestFont, {}),
+           attr::Color("fontColor", style.fontColor), attr::Color("backColor", style.backColor),
+           attr::Color("backgroundColor", style.backColor, "backColor is invalid."),
+           Word("verticalFont", style.vertical, {"false", "true"}), across("alignH"), across("textAlignmentHorizontal"),
+           across("textAlignment"), down("alignV"), down("textAlignmentVertical"),
+           attr::Flag("truncate", style.truncate), attr::Resource("bitmapRef", glyphs_, "Unable to find bitmap."),
+           attr::Point("offset", offset_)})) {
     return false;
   }
   if (glyphs_ && !glyphs_->Acquire()) return ReportError("Unable to create bitmap.");

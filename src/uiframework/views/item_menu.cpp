@@ -33,7 +33,8 @@ CMenuItems DivideItemMenuByTable(CZelItemTexts items, std::span<const std::strin
   CMenuItems* list = &menu;
   for (const std::string& division : divisions) {
     if (const std::optional<int> count = DivisionCount(division)) {
-      for (int left = *count; left > 0 && !items.empty(); --left, items = items.subspan(1)) list->push_back(Leaf(items.front()));
+      for (int left = *count; left > 0 && !items.empty(); --left, items = items.subspan(1))
+        list->push_back(Leaf(items.front()));
       list = &menu;
       continue;
     }
@@ -63,7 +64,8 @@ CMenuItems DivideItemMenuByCount(CZelItemTexts items, int offset) {
   const int width = numbered ? static_cast<int>(std::to_string(std::max(offset + count - 1, 1)).size()) : 0;
   CMenuItems menu;
   for (int index = 0; index < count; ++index) {
-    if (index % kGroupSize == 0) AddSubmenu(menu, numbered ? GT::FormatString("%*d...", width, offset + index) : items[index] + "...");
+    if (index % kGroupSize == 0)
+      AddSubmenu(menu, numbered ? GT::FormatString("%*d...", width, offset + index) : items[index] + "...");
     menu.back().submenu.push_back(Leaf(items[index]));
   }
   UL::CollapseSingleChildSubmenus(menu);

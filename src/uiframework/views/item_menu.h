@@ -10,8 +10,8 @@ namespace qvl {
 
 using CZelItemTexts = std::span<const std::string>;
 
-// A division that begins with a digit is a count of items, and ends a group. Any other names a submenu of the group, after
-// one marker character.
+// A division that begins with a digit is a count of items, and ends a group. Any other names a submenu of the group,
+// after one marker character.
 UL::CMenuItems DivideItemMenuByTable(CZelItemTexts items, std::span<const std::string> divisions);
 // What stands before a delimiter names a submenu, which neighbouring items share.
 UL::CMenuItems DivideItemMenuByDelimiter(CZelItemTexts items, std::string_view delimiter);

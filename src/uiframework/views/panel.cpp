@@ -35,10 +35,11 @@ bool CZelPanel::ReadDefinition(CZelAttributes& attributes) {
   std::string closePath;
   if (!CZelView::ReadDefinition(attributes) ||
       !ReadAttributes(attributes, *this,
-                      {attr::OptionalResource("bitmapRef", bitmap_, "Unable to find bitmap."), attr::Text("closeValueRef", closePath),
-                       attr::Int("closeValue", closeValue_), attr::Color("backColor", backColor_),
-                       attr::Expression("openCondition", openCondition_), attr::Flag("modal", modal_),
-                       attr::Color("scrollColor", scrollColor_), attr::IntList("wheelScrollWidth", wheelZones_)})) {
+                      {attr::OptionalResource("bitmapRef", bitmap_, "Unable to find bitmap."),
+                       attr::Text("closeValueRef", closePath), attr::Int("closeValue", closeValue_),
+                       attr::Color("backColor", backColor_), attr::Expression("openCondition", openCondition_),
+                       attr::Flag("modal", modal_), attr::Color("scrollColor", scrollColor_),
+                       attr::IntList("wheelScrollWidth", wheelZones_)})) {
     return false;
   }
   if (!closePath.empty()) closeReference_ = AddValueRef(closePath);
@@ -124,7 +125,8 @@ bool CZelPanel::OnMouse(const UL::CMouseEvent& event) {
   if (Scrolls() && OnScrollBarMouse(event)) return true;
   if (RouteToChildren([&](CZelView& child) { return child.OnMouse(event); })) return true;
   if (!modal_) return false;
-  const bool onAPanel = std::ranges::any_of(panels_, [&](const auto& panel) { return panel->GetRect().Contains(event.point); });
+  const bool onAPanel =
+      std::ranges::any_of(panels_, [&](const auto& panel) { return panel->GetRect().Contains(event.point); });
   if (event.kind == UL::CMouseEvent::kPress && !bitmap_ && !onAPanel && IsOpen()) RequestClose();
   return true;
 }
@@ -147,7 +149,8 @@ bool CZelPanel::OnScrollBarMouse(const UL::CMouseEvent& event) {
     SetCapture(false);
     thumbGrab_.reset();
   } else if (const int travel = rect_.Height() - thumb.Height(); travel > 0 && event.point != UL::kLeavePoint) {
-    ScrollTo(static_cast<int>(std::clamp<int64_t>(int64_t{y - rect_.top - *thumbGrab_} * scrollRange_ / travel, 0, scrollRange_)));
+    ScrollTo(static_cast<int>(
+        std::clamp<int64_t>(int64_t{y - rect_.top - *thumbGrab_} * scrollRange_ / travel, 0, scrollRange_)));
   }
   return true;
 }
@@ -223,7 +226,8 @@ void CZelPanel::Dump(GT::ATextOut& sink) const {
   GT::CTextOutString line;
   CZelView::Dump(line);
   line.pop_back();
-  sink.Write(line + ", " + (bitmap_ ? ", bitmap=" + bitmap_->GetName() + ", " : "") + "openCondition=" + openCondition_.GetText() + ", \n");
+  sink.Write(line + ", " + (bitmap_ ? ", bitmap=" + bitmap_->GetName() + ", " : "") +
+             "openCondition=" + openCondition_.GetText() + ", \n");
   sink.Indent(4);
   for (const CZelView* child : children_) child->Dump(sink);
   sink.Indent(-4);
@@ -234,7 +238,8 @@ bool CZelNodePanel::ReadDefinition(CZelAttributes& attributes) {
     if (tag == "position") GT::ScanLongPairString(text, positions_.emplace_back());
   }
   if (positions_.empty()) positions_.emplace_back();
-  return CZelPanel::ReadDefinition(attributes) && ReadAttributes(attributes, *this, {attr::Expression("positionIndex", positionIndex_)});
+  return CZelPanel::ReadDefinition(attributes) &&
+         ReadAttributes(attributes, *this, {attr::Expression("positionIndex", positionIndex_)});
 }
 
 bool CZelNodePanel::Create(CZelModuleInstance& instance, CZelPanel* parent) {
@@ -248,7 +253,8 @@ bool CZelNodePanel::Create(CZelModuleInstance& instance, CZelPanel* parent) {
 
 GT::CRect CZelNodePanel::ChosenRect() const {
   const CZelPanel& parent = *GetParent();
-  return rect_.MovedTo(parent.GetRect().TopLeft() + Choose(positionIndex_, positions_) - GT::CPoint{0, parent.GetScrollPosition()});
+  return rect_.MovedTo(parent.GetRect().TopLeft() + Choose(positionIndex_, positions_) -
+                       GT::CPoint{0, parent.GetScrollPosition()});
 }
 
 void CZelNodePanel::UpdateFromValues() {

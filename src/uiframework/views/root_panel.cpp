@@ -16,7 +16,8 @@ bool CZelRootPanel::ReadDefinition(CZelAttributes& attributes) {
   for (const auto& [tag, text] : attributes) {
     if (tag != "size") continue;
     GT::CSize& size = sizes_.emplace_back();
-    if (!GT::ScanLongPairString(text, size) || size.cx <= 0 || size.cy <= 0) return ReportError("size is invalid.", text);
+    if (!GT::ScanLongPairString(text, size) || size.cx <= 0 || size.cy <= 0)
+      return ReportError("size is invalid.", text);
   }
   if (sizes_.empty()) return ReportError("size must be specified.");
   std::string zoomPath;
@@ -37,7 +38,8 @@ bool CZelRootPanel::Create(CZelModuleInstance& instance, CZelPanel*) {
   if (!CZelPanel::Create(instance, nullptr)) return ReportError("Unable to create root panel.");
   if (GetName() == kMainPanelName) OverrideCondition(false);
   if (!CreateChildren()) return false;
-  if (!sizeIndex_.GetText().empty() && !BindChoice(sizeIndex_, sizes_.size(), "Unable to interpret size index.")) return false;
+  if (!sizeIndex_.GetText().empty() && !BindChoice(sizeIndex_, sizes_.size(), "Unable to interpret size index."))
+    return false;
   rect_ = ChosenRect();
   return true;
 }
@@ -88,7 +90,8 @@ int CZelRootPanel::GetMaxZoomPercent() const { return kLargestZoom; }
 int CZelRootPanel::GetZoomPercent() const {
   if (!zoomReference_) return kActualSize;
   CZelValue& value = ZoomValue();
-  const int percent = std::max(std::min({value.GetDefinition().ClampNumber(value.GetNumber()), GetMaxZoomPercent(), kLargestZoom}), 1);
+  const int percent =
+      std::max(std::min({value.GetDefinition().ClampNumber(value.GetNumber()), GetMaxZoomPercent(), kLargestZoom}), 1);
   value.SetNumber(percent);
   return percent;
 }
@@ -103,12 +106,16 @@ GT::CRect CZelRootPanel::ZoomRect(const GT::CRect& rect) const {
 
 GT::CPoint CZelRootPanel::UnzoomPoint(GT::CPoint point) const {
   if (!zoomReference_) return point;
-  const auto unzoom = [percent = GetZoomPercent()](int64_t length) { return static_cast<int>((length * 2 * kActualSize / percent + 1) / 2); };
+  const auto unzoom = [percent = GetZoomPercent()](int64_t length) {
+    return static_cast<int>((length * 2 * kActualSize / percent + 1) / 2);
+  };
   return {unzoom(point.x), unzoom(point.y)};
 }
 
 GT::CRect CZelRootPanel::ZoomRectCovering(const GT::CRect& rect) const {
-  const auto zoom = [percent = GetZoomPercent()](int64_t length, int roundUp) { return static_cast<int>((length * percent + roundUp) / kActualSize); };
+  const auto zoom = [percent = GetZoomPercent()](int64_t length, int roundUp) {
+    return static_cast<int>((length * percent + roundUp) / kActualSize);
+  };
   return {zoom(rect.left, 0), zoom(rect.top, 0), zoom(rect.right, kActualSize - 1), zoom(rect.bottom, kActualSize - 1)};
 }
 
@@ -126,7 +133,8 @@ void CZelRootPanel::SetZoom(int32_t percent) {
 void CZelRootPanel::Draw(UL::CDrawInfo& info) {
   CZelPanel::Draw(info);
   // The artwork is drawn at twice its size, so the user's 100% is a zoom of 50.
-  if (IsInZoomMode() && zoomWriter_) zoomWriter_->DrawText(info, rect_, GT::FormatString("Zoom = %d%%", 2 * GetZoomPercent()));
+  if (IsInZoomMode() && zoomWriter_)
+    zoomWriter_->DrawText(info, rect_, GT::FormatString("Zoom = %d%%", 2 * GetZoomPercent()));
 }
 
 bool CZelRootPanel::OnMouse(const UL::CMouseEvent& event) {

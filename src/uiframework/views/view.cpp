@@ -12,7 +12,8 @@ CZelViewContext::~CZelViewContext() = default;
 bool CZelView::ReadDefinition(CZelAttributes& attributes) {
   GT::CPoint position;
   GT::CSize size;
-  if (!ReadAttributes(attributes, *this, {attr::XmlText("name", name_), attr::Point("position", position), attr::Size("size", size)})) {
+  if (!ReadAttributes(attributes, *this,
+                      {attr::XmlText("name", name_), attr::Point("position", position), attr::Size("size", size)})) {
     return false;
   }
   rect_ = GT::CRect::At(position, size);
@@ -111,7 +112,8 @@ CZelRootPanel& CZelView::GetRootPanel() const {
 }
 
 void CZelView::Dump(GT::ATextOut& sink) const {
-  sink.Printf("%s, position=%d %d, size=%d %d\n", GetPathName().c_str(), rect_.left, rect_.top, rect_.Width(), rect_.Height());
+  sink.Printf("%s, position=%d %d, size=%d %d\n", GetPathName().c_str(), rect_.left, rect_.top, rect_.Width(),
+              rect_.Height());
 }
 
 namespace attr {

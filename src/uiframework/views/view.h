@@ -49,8 +49,8 @@ class CZelChanges {
 // handler returns true to end the event's travel. Call with the UI lock held.
 //
 // While a menu, a line edit or a box waits for the user, the host may close the editor and even the whole instance. The
-// views stay in memory until the event returns, but their values and resources may not: after such a wait, touch nothing
-// unless IsOpen().
+// views stay in memory until the event returns, but their values and resources may not: after such a wait, touch
+// nothing unless IsOpen().
 class CZelView : public UL::ACursorChanger, public IZelErrorSource {
  public:
   // Takes the attributes that the class knows out of the list, its base class first.

@@ -15,7 +15,8 @@ constexpr char kInvertWheelSetting[] = "View/InvertWheel";
 constexpr int kDeepestNesting = 64;
 
 // `element` names the panel's type, and its attributes are the macros of that type.
-bool ConvertPanel(const CZelDefinitions& definitions, const CZelElementDefinition& element, CZelPanel& panel, int depth) {
+bool ConvertPanel(const CZelDefinitions& definitions, const CZelElementDefinition& element, CZelPanel& panel,
+                  int depth) {
   const CZelTypeDefinition* type = FindTypeDefinition(definitions.panelTypes, element);
   if (!type) return LogFailure("Unable to find panel definition %s.\n", element.type);
   const auto resolve = [&](CZelAttributes& attributes) {
@@ -24,13 +25,16 @@ bool ConvertPanel(const CZelDefinitions& definitions, const CZelElementDefinitio
 
   CZelAttributes own = type->attributes;
   if (!resolve(own)) return false;
-  if (!panel.ReadDefinition(own)) return LogFailure("Unable to convert panel from element definitions %s.\n", type->type);
+  if (!panel.ReadDefinition(own))
+    return LogFailure("Unable to convert panel from element definitions %s.\n", type->type);
   if (ReportUnknownTags(own, "Panel " + panel.GetName() + " unknown tags. : ")) return false;
 
   for (CZelElementDefinition child : type->childElements) {
     if (!resolve(child.attributes)) return false;
-    if (!FindTypeDefinition(definitions.panelTypes, child)) return LogFailure("Unable to find child panel type definition %s.\n", child.type);
-    if (depth == kDeepestNesting || !ConvertPanel(definitions, child, panel.AddPanel(std::make_unique<CZelNodePanel>()), depth + 1)) {
+    if (!FindTypeDefinition(definitions.panelTypes, child))
+      return LogFailure("Unable to find child panel type definition %s.\n", child.type);
+    if (depth == kDeepestNesting ||
+        !ConvertPanel(definitions, child, panel.AddPanel(std::make_unique<CZelNodePanel>()), depth + 1)) {
       return LogFailure("Unable to convert child panel definition %s to child panel.\n", child.type);
     }
   }
@@ -48,7 +52,8 @@ bool ConvertPanel(const CZelDefinitions& definitions, const CZelElementDefinitio
   return true;
 }
 
-bool CreateRootPanel(const CZelDefinitions& definitions, const CZelElementDefinition& element, CZelModuleInstance& instance) {
+bool CreateRootPanel(const CZelDefinitions& definitions, const CZelElementDefinition& element,
+                     CZelModuleInstance& instance) {
   CZelRootPanel& panel = *instance.views->rootPanels.emplace_back(GetCurrentControlFactory().CreateRootPanel());
   if (!ConvertPanel(definitions, element, panel, 0)) {
     return LogFailure("Unable to convert root panel definition %s to root panel.\n", element.type);
