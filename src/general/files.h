@@ -1,0 +1,58 @@
+#pragma once
+
+// Files and folders. Paths are UTF-8 with '/'. Nothing throws; failure shows in the result. Any thread.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qvl::GT {
+
+// The folder that holds the library, without a slash at the end.
+std::string GetOwnModuleFolder();
+
+enum class SpecialFolder { kLocalAppData, kCommonAppData };
+// Empty when the system has none.
+std::string GetSpecialFolder(SpecialFolder folder);
+
+// Creates the folder and its missing parents. They inherit their rights.
+bool CreateFolder(const std::string& path);
+
+// Makes every file below `path` writable for its owner. Links are neither followed nor changed.
+bool ClearReadOnlyTree(const std::string& path);
+
+// Lets every user of the machine work in a folder that they share. On Linux, where each user has their own, this only
+// clears the read-only marks.
+bool MakeFolderAccessible(const std::string& path);
+
+// Appends the full paths of the entries that are not hidden, in no particular order.
+bool ListFolder(const std::string& folder, std::vector<std::string>& subFolders, std::vector<std::string>& files);
+
+// For the drive that holds, or would hold, the file `path`.
+bool GetDiskSpace(const std::string& path, uint64_t& totalBytes, uint64_t& freeBytes);
+bool GetSpaceRequired(const std::string& path, int64_t size, int64_t& requiredBytes);
+
+// Opens a file or an internet address with the user's application for it. Call with the UI lock held.
+bool ShellOpen(const std::string& path);
+
+bool IsExistingFile(const std::string& path);
+bool RemoveFile(const std::string& path);
+// Fails when the target exists.
+bool RenameFile(const std::string& from, const std::string& to);
+
+// No more than the first `limit` bytes.
+std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = SIZE_MAX);
+
+// Writes through a temporary file of this process in the same folder. Whatever goes wrong, and whenever the process
+// dies, `path` holds either its old or its new content.
+bool ReplaceWholeFile(const std::string& path, std::string_view content);
+
+// Appends the lines, which may end in LF or CR LF. False when the file does not open.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
+// Replaces the file, ending each line with CR LF.
+bool WriteTextLines(const std::string& path, std::span<const std::string> lines);
+
+}  // namespace qvl::GT

@@ -1,0 +1,42 @@
+// What the standard library's file system does not offer, or offers differently on the two targets. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qvl::platform {
+
+using Path = std::filesystem::path;
+
+// From and to the project's form of a path: UTF-8, with '/' between folders.
+inline Path ToPath(std::string_view text) { return std::u8string(text.begin(), text.end()); }
+inline std::string FromPath(const Path& path) {
+  const std::u8string text = path.generic_u8string();
+  return {text.begin(), text.end()};
+}
+
+// Makes a new file in place of whatever has that name, never writing through a link, and waits until it is on the disk.
+bool WriteFileDurably(const Path& path, std::string_view content);
+
+// Each in one step.
+bool RenameOverTarget(const Path& from, const Path& to);
+bool RenameUnlessTargetExists(const Path& from, const Path& to);
+
+bool IsHidden(const Path& path);
+// A symbolic link or a junction.
+bool IsLink(const Path& path);
+
+// Lets all users of the machine work in a folder. On Linux no folder is shared, and this changes nothing.
+bool ShareFolder(const Path& folder);
+
+struct DriveSpace {
+  uint64_t totalBytes;
+  uint64_t freeBytes;     // For this user.
+  uint64_t clusterBytes;  // Files take room in whole clusters.
+};
+std::optional<DriveSpace> QueryDrive(const Path& folder);
+
+}  // namespace qvl::platform

@@ -1,0 +1,50 @@
+#include "platform/file_system.h"
+
+#include <fcntl.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace qvl::platform {
+
+bool WriteFileDurably(const Path& path, std::string_view content) {
+  constexpr mode_t kNotWorldWritable = 0664;
+  unlink(path.c_str());
+  const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNotWorldWritable);
+  if (file < 0) return false;
+  while (!content.empty()) {
+    const ssize_t written = write(file, content.data(), content.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) break;
+    content.remove_prefix(written);
+  }
+  const bool complete = content.empty() && fsync(file) == 0;
+  return close(file) == 0 && complete;
+}
+
+bool RenameOverTarget(const Path& from, const Path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool RenameUnlessTargetExists(const Path& from, const Path& to) {
+  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  // Some file systems do not know the flag.
+  return (errno == EINVAL || errno == ENOSYS) && access(to.c_str(), F_OK) != 0 && RenameOverTarget(from, to);
+}
+
+bool IsHidden(const Path& path) { return path.filename().native().starts_with('.'); }
+
+bool IsLink(const Path& path) {
+  std::error_code error;
+  return std::filesystem::is_symlink(path, error);
+}
+
+bool ShareFolder(const Path&) { return true; }
+
+std::optional<DriveSpace> QueryDrive(const Path& folder) {
+  struct statvfs drive {};
+  if (statvfs(folder.c_str(), &drive) != 0) return std::nullopt;
+  return DriveSpace{drive.f_blocks * drive.f_frsize, drive.f_bavail * drive.f_frsize, drive.f_frsize};
+}
+
+}  // namespace qvl::platform

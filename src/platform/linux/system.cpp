@@ -1,0 +1,70 @@
+#include "platform/system.h"
+
+#include <dlfcn.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace qvl::platform {
+namespace {
+
+std::string Environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+}  // namespace
+
+uint32_t ProcessId() { return getpid(); }
+
+std::string OwnModulePath() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&OwnModulePath), &info) == 0) return {};
+  // A link in a host's plug-in folder leads to the library's real place, where its data lies.
+  std::error_code error;
+  return FromPath(std::filesystem::canonical(info.dli_fname, error));
+}
+
+std::string UserDataRoot() {
+  if (std::string root = Environment("XDG_DATA_HOME"); root.starts_with('/')) return root;
+  const std::string home = Environment("HOME");
+  return home.empty() ? home : home + "/.local/share";
+}
+
+std::string SharedDataRoot() { return UserDataRoot(); }
+
+bool UserSpeaksJapanese() {
+  for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    if (const std::string locale = Environment(name); !locale.empty()) return locale.starts_with("ja");
+  }
+  return false;
+}
+
+bool OpenDocument(const std::string& pathOrAddress, WindowHandle) {
+  static std::vector<pid_t> stillRunning;
+  std::erase_if(stillRunning, [](pid_t earlier) { return waitpid(earlier, nullptr, WNOHANG) != 0; });
+
+  std::string program = "xdg-open", target = pathOrAddress;
+  char* const arguments[] = {program.data(), target.data(), nullptr};
+  pid_t child = 0;
+  if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, arguments, environ) != 0) return false;
+
+  // The opener either fails at once, or may stay for as long as the document is open.
+  using namespace std::chrono_literals;
+  for (auto waited = 0ms; waited < 500ms; waited += 10ms) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) != 0) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::this_thread::sleep_for(10ms);
+  }
+  stillRunning.push_back(child);
+  return true;
+}
+
+}  // namespace qvl::platform

@@ -1,0 +1,25 @@
+// Facts about the process and its user. Texts and paths are UTF-8, with '/' between folders. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/window.h"
+
+namespace qvl::platform {
+
+uint32_t ProcessId();
+
+// The file that this code was loaded from.
+std::string OwnModulePath();
+
+// The folders below which applications keep data, for this user and for all users. Empty when there is none.
+std::string UserDataRoot();
+std::string SharedDataRoot();
+
+bool UserSpeaksJapanese();
+
+// Opens a file or an internet address with the user's application for it. Call with the UI lock held.
+bool OpenDocument(const std::string& pathOrAddress, WindowHandle owner);
+
+}  // namespace qvl::platform

@@ -1,0 +1,75 @@
+#include "platform/file_system.h"
+
+#include <windows.h>
+// These need windows.h first.
+#include <aclapi.h>
+
+namespace qvl::platform {
+namespace {
+
+std::wstring Native(Path path) { return path.make_preferred().native(); }
+
+bool HasAttribute(const Path& path, DWORD attribute) {
+  const DWORD attributes = GetFileAttributesW(Native(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
+}
+
+}  // namespace
+
+bool WriteFileDurably(const Path& path, std::string_view content) {
+  const std::wstring name = Native(path);
+  DeleteFileW(name.c_str());
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool complete = WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written, nullptr) &&
+                        written == content.size() && FlushFileBuffers(file);
+  return CloseHandle(file) && complete;
+}
+
+bool RenameOverTarget(const Path& from, const Path& to) {
+  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+bool RenameUnlessTargetExists(const Path& from, const Path& to) {
+  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_WRITE_THROUGH);
+}
+
+bool IsHidden(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
+
+bool IsLink(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_REPARSE_POINT); }
+
+bool ShareFolder(const Path& folder) {
+  alignas(SID) BYTE everyone[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof everyone;
+  if (IsLink(folder) || !CreateWellKnownSid(WinWorldSid, nullptr, everyone, &size)) return false;
+
+  EXPLICIT_ACCESSW entry{};
+  entry.grfAccessPermissions = GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL;
+  entry.grfAccessMode = SET_ACCESS;
+  entry.grfInheritance = SUB_CONTAINERS_AND_OBJECTS_INHERIT;
+  entry.Trustee.TrusteeForm = TRUSTEE_IS_SID;
+  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  entry.Trustee.ptstrName = reinterpret_cast<LPWSTR>(everyone);
+  PACL list = nullptr;
+  if (SetEntriesInAclW(1, &entry, nullptr, &list) != ERROR_SUCCESS) return false;
+  const DWORD result = SetNamedSecurityInfoW(Native(folder).data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                             nullptr, list, nullptr);
+  LocalFree(list);
+  return result == ERROR_SUCCESS;
+}
+
+std::optional<DriveSpace> QueryDrive(const Path& folder) {
+  const std::wstring name = Native(folder / "");
+  ULARGE_INTEGER available, total;
+  if (!GetDiskFreeSpaceExW(name.c_str(), &available, &total, nullptr)) return std::nullopt;
+
+  constexpr uint64_t kUsualCluster = 4096;
+  wchar_t root[MAX_PATH];
+  DWORD sectors = 0, sectorBytes = 0, unused = 0;
+  const bool known = GetVolumePathNameW(name.c_str(), root, MAX_PATH) &&
+                     GetDiskFreeSpaceW(root, &sectors, &sectorBytes, &unused, &unused);
+  return DriveSpace{total.QuadPart, available.QuadPart, known ? uint64_t{sectors} * sectorBytes : kUsualCluster};
+}
+
+}  // namespace qvl::platform
