@@ -100,6 +100,11 @@ bool IsExistingFile(const std::string& path) {
   return IsPathSyntaxValid(path) && fs::is_regular_file(ToPath(path), error);
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+  std::error_code error;
+  return fs::equivalent(ToPath(a), ToPath(b), error);
+}
+
 bool RemoveFile(const std::string& path) {
   std::error_code error;
   return fs::remove(ToPath(path), error);

@@ -39,6 +39,8 @@ bool GetSpaceRequired(const std::string& path, int64_t size, int64_t& requiredBy
 bool ShellOpen(const std::string& path);
 
 bool IsExistingFile(const std::string& path);
+// Whether both paths lead to one existing file, as two spellings do where case is ignored.
+bool IsSameFile(const std::string& a, const std::string& b);
 bool RemoveFile(const std::string& path);
 // Fails when the target exists.
 bool RenameFile(const std::string& from, const std::string& to);

@@ -1,0 +1,29 @@
+// The bank file: a magic of 16 characters, the patch-group code, then 128 pairs of a name and a record. It holds no
+// sizes, and the bank is named after the file. Call with the UI lock held.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "patches/patch_bank.h"
+
+namespace qvl {
+
+inline constexpr char kBankExtension[] = ".bin";
+inline constexpr char kTextBankExtension[] = ".txt";
+
+// By the extension, in any case.
+enum class BankFormat { kUnknown, kBinary, kText };
+BankFormat SelectBankReader(const std::string& path);
+
+size_t BankFileSize();
+std::string EncodeBank(const CPatchBankVersion& bank);
+// Records have the size of the initial record, and what follows the last is ignored. Each takes the name in front of it.
+std::optional<CPatchBankVersion> DecodeBank(std::string_view bytes, const std::string& name);
+
+std::optional<CPatchBankVersion> ReadBankFile(const std::string& path);
+// A failure leaves the file that was there.
+bool WriteBankFile(const CPatchBankVersion& bank, const std::string& path);
+
+}  // namespace qvl

@@ -1,0 +1,124 @@
+#include "patches/bank_folders.h"
+
+#include <algorithm>
+
+#include "general/files.h"
+#include "general/path.h"
+#include "general/plugin_strings.h"
+#include "general/text.h"
+#include "patches/bank_file.h"
+#include "uiframework/folders.h"
+
+namespace qvl {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr char kBackupExtension[] = ".bak";
+constexpr char kTakenOverList[] = "/InstalledBankNames.dat";
+constexpr char kInstalledPrefix[] = "P/";
+constexpr char kEarlierPrefix[] = "O/";
+
+const std::string& UserFolder() { return CZelFolders::Instance().userData; }
+std::string BankPath(const std::string& name) { return UserFolder() + '/' + name + kBankExtension; }
+size_t Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
+
+void SortPaths(Texts& paths) {
+  std::ranges::sort(paths, [](const auto& a, const auto& b) { return GT::CompareNoCaseThenCase(a, b) < 0; });
+}
+
+Texts ListFilesWithExtension(const std::string& folder, std::string_view extension) {
+  Texts subFolders, files;
+  GT::ListFolder(folder, subFolders, files);
+  std::erase_if(files, [&](const std::string& file) { return GT::ToLower(GT::CFilePath(file).extension) != extension; });
+  SortPaths(files);
+  return files;
+}
+
+void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths, Texts& takenOver) {
+  for (const std::string& path : ListFilesWithExtension(folder, kBankExtension)) {
+    const std::string entry = prefix + GT::CFilePath(path).baseName;
+    if (std::ranges::find(takenOver, entry) != takenOver.end()) continue;
+    paths.push_back(path);
+    takenOver.push_back(entry);
+  }
+}
+
+// The user's own files and those not yet taken over. With an empty user folder everything is taken over again.
+Texts FindBankFiles(const Texts& ownFiles) {
+  Texts paths = ownFiles, takenOver;
+  if (!paths.empty() && !GT::ReadTextLines(UserFolder() + kTakenOverList, takenOver)) {
+    for (const char* preset : PluginStrings::kPresetBankNames) takenOver.push_back(kInstalledPrefix + std::string(preset));
+  }
+  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, paths, takenOver);
+  const std::string earlier = GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
+  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
+  GT::WriteTextLines(UserFolder() + kTakenOverList, takenOver);
+  SortPaths(paths);
+  return paths;
+}
+
+std::optional<std::string> FreeBackupPath(const std::string& name) {
+  Texts taken = ListFilesWithExtension(UserFolder(), kBackupExtension);
+  for (std::string& backup : taken) backup = GT::CFilePath(backup).baseName;
+  const auto free = MakeUniqueBankName(name, taken);
+  return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
+}
+
+}  // namespace
+
+std::vector<CPatchBank> CBankFolders::ScanBankFolders() {
+  seen_.clear();
+  std::vector<CPatchBank> banks;
+  Texts names;
+  const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
+  for (const std::string& path : FindBankFiles(ownFiles)) {
+    const std::string fileName = GT::CFilePath(path).baseName;
+    const auto name = MakeUniqueBankName(fileName, names);
+    const auto bytes = GT::ReadWholeFile(path, BankFileSize());
+    auto bank = name && bytes ? DecodeBank(*bytes, *name) : std::nullopt;
+    if (!bank) continue;
+    if (std::ranges::find(ownFiles, path) != ownFiles.end()) seen_.emplace(GT::ToUpper(fileName), Hash(*bytes));
+    names.push_back(*name);
+    banks.emplace_back(std::move(*bank));
+  }
+  return banks;
+}
+
+bool CBankFolders::SaveAllBanks(std::span<const CPatchBank> banks) {
+  bool saved = true;
+  for (const CPatchBank& bank : banks) saved &= SaveBank(bank.Current());
+  // After a failure, the file under a bank's former name may be its only one.
+  if (!saved) return false;
+
+  for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
+    const auto isItsFile = [&](const CPatchBank& bank) {
+      const std::string bankPath = BankPath(bank.Current().name);
+      return path == bankPath || GT::IsSameFile(path, bankPath);
+    };
+    if (std::ranges::any_of(banks, isItsFile)) continue;
+    if (const auto backup = FreeBackupPath(GT::CFilePath(path).baseName)) GT::RenameFile(path, *backup);
+  }
+  return true;
+}
+
+bool CBankFolders::SaveBank(const CPatchBankVersion& bank) {
+  const std::string path = BankPath(bank.name);
+  const std::string bytes = EncodeBank(bank);
+  size_t& seen = seen_[GT::ToUpper(bank.name)];
+  if (GT::IsExistingFile(path)) {
+    const auto old = GT::ReadWholeFile(path);
+    if (!old) return false;
+    if (Hash(*old) != seen && *old != bytes) {
+      // A copy, so that the bank has a file at every moment.
+      const auto backup = FreeBackupPath(bank.name);
+      if (!backup || !GT::ReplaceWholeFile(*backup, *old)) return false;
+      seen = Hash(*old);
+    }
+  }
+  if (!WriteBankFile(bank, path)) return false;
+  seen = Hash(bytes);
+  return true;
+}
+
+}  // namespace qvl

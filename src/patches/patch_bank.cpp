@@ -1,0 +1,61 @@
+#include "patches/patch_bank.h"
+
+#include <algorithm>
+
+#include "general/text.h"
+
+namespace qvl {
+
+void CPatchBankVersion::Insert(int index, SharedPatch patch) {
+  patches.insert(patches.begin() + index, std::move(patch));
+  patches.pop_back();
+}
+
+void CPatchBankVersion::Erase(int index) {
+  patches.erase(patches.begin() + index);
+  patches.push_back(GetInitialPatchRecord());
+}
+
+void CPatchBank::PushHistory(CZelModuleInstance* instance) {
+  versions_.resize(position_ + 1);
+  if (versions_.size() == kMaxVersions) versions_.pop_front();
+  CPatchBankVersion& left = versions_.back();
+  left.instance = instance;
+  if (instance) left.editCopy = SharePatch(CollectPatchRecord(*instance));
+  versions_.push_back(left);
+  position_ = versions_.size() - 1;
+}
+
+void CPatchBank::Undo() {
+  if (position_ == 0) return;
+  CPatchBankVersion& left = versions_[position_--];
+  if (CZelModuleInstance* instance = Current().instance) {
+    left.editCopy = SharePatch(CollectPatchRecord(*instance));
+    ApplyPatchData(*Current().editCopy, *instance);
+  }
+}
+
+void CPatchBank::Redo() {
+  if (position_ + 1 == versions_.size()) return;
+  const CPatchBankVersion& left = versions_[position_++];
+  if (left.instance) ApplyPatchData(*Current().editCopy, *left.instance);
+}
+
+void CPatchBank::ForgetInstance(const CZelModuleInstance& instance) {
+  for (CPatchBankVersion& version : versions_) {
+    if (version.instance == &instance) version.instance = nullptr;
+  }
+}
+
+std::optional<std::string> MakeUniqueBankName(const std::string& base, std::span<const std::string> taken) {
+  constexpr int kLastNumber = 999;
+  for (int number = 0; number <= kLastNumber; ++number) {
+    const std::string name = number == 0 ? base : base + ' ' + std::to_string(number);
+    if (std::ranges::none_of(taken, [&](const std::string& other) { return GT::CompareNoCase(other, name) == 0; })) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace qvl

@@ -1,0 +1,56 @@
+// A bank of patches and its undo history. Call with the UI lock held.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "patches/patch_record.h"
+
+namespace qvl {
+
+inline constexpr int kPatchesPerBank = 128;
+inline constexpr char kInitialBankName[] = "Initial";
+
+// A bank at one moment. A new one holds the initial record throughout.
+struct CPatchBankVersion {
+  // Both keep the number of patches: the last one drops out, or the initial record fills up.
+  void Insert(int index, SharedPatch patch);
+  void Erase(int index);
+
+  std::string name = kInitialBankName;  // Also the name of its file.
+  std::vector<SharedPatch> patches = std::vector(kPatchesPerBank, GetInitialPatchRecord());
+
+  // Set when the step after this version replaced the sound of an instance: which one, and what it was playing.
+  CZelModuleInstance* instance = nullptr;
+  SharedPatch editCopy = GetInitialPatchRecord();
+};
+
+class CPatchBank {
+ public:
+  static constexpr size_t kMaxVersions = 64;
+
+  explicit CPatchBank(CPatchBankVersion version = {}) : versions_{std::move(version)} {}
+
+  CPatchBankVersion& Current() { return versions_[position_]; }
+  const CPatchBankVersion& Current() const { return versions_[position_]; }
+
+  // Call before a change. With an instance, undoing the change also brings its present sound back.
+  void PushHistory(CZelModuleInstance* instance = nullptr);
+  void Undo();
+  void Redo();
+  void ClearHistory() { *this = CPatchBank(Current()); }
+  void ForgetInstance(const CZelModuleInstance& instance);
+
+ private:
+  std::deque<CPatchBankVersion> versions_;
+  size_t position_ = 0;
+};
+
+// The base itself, or else the first of "base 1" to "base 999" that is free. Since names become file names, those that
+// differ only in case are one name.
+std::optional<std::string> MakeUniqueBankName(const std::string& base, std::span<const std::string> taken);
+
+}  // namespace qvl
