@@ -1,4 +1,4 @@
-#include "plugin/host_interface.h"
+#include "plugin/processor.h"
 
 #ifdef _WIN32
 #define QVL_EXPORT __declspec(dllexport)
@@ -6,4 +6,6 @@
 #define QVL_EXPORT __attribute__((visibility("default")))
 #endif
 
-extern "C" QVL_EXPORT qvl::vst::Effect* VSTPluginMain(qvl::vst::Dispatcher) { return nullptr; }
+extern "C" QVL_EXPORT qvl::vst::Effect* VSTPluginMain(qvl::vst::Dispatcher host) {
+  return qvl::CVst2Processor::createEffectInstance(host);
+}

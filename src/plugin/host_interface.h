@@ -133,6 +133,7 @@ static_assert(sizeof(EventList) == 16);
 enum TimeFlag : int32_t {
   kTransportPlaying = 1 << 1,
   kLoopActive = 1 << 2,
+  kTransportRecording = 1 << 3,
   kMusicalPositionValid = 1 << 9,
   kTempoValid = 1 << 10,
   kLoopValid = 1 << 12,

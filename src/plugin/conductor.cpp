@@ -1,0 +1,174 @@
+#include "plugin/conductor.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "general/ui_thread_timer.h"
+#include "patches/patch_manager.h"
+#include "plugin/state_chunk.h"
+
+namespace qvl {
+namespace {
+
+constexpr int kAllSoundOff = 120;
+
+// These messages only light the editor's keys and teach it controllers. When no tick collects them, as in a fast bounce,
+// the surplus is dropped.
+constexpr size_t kMessageCapacity = 8192;
+
+}  // namespace
+
+CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host) { pendingMessages_.reserve(kMessageCapacity); }
+
+void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine) {
+  engine->Start();
+  engine_ = std::move(engine);
+  instance_ = &instance;
+  map_.build(instance.context);
+  numbers_ = std::vector<Number>(map_.recordCount());
+
+  // Nobody listens yet, so the host does not take the first patch for an edit.
+  CPatchManager::Instance().LoadPatch(instance, false);
+  instance.context.ClearChanges();
+  player_.clear();
+  for (int record = 0; record < map_.recordCount(); ++record) SendToEngine(record);
+
+  player_.setEngine(engine_.get());
+  bufferHandler_.emplace(instance.context, *this);
+  GetConductorRegistry().conductors[&instance] = this;
+  CUiThreadTimer::Instance().push(this);
+}
+
+void CVst2Conductor::detach() {
+  EndGesture();
+  CUiThreadTimer::Instance().remove(this);
+  GetConductorRegistry().conductors.erase(instance_);
+  bufferHandler_.reset();
+  player_.setEngine(nullptr);
+  player_.clear();
+  engine_.reset();
+  map_.clear();
+  instance_ = nullptr;
+}
+
+void CVst2Conductor::setParameter(int index, float value) {
+  if (const int record = map_.findByHostIndex(index); record != kNone) SetFromHost(record, value, 0);
+}
+
+float CVst2Conductor::getParameter(int index) const {
+  const int record = map_.findByHostIndex(index);
+  return record == kNone ? 0 : map_[record].normalise(currentNumber(record));
+}
+
+void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
+  // A learned controller reaches the engine twice: as its parameter, and as itself.
+  if (message.kind == ChannelMessage::kControlChange) {
+    if (const int record = map_.findByController(message.data1); record != kNone) {
+      SetFromHost(record, map_[record].controllerToNormalised(message.data2), offset);
+    }
+  }
+  player_.push({offset, message});
+  const std::lock_guard lock(messageMutex_);
+  if (pendingMessages_.size() < kMessageCapacity) pendingMessages_.push_back(message);
+}
+
+void CVst2Conductor::pushAllSoundOff() {
+  player_.push({0, ChannelMessage(ChannelMessage::kControlChange, kAllSoundOff, 0)});
+}
+
+void CVst2Conductor::SetFromHost(int record, float normalised, int32_t offset) {
+  const int32_t number = map_[record].clamp(map_[record].denormalise(normalised));
+  player_.push({offset, ParameterWrite{map_[record].address, number}});
+  // The control that the user is holding is not pulled away.
+  if (record == gestureRecord_) return;
+  numbers_[record].latest = number;
+  numbers_[record].pending = true;
+  anyNumberPending_ = true;
+}
+
+// A bank may hold any bytes, so the engine and the host get the number clamped.
+void CVst2Conductor::SendToEngine(int record) {
+  const int32_t number = map_[record].clamp(map_[record].buffer->GetNumber());
+  numbers_[record].latest = number;
+  player_.push({0, ParameterWrite{map_[record].address, number}});
+}
+
+void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
+  const CBufferAccessor& buffers = GetBufferAccessor(instance_->context);
+  if (&value == buffers.note) {
+    for (const auto [note, velocity] : value.GetEvents()) {
+      const int kind = velocity > 0 ? ChannelMessage::kNoteOn : ChannelMessage::kNoteOff;
+      player_.push({0, ChannelMessage(kind, note, std::abs(velocity))});
+    }
+  } else if (&value == buffers.allSoundOff) {
+    pushAllSoundOff();
+  } else if (&value == buffers.writePatch) {
+    automationBypass_ = value.GetNumber() % 2 == 0;
+  }
+  if (const int record = map_.indexOfBuffer(&value); record != kNone) ReportEdit(record);
+  if (endOfGesture) EndGesture();
+}
+
+void CVst2Conductor::ReportEdit(int record) {
+  SendToEngine(record);
+  const int index = map_[record].hostIndex;
+  if (index == kNone) return;
+  if (!automationBypass_ && gestureRecord_ == kNone) {
+    gestureRecord_ = record;
+    host_.beginEdit(index);
+  }
+  host_.automate(index, getParameter(index));
+}
+
+void CVst2Conductor::EndGesture() {
+  if (const int record = gestureRecord_.exchange(kNone); record != kNone) host_.endEdit(map_[record].hostIndex);
+}
+
+void CVst2Conductor::idle() {
+  if (!instance_) return;
+  bufferHandler_->SetReporting(false);
+  ApplyHostNumbers();
+  ApplyHostMessages();
+  bufferHandler_->SetReporting(true);
+
+  CZelModuleContext& context = instance_->context;
+  if (context.GetChanges().empty()) return;
+  context.RefreshViews();
+  context.ClearChanges();
+}
+
+void CVst2Conductor::ApplyHostNumbers() {
+  if (!anyNumberPending_.exchange(false)) return;
+  for (int record = 0; record < map_.recordCount(); ++record) {
+    Number& number = numbers_[record];
+    if (number.pending && number.pending.exchange(false)) {
+      instance_->context.SetNumber(*map_[record].buffer, number.latest, true);
+    }
+  }
+}
+
+void CVst2Conductor::ApplyHostMessages() {
+  std::vector<ChannelMessage> messages;
+  messages.reserve(kMessageCapacity);
+  {
+    const std::lock_guard lock(messageMutex_);
+    messages.swap(pendingMessages_);
+  }
+  const auto& midiStructs = instance_->context.GetMidiStructs();
+  for (const auto [kind, data1, data2] : messages) {
+    if (!midiStructs.empty()) midiStructs.front()->ReceiveChannelMessage(kind, data1, data2);
+    if (kind == ChannelMessage::kControlChange) map_.learnCc(data1);
+  }
+}
+
+std::vector<uint8_t> CVst2Conductor::buildChunk() {
+  idle();
+  return BuildChunk(map_);
+}
+
+void CVst2Conductor::applyChunk(std::span<const uint8_t> chunk) {
+  idle();
+  if (instance_) ApplyChunk(chunk, map_, instance_->context);
+}
+
+}  // namespace qvl

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "editor/buffer_handler_a.h"
+#include "general/timer.h"
+#include "plugin/automation_map.h"
+#include "plugin/block_player.h"
+
+namespace qvl {
+
+// The host, as one who records automation. Called with the UI lock held.
+class IHostAutomation {
+ public:
+  virtual void beginEdit(int index) = 0;
+  virtual void automate(int index, float value) = 0;
+  virtual void endEdit(int index) = 0;
+
+ protected:
+  ~IHostAutomation() = default;
+};
+
+// Stands between the host, the editor's buffers and the engine, and keeps the three in step. What the host sends goes to
+// the engine with the next block and to the buffers with the next timer tick. What the editor changes goes to the engine
+// and to the host's automation.
+class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
+ public:
+  explicit CVst2Conductor(IHostAutomation& host);
+
+  // With the UI lock held, and not while a block is being processed. Attaching starts the engine and loads the
+  // current patch.
+  void attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine);
+  void detach();
+
+  // From any thread. An index that is no parameter's does nothing, and reads as 0.
+  const CAutomationMap& automationMap() const { return map_; }
+  void setParameter(int index, float value);
+  float getParameter(int index) const;
+  int32_t currentNumber(int record) const { return numbers_[record].latest; }
+  void pushMidiEvent(ChannelMessage message, int32_t offset);
+  void pushAllSoundOff();
+  void setHostRate(int32_t rate) { player_.setHostRate(rate); }
+
+  // On the audio thread.
+  void process(float* const* outputs, int32_t frames, std::optional<double> tempo) {
+    player_.process(outputs, frames, tempo);
+  }
+
+  // With the UI lock held, like all that follows.
+  std::vector<uint8_t> buildChunk();
+  void applyChunk(std::span<const uint8_t> chunk);
+  // Brings the buffers up to date with what the host has sent.
+  void idle();
+
+  void OnTimer() override { idle(); }
+  void onBufferChanged(CZelValue& value, bool endOfGesture) override;
+  bool isAutomationBypassed() const override { return automationBypass_; }
+  IControllerMap& controllerMap() override { return map_; }
+  float readPeak(int channel) override { return engine_->ReadPeak(channel); }
+
+ private:
+  static constexpr int kNone = CAutomationMap::kNone;
+
+  // A parameter's newest number, from either side, and whether its buffer has yet to receive it.
+  struct Number {
+    std::atomic<int32_t> latest = 0;
+    std::atomic<bool> pending = false;
+  };
+
+  void SetFromHost(int record, float normalised, int32_t offset);
+  void SendToEngine(int record);
+  void ReportEdit(int record);
+  void EndGesture();
+  void ApplyHostNumbers();
+  void ApplyHostMessages();
+
+  IHostAutomation& host_;
+  CZelModuleInstance* instance_ = nullptr;
+  std::optional<CBufferHandlerA> bufferHandler_;
+  std::unique_ptr<AWaveGen> engine_;
+  CAutomationMap map_;
+  CBlockPlayer player_;
+
+  std::vector<Number> numbers_;  // By record.
+  std::atomic<bool> anyNumberPending_ = false;
+  std::mutex messageMutex_;  // Held only to append one message, or to swap the queue.
+  std::vector<ChannelMessage> pendingMessages_;
+
+  bool automationBypass_ = false;
+  std::atomic<int> gestureRecord_ = kNone;  // The parameter that the host has been told is being edited.
+};
+
+}  // namespace qvl

@@ -1,0 +1,68 @@
+#include "plugin/state_chunk.h"
+
+#include "patches/buffer_accessor.h"
+
+namespace qvl {
+namespace {
+
+constexpr int kNone = CAutomationMap::kNone;
+constexpr int kControllerCount = CAutomationMap::kControllerCount;
+constexpr int32_t kFirstControllerKey = 0x10000000;  // Above every address.
+constexpr int32_t kNoAddress = -1;
+constexpr int32_t kWriteBegins = 126;
+constexpr int32_t kWriteEnds = 127;
+
+void AppendPair(std::vector<uint8_t>& chunk, int32_t key, int32_t value) {
+  for (const int32_t number : {key, value}) {
+    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(number >> shift));
+  }
+}
+
+// Only the low 32 bits count.
+int32_t ReadNumber(std::span<const uint8_t> field) {
+  uint32_t number = 0;
+  for (const uint8_t byte : field) number = number << 8 | byte;
+  return static_cast<int32_t>(number);
+}
+
+// More than 12.8 bytes for each pair that we would write can only be the wide form.
+size_t FieldWidth(size_t chunkSize, int recordCount) {
+  return chunkSize > static_cast<size_t>(recordCount + kControllerCount) * 64 / 5 ? 8 : 4;
+}
+
+}  // namespace
+
+std::vector<uint8_t> BuildChunk(const CAutomationMap& map) {
+  std::vector<uint8_t> chunk;
+  for (int record = 0; record < map.recordCount(); ++record) {
+    if (map[record].stored) AppendPair(chunk, map[record].address, map[record].buffer->GetNumber());
+  }
+  for (int controller = 0; controller < kControllerCount; ++controller) {
+    const int record = map.assignedRecord(controller);
+    AppendPair(chunk, kFirstControllerKey + controller, record == kNone ? kNoAddress : map[record].address);
+  }
+  return chunk;
+}
+
+void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleContext& context) {
+  const size_t width = FieldWidth(chunk.size(), map.recordCount());
+  CZelValue* writeSwitch = GetBufferAccessor(context).writePatch;
+  if (writeSwitch) context.SetNumber(*writeSwitch, kWriteBegins, true);
+  map.resetControllers();
+  for (; chunk.size() >= 2 * width; chunk = chunk.subspan(2 * width)) {
+    const int32_t key = ReadNumber(chunk.first(width));
+    const int32_t value = ReadNumber(chunk.subspan(width, width));
+    if (key >= kFirstControllerKey && key < kFirstControllerKey + kControllerCount) {
+      if (const int record = map.findByAddress(value); record != kNone) {
+        map.assignController(key - kFirstControllerKey, record);
+      }
+    } else if (const int record = map.findByAddress(key); record != kNone && map[record].stored) {
+      context.SetNumber(*map[record].buffer, map[record].clamp(value), true);
+    }
+  }
+  if (writeSwitch) context.SetNumber(*writeSwitch, kWriteEnds, true);
+  context.RefreshViews();
+  context.ClearChanges();
+}
+
+}  // namespace qvl

@@ -1,0 +1,20 @@
+// What a host saves with its project: pairs of big-endian 32-bit numbers, without a header. First comes the address and
+// the number of every stored parameter, then, for each MIDI controller, a key and the address that it moves or -1. Call
+// with the UI lock held.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "plugin/automation_map.h"
+
+namespace qvl {
+
+std::vector<uint8_t> BuildChunk(const CAutomationMap& map);
+
+// Replaces all controller assignments, and sets the parameters that the chunk names, each clamped to its range.
+// Whatever means nothing is skipped. A chunk whose numbers are 64 bits wide is recognised by its size.
+void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleContext& context);
+
+}  // namespace qvl
