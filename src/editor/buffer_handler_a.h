@@ -9,8 +9,8 @@
 namespace qvl {
 
 // Hears every change of one instance's buffers, for as long as it lives, and reports it to the conductor. On the way it
-// mirrors edits into linked tones and waves, selects the rhythm key that is played, and keeps the other instances' set-up
-// and patch-manager state in step. Use with the UI lock held.
+// mirrors edits into linked tones and waves, selects the rhythm key that is played, and keeps the other instances'
+// set-up and patch-manager state in step. Use with the UI lock held.
 class CBufferHandlerA final : public IZelBufferHandler {
  public:
   CBufferHandlerA(CZelModuleContext& context, IConductor& conductor);

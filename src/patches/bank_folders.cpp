@@ -30,7 +30,8 @@ void SortPaths(Texts& paths) {
 Texts ListFilesWithExtension(const std::string& folder, std::string_view extension) {
   Texts subFolders, files;
   GT::ListFolder(folder, subFolders, files);
-  std::erase_if(files, [&](const std::string& file) { return GT::ToLower(GT::CFilePath(file).extension) != extension; });
+  std::erase_if(files,
+                [&](const std::string& file) { return GT::ToLower(GT::CFilePath(file).extension) != extension; });
   SortPaths(files);
   return files;
 }
@@ -48,10 +49,12 @@ void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths
 Texts FindBankFiles(const Texts& ownFiles) {
   Texts paths = ownFiles, takenOver;
   if (!paths.empty() && !GT::ReadTextLines(UserFolder() + kTakenOverList, takenOver)) {
-    for (const char* preset : PluginStrings::kPresetBankNames) takenOver.push_back(kInstalledPrefix + std::string(preset));
+    for (const char* preset : PluginStrings::kPresetBankNames)
+      takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
   AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, paths, takenOver);
-  const std::string earlier = GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
+  const std::string earlier =
+      GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
   if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
   GT::WriteTextLines(UserFolder() + kTakenOverList, takenOver);
   SortPaths(paths);

@@ -10,8 +10,8 @@
 namespace qvl {
 
 // The banks on the disk. The user's folder holds one file for each bank and is the only one written. Installed banks
-// and those of an earlier installation are taken over once. Nothing is ever deleted: a file whose bank is gone, or whose
-// content this process has not seen, becomes a ".bak" file. Call with the UI lock held.
+// and those of an earlier installation are taken over once. Nothing is ever deleted: a file whose bank is gone, or
+// whose content this process has not seen, becomes a ".bak" file. Call with the UI lock held.
 class CBankFolders {
  public:
   // Every bank that can be read, under a name of its own.

@@ -33,7 +33,8 @@ std::span<const uint8_t> GetToneBlock(const PatchRecord& record, int key);
 // In the order of the record.
 std::vector<CZelStruct*> CollectPatchBuffers(const CZelModuleInstance& instance);
 PatchRecord CollectPatchRecord(const CZelModuleInstance& instance);
-// Loads the leaves that the record covers and tells the handlers. The caller refreshes the views and clears the changes.
+// Loads the leaves that the record covers and tells the handlers. The caller refreshes the views and clears the
+// changes.
 void ApplyPatchData(const PatchRecord& record, CZelModuleInstance& instance);
 
 // What new banks and emptied slots hold. It is empty until the banks are loaded.

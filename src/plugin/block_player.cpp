@@ -96,8 +96,8 @@ void CBlockPlayer::FollowTempo(std::optional<double> tempo) {
   tickPeriod_ = std::max(timePerTenMinutes / tempoX10 / kTicksPerBeat, kTimePerFrame);
 }
 
-// Events keep the order in which they were queued, so an offset that runs backwards is raised. A note-on waits one frame
-// after a note-off. What lies beyond the block opens the next one.
+// Events keep the order in which they were queued, so an offset that runs backwards is raised. A note-on waits one
+// frame after a note-off. What lies beyond the block opens the next one.
 void CBlockPlayer::TakeEvents(int32_t frames) {
   work_.clear();
   {
@@ -135,20 +135,14 @@ void CBlockPlayer::TickBefore(int64_t time) {
 
 void CBlockPlayer::Deliver(const ChannelMessage& message) {
   switch (message.kind) {
-    case ChannelMessage::kNoteOff:
-      --activeNotes_;
-      return engine_->NoteOff(message.data1, message.data2);
+    case ChannelMessage::kNoteOff: --activeNotes_; return engine_->NoteOff(message.data1, message.data2);
     case ChannelMessage::kNoteOn:
       activeNotes_ += message.data2 > 0 ? 1 : -1;
       return engine_->NoteOn(message.data1, message.data2);
-    case ChannelMessage::kPolyPressure:
-      return engine_->PolyPressure(message.data1, message.data2);
-    case ChannelMessage::kControlChange:
-      return engine_->ControlChange(message.data1, message.data2);
-    case ChannelMessage::kChannelPressure:
-      return engine_->ChannelPressure(message.data1);
-    case ChannelMessage::kPitchBend:
-      return engine_->PitchBend((message.data2 - 64) * 128 + message.data1);
+    case ChannelMessage::kPolyPressure: return engine_->PolyPressure(message.data1, message.data2);
+    case ChannelMessage::kControlChange: return engine_->ControlChange(message.data1, message.data2);
+    case ChannelMessage::kChannelPressure: return engine_->ChannelPressure(message.data1);
+    case ChannelMessage::kPitchBend: return engine_->PitchBend((message.data2 - 64) * 128 + message.data1);
     default:  // Program changes and system messages.
       return;
   }

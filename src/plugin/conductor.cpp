@@ -12,8 +12,8 @@ namespace {
 
 constexpr int kAllSoundOff = 120;
 
-// These messages only light the editor's keys and teach it controllers. When no tick collects them, as in a fast bounce,
-// the surplus is dropped.
+// These messages only light the editor's keys and teach it controllers. When no tick collects them, as in a fast
+// bounce, the surplus is dropped.
 constexpr size_t kMessageCapacity = 8192;
 
 }  // namespace

@@ -25,9 +25,9 @@ class IHostAutomation {
   ~IHostAutomation() = default;
 };
 
-// Stands between the host, the editor's buffers and the engine, and keeps the three in step. What the host sends goes to
-// the engine with the next block and to the buffers with the next timer tick. What the editor changes goes to the engine
-// and to the host's automation.
+// Stands between the host, the editor's buffers and the engine, and keeps the three in step. What the host sends goes
+// to the engine with the next block and to the buffers with the next timer tick. What the editor changes goes to the
+// engine and to the host's automation.
 class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
  public:
   explicit CVst2Conductor(IHostAutomation& host);

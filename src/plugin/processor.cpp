@@ -106,61 +106,41 @@ intptr_t CVst2Processor::Answer(int32_t opcode, int32_t index, intptr_t value, v
     case vst::kProcessEvents:
       if (ptr) processEvents(*static_cast<const vst::EventList*>(ptr));
       return 0;
-    case vst::kSetSampleRate:
-      conductor_.setHostRate(GT::RoundToInt(std::trunc(opt)));
-      return 0;
+    case vst::kSetSampleRate: conductor_.setHostRate(GT::RoundToInt(std::trunc(opt))); return 0;
     case vst::kSetRunning:
       conductor_.pushAllSoundOff();
       if (value != 0) CallHost(vst::kHostWantMidi, 0, 1);
       return 0;
 
     case vst::kGetParameterName:
-    case vst::kGetParameterDisplay:
-      CopyText(ptr, ParameterText(opcode, index));
-      return 0;
+    case vst::kGetParameterDisplay: CopyText(ptr, ParameterText(opcode, index)); return 0;
     case vst::kGetParameterLabel:
     case vst::kGetProgramName:
-    case vst::kGetIndexedProgramName:
-      CopyText(ptr, "");
-      return 0;
-    case vst::kCanBeAutomated:
-      return 1;
+    case vst::kGetIndexedProgramName: CopyText(ptr, ""); return 0;
+    case vst::kCanBeAutomated: return 1;
 
     case vst::kGetEffectName:
-    case vst::kGetProductName:
-      return CopyText(ptr, PluginStrings::kProductName);
-    case vst::kGetVendorName:
-      return CopyText(ptr, PluginStrings::kVendorName);
-    case vst::kGetVendorVersion:
-      return PluginStrings::kVersion;
-    case vst::kGetInterfaceVersion:
-      return vst::kInterfaceVersion;
-    case vst::kGetCategory:
-      return vst::kCategoryInstrument;
-    case vst::kGetOutputProperties:
-      return GetOutputProperties(index, static_cast<vst::PinProperties*>(ptr));
-    case vst::kCanDo:
-      return CanDo(static_cast<const char*>(ptr));
+    case vst::kGetProductName: return CopyText(ptr, PluginStrings::kProductName);
+    case vst::kGetVendorName: return CopyText(ptr, PluginStrings::kVendorName);
+    case vst::kGetVendorVersion: return PluginStrings::kVersion;
+    case vst::kGetInterfaceVersion: return vst::kInterfaceVersion;
+    case vst::kGetCategory: return vst::kCategoryInstrument;
+    case vst::kGetOutputProperties: return GetOutputProperties(index, static_cast<vst::PinProperties*>(ptr));
+    case vst::kCanDo: return CanDo(static_cast<const char*>(ptr));
 
     case vst::kOpen:
     case vst::kClose:
     case vst::kGetChunk:
-    case vst::kSetChunk:
-      return AnswerWithUiLock(opcode, value, ptr);
-    default:
-      return 0;
+    case vst::kSetChunk: return AnswerWithUiLock(opcode, value, ptr);
+    default: return 0;
   }
 }
 
 intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* ptr) {
   const platform::UiLock lock;
   switch (opcode) {
-    case vst::kOpen:
-      open();
-      return 0;
-    case vst::kClose:
-      delete this;
-      return 1;
+    case vst::kOpen: open(); return 0;
+    case vst::kClose: delete this; return 1;
     case vst::kGetChunk:
       if (!ptr) return 0;
       chunk_ = conductor_.buildChunk();
@@ -172,8 +152,7 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
         conductor_.applyChunk(std::vector(bytes, bytes + value));
       }
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -219,7 +198,8 @@ std::string CVst2Processor::ParameterText(int32_t opcode, int index) const {
   const CAutomationMap& map = conductor_.automationMap();
   const int record = map.findByHostIndex(index);
   if (record == CAutomationMap::kNone) return {};
-  return opcode == vst::kGetParameterName ? map[record].displayName() : std::to_string(conductor_.currentNumber(record));
+  return opcode == vst::kGetParameterName ? map[record].displayName()
+                                          : std::to_string(conductor_.currentNumber(record));
 }
 
 }  // namespace qvl

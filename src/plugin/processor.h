@@ -8,8 +8,9 @@
 
 namespace qvl {
 
-// One instance of the instrument, as the host sees it. It answers the host's calls and leaves the work to its conductor.
-// Audio, events, parameters and names are served without the UI lock, so a host may ask for them on any thread.
+// One instance of the instrument, as the host sees it. It answers the host's calls and leaves the work to its
+// conductor. Audio, events, parameters and names are served without the UI lock, so a host may ask for them on any
+// thread.
 //
 // If the module did not load or the instance did not open, it stays silent and has no parameters.
 class CVst2Processor final : private IHostAutomation {
