@@ -49,6 +49,17 @@ struct StereoEqCoefs {
 };
 constexpr StereoEqCoefs StereoEqAt(int first) { return {EqAt(first), EqAt(first + 10)}; }
 
+// The two smoothed levels of a balance.
+struct MixCoefs {
+  int dry, wet;
+};
+constexpr MixCoefs MixAt(int dry) { return {dry, dry + 3}; }
+
+// One word for each channel: the gains of a pan, or the output levels.
+struct SideCoefs {
+  int left, right;
+};
+
 // A value too fine for one word.
 struct WideCoef {
   int coarse, fine;
@@ -60,6 +71,11 @@ struct AlignCoefs {
   int trigger, target, offset, glide;
 };
 constexpr AlignCoefs AlignAt(int first) { return {first, first + 3, first + 4, first + 7}; }
+
+struct LfoCoefs {
+  WideCoef rate;
+  AlignCoefs align;
+};
 
 // Two address words on one delay line, and the step that fades between them.
 struct TapPairCoefs {

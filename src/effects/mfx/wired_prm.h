@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <vector>
+
+#include "effects/mfx/mfx_prm.h"
+
+namespace qvl::fx {
+
+// The base of the types that say once, in Setup(), where each parameter leads. Changes, controls, the tempo and the
+// clock then follow those wires.
+//
+// Wire...() connects a parameter. Control...() also makes it the next destination: the first such call gives
+// destination 1. Their writers, and those of synced times, may run on the audio thread, and so must not wait.
+class WiredPrm : public CMfxPrm {
+ public:
+  using CMfxPrm::CMfxPrm;
+
+  void TempoChanged() final;
+  void SyncTick() final;
+
+ protected:
+  using Writer = std::function<void(int value)>;
+  using WordWriter = void (CDspBlockAccess::*)(int coef, int value) const;
+  using RateWriter = void (CDspBlockAccess::*)(WideCoef coefs, LfoRate rate) const;
+  using Numbers = std::initializer_list<int>;
+
+  // The writer runs when the parameter changes, or one of its companions does.
+  void Wire(int param, Writer write, Numbers companions = {});
+  void Control(int param, Writer write, Numbers companions = {});
+
+  // The writer is handed the free value, and also runs when the tempo changes under a synced one.
+  void WireSynced(SyncedParams params, Writer write);
+  void ControlSynced(SyncedParams params, Writer write);
+
+  // The same value through one curve into each of the words.
+  void WireWords(int param, WordWriter curve, Numbers coefs);
+  void ControlWord(int param, WordWriter curve, int coef);
+
+  void WireLevel(int param, Numbers coefs) { WireWords(param, &CDspBlockAccess::WriteCoefLevel, coefs); }
+  void WirePan(int param, SideCoefs coefs);
+  void WireDamping(int param, SectionCoefs coefs);
+  void WireTime(SyncedParams params, DelayTapPair taps);
+  // The high gain is the parameter after the low one.
+  void WireEq(int lowParam, EqCoefs channel);
+  void WireEq(int lowParam, StereoEqCoefs eq);
+
+  void ControlLevel(int param, int coef) { ControlWord(param, &CDspBlockAccess::WriteCoefLevel, coef); }
+  void ControlFeedback(int param, int coef) { ControlWord(param, &CDspBlockAccess::WriteCoefFeedback, coef); }
+  void ControlPan(int param, SideCoefs coefs);
+  void ControlBalance(int param, MixCoefs coefs);
+  // While the rate is synced, the clock aligns the LFO.
+  void ControlRate(SyncedParams params, LfoCoefs lfo, RateWriter write = &CDspBlockAccess::WriteLfoRateOrSync);
+  void ControlStepRate(SyncedParams params, LfoCoefs clock);
+
+  // The four parameters that end most types: low gain, high gain, balance (a destination) and level.
+  void WireOutput(int lowParam, MixCoefs mix, StereoEqCoefs eq);
+
+  void ApplyChanges() override;
+
+ private:
+  struct Connection {
+    int param;
+    std::vector<int> companions;
+    Writer write;
+    int destination = 0;
+    std::optional<SyncedParams> synced{};
+    std::optional<AlignCoefs> align{};
+  };
+
+  void MakeLastADestination();
+  void Write(const Connection& connection);
+  void WriteDestination(int destination, int value) final;
+
+  std::vector<Connection> connections_;
+  int destinationCount_ = 0;
+};
+
+}  // namespace qvl::fx
