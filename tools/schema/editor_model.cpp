@@ -78,6 +78,21 @@ EditorStruct ReadView(const Section& section) {
   return result;
 }
 
+// Stored banks depend on where each struct lies in a patch record: the sound's structs, back to back.
+void CheckRecord(const Section& section, const EditorModel& editor) {
+  std::map<std::string, int> offsets;
+  int size = 0;
+  for (const EditorStruct& group : editor) {
+    offsets[group.path] = size;
+    if (!group.family.empty()) size += group.count * group.size;
+  }
+  if (size != section.head.Number(section.head.Word(1))) section.head.Fail(fmt::format("it has {} bytes", size));
+  for (const Line& line : section.body) {
+    const int offset = offsets[line.Word(0)];
+    if (offset != line.Number(line.Word(1))) line.Fail(fmt::format("it lies at {}", offset));
+  }
+}
+
 void ListValues(const EditorStruct& group, PathLists& lists) {
   for (int instance = 0; instance < group.count; ++instance) {
     for (const EditorValue& value : group.values) {
@@ -105,6 +120,7 @@ EditorModel ReadEditorModel(const std::vector<Section>& sections, Schema& schema
     if (keyword == "values") editor.push_back(ReadValues(section.head, schema));
     if (keyword == "types") ReadTypes(section.head, schema, editor);
     if (keyword == "view") editor.push_back(ReadView(section));
+    if (keyword == "patchRecord") CheckRecord(section, editor);
   }
   return editor;
 }

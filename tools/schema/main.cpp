@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "schema/write_structs.h"
 #include "schema/write_tables.h"
 
 namespace qvl::schema {
@@ -27,6 +28,7 @@ void Generate(const std::filesystem::path& source, const std::filesystem::path& 
   Write(tables / "table_data.h", TableDataHeader(schema));
   Write(tables / "descriptors.cpp", DescriptorsSource(schema));
   Write(tables / "automation_data.cpp", AutomationSource(editor));
+  Write(output / "install" / "Script" / "Script.xml", "<script>\n" + StructDefinitions(editor) + "</script>\n");
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The editor's definition file against the engine's tables.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "platform/ui_lock.h"
+#include "support/paths.h"
+#include "tables/automation_table.h"
+#include "tables/parameter_paths.h"
+#include "uiframework/framework.h"
+
+namespace qvl {
+namespace {
+
+constexpr int32_t Address(int a, int b, int c, int d) { return a << 21 | b << 14 | c << 7 | d; }
+
+class EditorValues : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(framework_.ReadDefinitionFile(test::GeneratedFolder() + "/install/Script/Script.xml"));
+    ASSERT_TRUE(framework_.CreateResourceManager());
+    instance_ = framework_.CreateInstance();
+    ASSERT_NE(instance_, nullptr);
+  }
+  void TearDown() override { framework_.ReleaseAll(); }
+
+  CZelValue* Find(std::string_view path) { return instance_->context.FindValue(path); }
+
+ private:
+  platform::UiLock lock_;
+  CZelFramework& framework_ = CZelFramework::Instance();
+  CZelModuleInstance* instance_ = nullptr;
+};
+
+TEST_F(EditorValues, EveryPathNamesAValueAtAnAddressOfItsOwn) {
+  std::set<int32_t> addresses;
+  int index = 0;
+  for (const char* path : allParameterPaths()) {
+    const CZelValue* value = Find(path);
+    ASSERT_NE(value, nullptr) << path;
+    const int32_t address = value->GetAbsoluteRange().begin;
+    ASSERT_TRUE(addresses.insert(address).second) << path;
+    ASSERT_EQ(FindAutomationIndex(address), index < kAutomationParameterCount ? std::optional(index) : std::nullopt)
+        << path;
+    ++index;
+  }
+  EXPECT_EQ(Find("kt.gl.writePatch")->GetAbsoluteRange().begin, Address(0x7F, 0x7F, 0, 0x3D));
+  EXPECT_NE(Find("ms.ch[0].cc[120]"), nullptr);
+}
+
+TEST_F(EditorValues, DefaultsAreTheInitSoundInWireUnits) {
+  const std::pair<const char*, int> cases[] = {
+      {"fm.stp.soundMode", 0},        {"fm.stp.revSw", 1},           {"fm.sys.com.masterTune", 1024},
+      {"fm.pat.tmt.toneSw[0]", 1},    {"fm.pat.tmt.toneSw[2]", 0},   {"fm.sys.com.masterKeyShift", 64},
+      {"fm.mfx.t23.splt", 32768 + 6}, {"fm.mfx.t23.ctrlAssign1", 0}, {"fm.cho.t1.dlyCMsec", 32768 + 600},
+      {"fm.rhy.t[87].name[5]", 'T'},  {"kt.gl.writePatch", 1},
+  };
+  for (const auto& [path, number] : cases) EXPECT_EQ(Find(path)->GetNumber(), number) << path;
+  EXPECT_EQ(Find("fm.pat.com.patName")->GetString(), "INIT PATCH  ");
+}
+
+// Saved projects and host automation depend on these positions.
+TEST(ParameterPaths, KeepTheirPlaces) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "fm.stp.soundMode"},          {7723, "fm.rhy.t[46].wavLevel[2]"},
+      {13821, "fm.mfx.t0.ctrlAssign1"}, {15147, "fm.cho.t0.filt"},
+      {15215, "fm.rev.t4.fb"},          {15216, "fm.pat.com.name[0]"},
+      {16298, "kt.gl.writePatch"},
+  };
+  for (const auto& [index, path] : cases) EXPECT_STREQ(allParameterPaths()[index], path);
+  EXPECT_EQ(ParameterAddressIndexMap[7723], Address(0x1F, 0x10, 0x6C, 0x73));
+  EXPECT_EQ(ParameterAddressIndexMap[15147], Address(0x20, 0x10, 0, 0));
+
+  const AutomationParameterRecord& record = AutomationParameterTable[361];
+  EXPECT_STREQ(record.name, "EMPT_LEVEL");
+  EXPECT_EQ(record.number, 1045);
+  EXPECT_EQ(record.subIndex, 1);
+}
+
+}  // namespace
+}  // namespace qvl
