@@ -1,0 +1,105 @@
+#include "general/files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "general/path.h"
+#include "general/text_codes.h"
+#include "general/text_out_file.h"
+#include "platform/file_system.h"
+#include "support/paths.h"
+
+namespace qvl::GT {
+namespace {
+
+namespace fs = std::filesystem;
+using Texts = std::vector<std::string>;
+
+std::string NewFolder(const std::string& name) {
+  const std::string folder = test::ScratchFolder() + "/files/" + name;
+  EXPECT_TRUE(CreateFolder(folder));
+  return folder;
+}
+
+TEST(Path, SplitsDrivesSharesAndPosixPaths) {
+  const std::pair<const char*, CPathParts> cases[] = {
+      {"C:/a/b/c.tar.gz", {"C:", "a/b", "c.tar", ".gz"}},
+      {"//server/share/a/.hidden", {"//server/share", "a", "", ".hidden"}},
+      {"/home/a.b/c", {"", "home/a.b", "c", ""}},
+      {"c.txt", {"c.txt", "", "", ""}},
+      {"", {}},
+  };
+  for (const auto& [path, parts] : cases) EXPECT_EQ(SplitPath(path), parts) << path;
+  for (const char* path : {"C:", "c:\\", "//server/share", "/"}) EXPECT_TRUE(IsRootFolder(path)) << path;
+  for (const char* path : {"C:/a", "//server", "//server/", "/a/b", ""}) EXPECT_FALSE(IsRootFolder(path)) << path;
+  for (const char* path : {"\\\\server\\share", "a:b", "/a/b:c", ""}) EXPECT_TRUE(IsPathSyntaxValid(path)) << path;
+  for (const char* path : {"ab:c", "C:\\a\\\\b"}) EXPECT_FALSE(IsPathSyntaxValid(path)) << path;
+  for (const char* name : {"", "..", "a/b", "a\\b", "a:b", "a|b"}) EXPECT_FALSE(IsValidFileName(name)) << name;
+
+  const std::string folder = NewFolder("normal");
+  EXPECT_EQ(NormalizeFolderPath(folder + "/a/../", false), folder);
+  EXPECT_EQ(NormalizeFolderPath(folder, true), folder + '/');
+}
+
+TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {
+  const std::string folder = NewFolder("音色 é"), first = folder + "/ベース.txt", second = folder + "/b.txt";
+  ASSERT_TRUE(CreateFolder(folder + "/sub"));
+  ASSERT_TRUE(WriteTextLines(first, Texts{"old"}));
+  ASSERT_TRUE(WriteTextLines(first, Texts{"a", "ü"}));
+  EXPECT_EQ(ReadWholeFile(first), "a\r\nü\r\n");
+  CTextOutFStream stream;
+  ASSERT_TRUE(stream.Open(second));
+  stream.Write("x\n");
+  EXPECT_TRUE(stream.Close());
+
+  EXPECT_FALSE(RenameFile(first, second));
+  EXPECT_FALSE(ReplaceWholeFile(folder + "/sub", "a folder is in the way"));
+  EXPECT_EQ(ReadWholeFile(second), "x\r\n");
+  EXPECT_FALSE(IsSameFile(first, second));
+  EXPECT_TRUE(IsSameFile(second, folder + "/sub/../b.txt"));
+
+  Texts folders, files, lines;
+  ASSERT_TRUE(ListFolder(folder, folders, files));
+  std::ranges::sort(files);
+  EXPECT_EQ(files, (Texts{second, first}));
+  EXPECT_EQ(folders, Texts{folder + "/sub"});
+  EXPECT_TRUE(ReadTextLines(first, lines));
+  EXPECT_EQ(lines, (Texts{"a", "ü"}));
+  EXPECT_FALSE(ListFolder(folder + "/missing", folders, files));
+
+  int64_t required = 0;
+  EXPECT_TRUE(GetSpaceRequired(first, 1, required));
+  EXPECT_GE(required, 512);
+}
+
+TEST(Files, ReadOnlyMarksAreClearedButNoLinkIsFollowed) {
+  const std::string inside = NewFolder("tree/sub") + "/file", outside = NewFolder("outside") + "/file";
+  for (const std::string& file : {inside, outside}) {
+    ASSERT_TRUE(ReplaceWholeFile(file, ""));
+    fs::permissions(file, fs::perms::owner_read);
+  }
+#ifndef _WIN32
+  fs::create_directory_symlink(NewFolder("outside"), NewFolder("tree") + "/link");
+#endif
+  const auto isWritable = [](const std::string& file) {
+    return (fs::status(file).permissions() & fs::perms::owner_write) != fs::perms::none;
+  };
+  EXPECT_TRUE(MakeFolderAccessible(NewFolder("tree")));
+  EXPECT_TRUE(isWritable(inside));
+  EXPECT_FALSE(isWritable(outside));
+  ClearReadOnlyTree(outside);
+}
+
+TEST(TextCodes, EveryMessageIsInstalledInBothLanguages) {
+  ASSERT_TRUE(LoadTextCodes(test::GeneratedFolder() + "/install/Script", false));
+  for (const auto& [name, code] : TextCodeNames()) {
+    for (const int language : {0, 1}) {
+      const std::string& text = GetTextCodeTable().GetText(language, code);
+      EXPECT_FALSE(text.empty() || text.starts_with("Code")) << name;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace qvl::GT

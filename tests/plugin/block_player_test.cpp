@@ -1,0 +1,75 @@
+#include "plugin/block_player.h"
+
+#include <gtest/gtest.h>
+
+#include "support/recording_engine.h"
+
+namespace qvl::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class BlockPlayer : public testing::Test {
+ protected:
+  BlockPlayer() {
+    player.setHostRate(44100);
+    player.setEngine(&engine);
+  }
+
+  void Push(int offset, int status, int data1, int data2 = 0) {
+    player.push({offset, ChannelMessage(status, data1, data2)});
+  }
+  void Play(int frames, std::optional<double> tempo = 120) {
+    std::vector<float> left(frames), right(frames);
+    float* const outputs[] = {left.data(), right.data()};
+    player.process(outputs, frames, tempo);
+    EXPECT_EQ(right, std::vector(frames, 1.0f));
+  }
+
+  RecordingEngine engine;
+  CBlockPlayer player;
+};
+
+TEST_F(BlockPlayer, DeliversEventsInQueueOrderAtOffsetsThatNeverRunBackwards) {
+  Push(-5, 0x93, 50, 1);
+  Push(10, 0x80, 60, 64);
+  Push(10, 0x90, 60, 100);
+  Push(20, 0xB0, 7, 0xFF);
+  Push(5, 0xE0, 0, 0);
+  Push(30, 0xC0, 3);
+  Push(30, 0xF8, 0);
+  Push(40, 0xA0, 60, 2);
+  Push(63, 0x80, 61, 0);
+  Push(63, 0x90, 61, 9);
+  Push(1, 0xD0, 4);
+  Play(64);
+  Push(0, 0xE0, 127, 127);
+  Play(64);
+  EXPECT_EQ(engine.messages,
+            (Texts{"0: on 50 1", "10: off 60 64", "11: on 60 100", "20: cc 7 127", "20: bend -8192", "40: poly 60 2",
+                   "63: off 61 0", "64: on 61 9", "64: pressure 4", "64: bend 8191"}));
+}
+
+TEST_F(BlockPlayer, ClockDoesNotDriftAndRestartsAtTheFirstNote) {
+  for (int block = 0; block < 441; ++block) Play(100);
+  ASSERT_EQ(engine.ticks.size(), 48u);
+  for (int i = 0; i < 48; ++i) EXPECT_EQ(engine.ticks[i], static_cast<int>(i * 918.75));
+
+  engine.ticks.clear();
+  Push(100, 0x90, 60, 100);
+  Push(500, 0x90, 64, 100);
+  Play(2000);
+  EXPECT_EQ(engine.ticks, (std::vector{44100, 44200, 44200 + 918, 44200 + 1837}));
+}
+
+TEST_F(BlockPlayer, SurvivesAnyTempo) {
+  Play(10, 133.35);
+  Play(10, std::nullopt);
+  Play(10, 133.35);
+  for (const double tempo : {0.04, -60.0, std::nan("")}) Play(10, tempo);
+  Play(1000, 1e300);
+  EXPECT_EQ(engine.tempos, (std::vector{1334, 1200, INT32_MAX}));
+}
+
+}  // namespace
+}  // namespace qvl::test

@@ -1,0 +1,223 @@
+// The library as a host meets it, through its entry point alone.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "general/files.h"
+#include "host/plugin_instance.h"
+#include "support/measure.h"
+#include "support/paths.h"
+
+namespace qvl::test {
+namespace {
+
+namespace fs = std::filesystem;
+using host::PluginInstance;
+using host::PluginLibrary;
+using Chunk = std::vector<uint8_t>;
+
+constexpr int32_t kMasterLevelAddress = 0x00400005;
+
+int32_t NumberAt(const Chunk& chunk, size_t index) {
+  const uint8_t* bytes = &chunk[4 * index];
+  return static_cast<int32_t>(uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]);
+}
+
+Chunk MakeChunk(std::initializer_list<int32_t> numbers) {
+  Chunk chunk;
+  for (const int32_t number : numbers) {
+    for (const int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<uint8_t>(number >> shift));
+  }
+  return chunk;
+}
+
+class Instrument : public testing::Test {
+ protected:
+  std::string MasterLevel() const { return instance.Text(vst::kGetParameterDisplay, 0); }
+
+  PluginLibrary library{PluginPath()};
+  PluginInstance instance{library};
+};
+
+TEST_F(Instrument, DescribesItself) {
+  const vst::Effect& effect = instance.Effect();
+  EXPECT_EQ(effect.uniqueId, 0x56647333);
+  EXPECT_EQ(std::tuple(effect.inputCount, effect.outputCount, effect.programCount), std::tuple(0, 2, 1));
+  EXPECT_EQ(effect.flags | vst::kHasEditor, 1 + 16 + 32 + 256);
+  EXPECT_EQ(instance.Text(vst::kGetProductName), "QVL VADORUVUV");
+  EXPECT_EQ(instance.Text(vst::kGetVendorName), "Morvel Cloud");
+  EXPECT_EQ(instance.Dispatch(vst::kGetVendorVersion), 1050);
+  EXPECT_EQ(instance.Dispatch(vst::kCanDo, 0, 0, std::string("receiveVstMidiEvent").data()), 1);
+  EXPECT_EQ(instance.Dispatch(vst::kCanDo, 0, 0, std::string("sendVstMidiEvent").data()), -1);
+
+  vst::PinProperties pin{};
+  EXPECT_EQ(instance.Dispatch(vst::kGetOutputProperties, 2, 0, &pin), 0);
+  EXPECT_EQ(instance.Dispatch(vst::kGetOutputProperties, 1, 0, &pin), 1);
+  EXPECT_STREQ(pin.label, "Stereo Out");
+  EXPECT_EQ(pin.flags, vst::kPinIsStereo);
+
+  EXPECT_EQ(effect.parameterCount, 233);
+  const std::pair<int, const char*> names[] = {{0, "MASTER LEVEL"},
+                                               {6, "RESOANCE OFFSET"},
+                                               {10, "PATCH MFX DRY SEND"},
+                                               {22, "TONE1 CHO SEND(nonMFX)"},
+                                               {138, "TONE4 LFO2 PAN DEPTH"},
+                                               {144, "RHYTHM REVERB LEVEL"},
+                                               {232, "RHYTHM KEY88 LEVEL"},
+                                               {233, ""},
+                                               {-1, ""}};
+  for (const auto& [index, name] : names) EXPECT_EQ(instance.Text(vst::kGetParameterName, index), name);
+}
+
+TEST_F(Instrument, ChunkHoldsEveryStoredValueAndRoundTrips) {
+  for (int index = 0; index < 233; ++index) instance.SetParameter(index, (index % 10) / 9.0f);
+  const Chunk chunk = instance.GetChunk();
+  ASSERT_EQ(chunk.size(), 131408u);
+  for (size_t pair = 1; pair < 15216; ++pair) ASSERT_LT(NumberAt(chunk, 2 * pair - 2), NumberAt(chunk, 2 * pair));
+  EXPECT_EQ(Chunk(chunk.end() - 8, chunk.end()), MakeChunk({0x1000007F, -1}));
+
+  Chunk wide;
+  for (size_t i = 0; i < chunk.size(); ++i) {
+    if (i % 4 == 0) wide.insert(wide.end(), 4, 0xAB);
+    wide.push_back(chunk[i]);
+  }
+  for (const Chunk& saved : {chunk, wide}) {
+    const PluginInstance other(library);
+    ASSERT_NE(other.GetChunk(), chunk);
+    other.SetChunk(saved);
+    EXPECT_EQ(other.GetChunk(), chunk);
+    for (int index = 0; index < 233; ++index) ASSERT_EQ(other.GetParameter(index), instance.GetParameter(index));
+  }
+}
+
+TEST_F(Instrument, HostValueCountsAtOnceAndYieldsToALaterChunk) {
+  instance.SetParameter(0, 0.25f);
+  EXPECT_EQ(instance.GetParameter(0), 32 / 127.0f);
+  const Chunk saved = instance.GetChunk();
+  instance.SetParameter(0, 7);
+  EXPECT_EQ(MasterLevel(), "127");
+  instance.SetChunk(saved);
+  EXPECT_EQ(MasterLevel(), "32");
+  EXPECT_EQ(instance.GetChunk(), saved);
+}
+
+TEST_F(Instrument, SavedControllerMovesItsParameter) {
+  instance.SetChunk(MakeChunk({0x10000014, kMasterLevelAddress}));
+  instance.Midi(0xB5, 20, 64);
+  instance.RenderFrames(64);
+  EXPECT_EQ(MasterLevel(), "64");
+  EXPECT_EQ(NumberAt(instance.GetChunk(), 2 * (16298 + 20) + 1), kMasterLevelAddress);
+
+  instance.SetChunk(Chunk(3));
+  instance.Controller(20, 5);
+  instance.RenderFrames(64);
+  EXPECT_EQ(MasterLevel(), "64");
+}
+
+TEST_F(Instrument, DamagedChunksDoNoHarm) {
+  const Chunk good = instance.GetChunk();
+  std::mt19937 random(1);
+  Chunk noise(300000), wildValues = good;
+  for (uint8_t& byte : noise) byte = static_cast<uint8_t>(random());
+  for (size_t i = 0; i < good.size(); ++i) wildValues[i] = i % 8 < 4 ? good[i] : noise[i];
+
+  for (const Chunk& chunk : {Chunk(), Chunk(good.begin(), good.begin() + 1001), noise}) instance.SetChunk(chunk);
+  EXPECT_EQ(instance.GetChunk(), good);
+
+  instance.SetChunk(wildValues);
+  instance.NoteOn(60, 100, 2000);
+  EXPECT_TRUE(AllFinite(instance.Render(0.3).left));
+  instance.SetChunk(MakeChunk({kMasterLevelAddress, 128 + 5}));
+  EXPECT_EQ(MasterLevel(), "127");
+  instance.SetChunk(good);
+  EXPECT_EQ(instance.GetChunk(), good);
+}
+
+using InstrumentThreads = Instrument;
+
+TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
+  Chunk chunk = instance.GetChunk();
+  const Chunk assignment = MakeChunk({0x10000014, kMasterLevelAddress});
+  chunk.insert(chunk.end(), assignment.begin(), assignment.end());
+  std::atomic<bool> done = false;
+  std::thread audio([&] {
+    for (int i = 0; !done; ++i) {
+      instance.Controller(20, i % 128);
+      instance.SetParameter(1, 1 - instance.GetParameter(1));
+      instance.RenderFrames(64);
+    }
+  });
+  for (int i = 0; i < 5; ++i) {
+    instance.SetChunk(chunk);
+    EXPECT_EQ(instance.GetChunk().size(), 131408u);
+  }
+  done = true;
+  audio.join();
+}
+
+#ifndef _WIN32
+int ThreadCount() { return std::distance(fs::directory_iterator("/proc/self/task"), {}); }
+
+// A thread that has been joined may stay listed for a moment.
+bool ThreadCountFallsTo(int count) {
+  for (int i = 0; i < 1000 && ThreadCount() > count; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return ThreadCount() <= count;
+}
+#endif
+
+TEST(Library, InstancesComeAndGoInAnyOrderAndLeaveNothingRunning) {
+#ifndef _WIN32
+  const int threads = ThreadCount();
+#endif
+  for (int round = 0; round < 2; ++round) {
+    const PluginLibrary library(PluginPath());
+    std::optional<PluginInstance> first(library), second(library), unopened;
+    unopened.emplace(library, host::Options{.open = false});
+    EXPECT_EQ(unopened->Effect().parameterCount, 0);
+    (round == 0 ? first : second).reset();
+    PluginInstance& survivor = *(round == 0 ? second : first);
+    EXPECT_EQ(survivor.GetChunk().size(), 131408u);
+    EXPECT_TRUE(AllFinite(survivor.Render(0.02).left));
+  }
+#ifndef _WIN32
+  EXPECT_TRUE(ThreadCountFallsTo(threads));
+#endif
+
+  const std::string folder = GT::GetSpecialFolder(GT::SpecialFolder::kLocalAppData) + "/Morvel Cloud/QVL VADORUVUV";
+  int banks = 0;
+  for (const auto& file : fs::directory_iterator(folder)) {
+    if (file.path().extension() != ".bin") continue;
+    EXPECT_EQ(file.file_size(), 2976664u);
+    ++banks;
+  }
+  EXPECT_GT(banks, 0);
+}
+
+TEST(Library, InstanceWithoutItsDataIsSilentAndTheNextOneTriesAgain) {
+  const fs::path folder = fs::path(ScratchFolder()) / "incomplete";
+  const fs::path copy = folder / fs::path(PluginPath()).filename();
+  fs::create_directories(folder / "Script");
+  fs::copy(PluginPath(), copy);
+  // The message texts are what is missing, since that failure opens no box.
+  fs::copy(DistFolder() + "/Script", folder / "Script", fs::copy_options::recursive);
+  fs::rename(folder / "Script/TextCodeTable.dat", folder / "texts");
+
+  const PluginLibrary library(copy.generic_string());
+  {
+    PluginInstance broken(library);
+    EXPECT_EQ(broken.Effect().parameterCount, 0);
+    EXPECT_EQ(broken.GetChunk().size(), 128u * 8);
+    broken.SetChunk(MakeChunk({kMasterLevelAddress, 1}));
+    broken.SetParameter(0, 1);
+    broken.NoteOn(60);
+    EXPECT_EQ(Peak(broken.Render(0.02).left), 0);
+  }
+  fs::rename(folder / "texts", folder / "Script/TextCodeTable.dat");
+  EXPECT_EQ(PluginInstance(library).Effect().parameterCount, 233);
+}
+
+}  // namespace
+}  // namespace qvl::test
