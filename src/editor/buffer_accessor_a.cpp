@@ -10,7 +10,6 @@ CBufferAccessorA::CBufferAccessorA(const CZelModuleContext& context) {
   mfx = context.FindStruct("fm.mfx");
   cho = context.FindStruct("fm.cho");
   rev = context.FindStruct("fm.rev");
-  vstCc = context.FindStruct("kt.vstCc");
 
   note = context.FindValue("ms.ch[0].note");
   allSoundOff = context.FindValue("ms.ch[0].cc[120]");

@@ -16,8 +16,6 @@ struct CBufferAccessor : CZelBufferAccessor {
   CZelStruct* cho = nullptr;
   CZelStruct* rev = nullptr;
 
-  CZelStruct* vstCc = nullptr;
-
   // The editor's keyboard, on MIDI channel 1.
   CZelValue* note = nullptr;
   CZelValue* allSoundOff = nullptr;
