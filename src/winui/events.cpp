@@ -33,12 +33,14 @@ int GetModifierKeys(ModifierKeys keys) {
   return (keys.shift ? kShift : 0) | (keys.control ? kCtrl : 0) | (keys.alt ? kAlt : 0);
 }
 
-int TranslateVirtualKey(int virtualKey) {
-  for (const auto& [first, count, code] : kVirtualKeys) {
-    if (virtualKey >= first && virtualKey < first + count) return code + virtualKey - first;
+std::optional<int> FindKeyCode(std::span<const KeyRun> runs, int key) {
+  for (const auto& [first, count, code] : runs) {
+    if (key >= first && key < first + count) return code + key - first;
   }
-  return virtualKey;
+  return std::nullopt;
 }
+
+int TranslateVirtualKey(int virtualKey) { return FindKeyCode(kVirtualKeys, virtualKey).value_or(virtualKey); }
 
 CKeyEvent MakeKeyEvent(const KeyInput& input) {
   return {input.down ? CKeyEvent::kPressed : CKeyEvent::kReleased, TranslateVirtualKey(input.virtualKey),

@@ -1,6 +1,9 @@
 // Mouse, wheel and key events as views receive them, and how they are made from what a window reports.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "general/geometry.h"
 #include "platform/window.h"
 
@@ -72,6 +75,8 @@ struct KeyRun {
   int count;
   KeyCode code;
 };
+
+std::optional<int> FindKeyCode(std::span<const KeyRun> runs, int key);
 
 int GetModifierKeys(platform::ModifierKeys keys);
 int TranslateVirtualKey(int virtualKey);

@@ -206,7 +206,8 @@ void X11Window::Deliver(XEvent& event) {
     case FocusOut: return DeliverFocus(event.xfocus);
     case LeaveNotify: return listener_.OnMouseLeave();
     default:
-      if (enabled) DeliverInput(event);
+      // What went down before the window was disabled must still be seen to come up.
+      if (enabled || event.type == ButtonRelease || event.type == KeyRelease) DeliverInput(event);
   }
 }
 

@@ -1,0 +1,75 @@
+#include "plugin/editor_view.h"
+
+#include "general/app_info.h"
+#include "uiframework/views/view_manager.h"
+#include "winui/tip_bar.h"
+
+namespace qvl {
+namespace {
+
+using namespace UL;
+
+constexpr KeyRun kHostKeys[] = {
+    {1, 1, kKeyBackspace}, {2, 1, kKeyTab},          {4, 1, kKeyReturn},      {6, 1, kKeyEscape},   {9, 1, kKeyEnd},
+    {10, 1, kKeyHome},     {11, 1, kKeyLeft},        {12, 1, kKeyUp},         {13, 1, kKeyRight},   {14, 1, kKeyDown},
+    {15, 2, kKeyPageUp},   {22, 1, kKeyDelete},      {24, 10, kKeyPad0},      {34, 1, kKeyPadMultiply},
+    {35, 1, kKeyPadPlus},  {37, 1, kKeyPadMinus},    {38, 1, kKeyPadDecimal}, {39, 1, kKeyPadDivide}, {40, 12, kKeyF1},
+};
+
+// For the host's bits from the lowest up: shift, alternate, command and control.
+constexpr Modifier kHostModifiers[] = {kShift, kAlt, kCtrl, kRightButton};
+
+}  // namespace
+
+CKeyEvent TranslateHostKey(CKeyEvent::Kind kind, const HostKey& key) {
+  CKeyEvent event{kind, FindKeyCode(kHostKeys, key.virtualKey).value_or(key.character)};
+  for (size_t bit = 0; bit < std::size(kHostModifiers); ++bit) {
+    if (key.modifiers >> bit & 1) event.modifiers |= kHostModifiers[bit];
+  }
+  return event;
+}
+
+bool CVst2View::Open(platform::WindowHandle hostWindow) {
+  Close();
+  rootPanel_ = dynamic_cast<CRootPanel*>(CZelViewManager::FindRootPanel(*instance_.views, kMainPanelName));
+  if (!rootPanel_) return false;
+  rootPanel_->SetHost(hostWindow, [this, hostWindow](GT::CSize size) {
+    if (!askHostToResize_(size)) platform::GetDesktop().ResizeHostWindow(hostWindow, size);
+  });
+  rootPanel_->PrepareOpen();
+  if (!rootPanel_->IsOpen()) {
+    Close();
+    return false;
+  }
+  rootPanel_->SetActive(true);
+  GT::GetAppInfo().mainWindow = platform::GetDesktop().FindHostMainWindow(hostWindow);
+  return GetTipBar().Create();
+}
+
+void CVst2View::Close() {
+  if (!rootPanel_) return;
+  if (rootPanel_->IsOpen()) {
+    platform::GetDesktop().EndModalLoops();
+    rootPanel_->SetActive(false);
+    // Left open, a modal frame would keep the host's windows disabled.
+    for (const auto& panel : instance_.views->rootPanels) {
+      if (panel.get() != rootPanel_ && panel->IsOpen() && panel->IsModal()) panel->RequestClose();
+    }
+  }
+  rootPanel_->ForceClose();
+  rootPanel_->SetHost(nullptr, nullptr);
+}
+
+const vst::EditorRect* CVst2View::GetRect() {
+  if (!rootPanel_) return nullptr;
+  const GT::CSize size = rootPanel_->ZoomSize(rootPanel_->GetRect().GetSize());
+  rect_ = {.bottom = static_cast<int16_t>(size.cy), .right = static_cast<int16_t>(size.cx)};
+  return &rect_;
+}
+
+bool CVst2View::OnKey(CKeyEvent::Kind kind, const HostKey& key) {
+  const std::shared_ptr<CZelViewContext> keep = instance_.views;
+  return rootPanel_ && rootPanel_->IsOpen() && rootPanel_->OnKey(TranslateHostKey(kind, key));
+}
+
+}  // namespace qvl
