@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "general/app_info.h"
+#include "uiframework/error_output.h"
 #include "uiframework/functors.h"
 #include "winui/graph_drawer.h"
 #include "winui/scaler.h"
@@ -70,7 +71,10 @@ void CRootPanel::Close() {
 void CRootPanel::Tick() {
   const auto keep = KeepViews();
   OnTimer();
-  if (IsMain() && IsOpen()) CZelFunctorRegistry::Instance().RunDueCalls();
+  if (IsMain() && IsOpen()) {
+    CZelBufferedErrorOut::Instance().Flush();
+    CZelFunctorRegistry::Instance().RunDueCalls();
+  }
   // The ticks that arrive inside the loop start no second one.
   if (std::exchange(modalLoopWanted_, false)) platform::GetDesktop().RunModalLoop([this] { return !modalScope_; });
 }
@@ -78,8 +82,8 @@ void CRootPanel::Tick() {
 int CRootPanel::GetMaxZoomPercent() const {
   if (maxZoomPercent_ == 0) {
     const GT::CSize screen = platform::GetDesktop().ScreenSize();
-    maxZoomPercent_ = std::max(
-        1, std::min((screen.cy - kScreenMargin.cy) * 100 / rect_.Height(), (screen.cx - kScreenMargin.cx) * 100 / rect_.Width()));
+    maxZoomPercent_ = std::max(1, std::min((screen.cy - kScreenMargin.cy) * 100 / rect_.Height(),
+                                           (screen.cx - kScreenMargin.cx) * 100 / rect_.Width()));
   }
   return maxZoomPercent_;
 }
@@ -104,7 +108,8 @@ void CRootPanel::SetCapture(bool capture) {
 
 void CRootPanel::Invalidate(const GT::CRect& rect) {
   const GT::CSize client = window_ ? window_->ClientSize() : GT::CSize{};
-  if (client.cx > 0 && client.cy > 0) window_->Invalidate(UL::CScaler(rect_.GetSize(), client).ResultOf(rect.IsEmpty() ? rect_ : rect));
+  if (client.cx > 0 && client.cy > 0)
+    window_->Invalidate(UL::CScaler(rect_.GetSize(), client).ResultOf(rect.IsEmpty() ? rect_ : rect));
 }
 
 // Only what the area shows is drawn, at the panel's own size, and then scaled.
@@ -142,7 +147,7 @@ void CRootPanel::OnWheel(int delta, GT::CPoint point, platform::ModifierKeys key
 }
 
 // The views repeat keys themselves.
-void CRootPanel::OnKey(const platform::KeyInput& input) {
+void CRootPanel::OnKeyInput(const platform::KeyInput& input) {
   if (input.repeated || input.virtualKey == 0) return;
   const auto keep = KeepViews();
   const UL::CKeyEvent event = UL::MakeKeyEvent(input);

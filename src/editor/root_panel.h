@@ -10,8 +10,8 @@
 namespace qvl {
 
 // A root panel with its window: for "main" a child of the host's window, for any other a frame of its own. It turns the
-// window's input into the views' events, ticks them every 50 ms, and shows what they draw at the panel's zoom. Call with
-// the UI lock held.
+// window's input into the views' events, ticks them every 50 ms, and shows what they draw at the panel's zoom. Call
+// with the UI lock held.
 class CRootPanel final : public CZelRootPanel, private platform::WindowListener {
  public:
   // Where "main" opens, and how the host learns that it has a new size in pixels. Without a parent it stays closed.
@@ -31,7 +31,6 @@ class CRootPanel final : public CZelRootPanel, private platform::WindowListener 
   GT::CPoint FromScreen(GT::CPoint point) const override { return UnzoomPoint(point - WindowOrigin()); }
   platform::WindowHandle GetOwnerWindow() const override { return platform::GetDesktop().ActiveWindow(); }
 
-  using CZelRootPanel::OnKey;
   using CZelRootPanel::OnMouse;
   using CZelRootPanel::OnWheel;
 
@@ -50,7 +49,7 @@ class CRootPanel final : public CZelRootPanel, private platform::WindowListener 
   void OnMouse(platform::MouseMessage message, GT::CPoint point, platform::ModifierKeys keys) override;
   void OnMouseLeave() override;
   void OnWheel(int delta, GT::CPoint point, platform::ModifierKeys keys) override;
-  void OnKey(const platform::KeyInput& input) override;
+  void OnKeyInput(const platform::KeyInput& input) override;
   bool OnSetCursor(GT::CPoint screenPoint) override;
   void OnCaptureLost() override;
   void OnFocusLost() override;

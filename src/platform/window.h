@@ -63,7 +63,7 @@ class WindowListener {
   virtual void OnMouse(MouseMessage, Point, ModifierKeys) {}
   virtual void OnMouseLeave() {}
   virtual void OnWheel(int /*delta*/, Point, ModifierKeys) {}
-  virtual void OnKey(const KeyInput&) {}
+  virtual void OnKeyInput(const KeyInput&) {}
   // True when the listener has chosen the cursor for a pointer at this place on the screen.
   virtual bool OnSetCursor(Point) { return false; }
   // Somebody else took the pointer or the keyboard, so buttons and keys that are down will not be seen to come up.

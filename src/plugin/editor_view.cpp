@@ -10,10 +10,11 @@ namespace {
 using namespace UL;
 
 constexpr KeyRun kHostKeys[] = {
-    {1, 1, kKeyBackspace}, {2, 1, kKeyTab},          {4, 1, kKeyReturn},      {6, 1, kKeyEscape},   {9, 1, kKeyEnd},
-    {10, 1, kKeyHome},     {11, 1, kKeyLeft},        {12, 1, kKeyUp},         {13, 1, kKeyRight},   {14, 1, kKeyDown},
-    {15, 2, kKeyPageUp},   {22, 1, kKeyDelete},      {24, 10, kKeyPad0},      {34, 1, kKeyPadMultiply},
-    {35, 1, kKeyPadPlus},  {37, 1, kKeyPadMinus},    {38, 1, kKeyPadDecimal}, {39, 1, kKeyPadDivide}, {40, 12, kKeyF1},
+    {1, 1, kKeyBackspace},   {2, 1, kKeyTab},          {4, 1, kKeyReturn},   {6, 1, kKeyEscape},
+    {9, 1, kKeyEnd},         {10, 1, kKeyHome},        {11, 1, kKeyLeft},    {12, 1, kKeyUp},
+    {13, 1, kKeyRight},      {14, 1, kKeyDown},        {15, 2, kKeyPageUp},  {22, 1, kKeyDelete},
+    {24, 10, kKeyPad0},      {34, 1, kKeyPadMultiply}, {35, 1, kKeyPadPlus}, {37, 1, kKeyPadMinus},
+    {38, 1, kKeyPadDecimal}, {39, 1, kKeyPadDivide},   {40, 12, kKeyF1},
 };
 
 // For the host's bits from the lowest up: shift, alternate, command and control.

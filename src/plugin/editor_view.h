@@ -16,8 +16,8 @@ struct HostKey {
 
 UL::CKeyEvent TranslateHostKey(UL::CKeyEvent::Kind kind, const HostKey& key);
 
-// The editor as the host sees it: the instance's root panel "main", inside a window of the host's. Call with the UI lock
-// held. The instance must outlive it.
+// The editor as the host sees it: the instance's root panel "main", inside a window of the host's. Call with the UI
+// lock held. The instance must outlive it.
 class CVst2View {
  public:
   // `askHostToResize` says whether the host has made room for the new size itself.

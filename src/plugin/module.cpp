@@ -1,6 +1,7 @@
 #include "plugin/module.h"
 
 #include "editor/buffer_accessor_a.h"
+#include "editor/control_factory.h"
 #include "general/app_info.h"
 #include "general/files.h"
 #include "general/plugin_strings.h"
@@ -14,6 +15,7 @@
 #include "uiframework/folders.h"
 #include "uiframework/framework.h"
 #include "uiframework/functors.h"
+#include "uiframework/views/view_manager.h"
 #include "winui/text_dialog.h"
 #include "winui/text_out_window.h"
 #include "winui/timer_text_out.h"
@@ -70,11 +72,15 @@ bool CModuleB::retain() {
 }
 
 void CModuleB::release() {
-  if (--users_ == 0) unload();
+  if (--users_ != 0) return;
+  SaveInvertWheelSetting();
+  unload();
 }
 
 bool CModuleB::load() {
   GT::GetIniProfile().Configure(ProductPath());
+  LoadInvertWheelSetting();
+  SetCurrentControlFactory(&GetControlFactory());
   const std::string libraryFolder = GT::GetOwnModuleFolder();
   if (!SetUpFolders(libraryFolder)) return false;
   RegisterFonts(Join(libraryFolder, PluginStrings::kFontFolderName));
@@ -119,12 +125,14 @@ CZelModuleInstance* CModuleB::createInstance() {
   CZelModuleInstance* instance = CZelFramework::Instance().CreateInstance();
   if (!instance) return nullptr;
   instance->context.SetAccessor(std::make_unique<CBufferAccessorA>(instance->context));
+  LoadWindowPositions(*instance->views);
   CPatchManager::Instance().LoadBanks(*instance);
   return instance;
 }
 
 void CModuleB::destroyInstance(CZelModuleInstance* instance) {
   CPatchManager::Instance().Release(*instance);
+  SaveWindowPositions(*instance->views);
   CZelFramework::Instance().DestroyInstance(instance);
 }
 

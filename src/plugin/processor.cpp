@@ -70,7 +70,7 @@ CVst2Processor::CVst2Processor(vst::Dispatcher host) : host_(host) {
   effect_.version = PluginStrings::kVersion;
   effect_.programCount = 1;
   effect_.outputCount = kOutputCount;
-  effect_.flags = vst::kCanReplace | vst::kStateIsChunk | vst::kIsInstrument;
+  effect_.flags = vst::kHasEditor | vst::kCanReplace | vst::kStateIsChunk | vst::kIsInstrument;
   effect_.ioRatio = 1;
 
   effect_.dispatcher = Dispatch;
@@ -132,6 +132,13 @@ intptr_t CVst2Processor::Answer(int32_t opcode, int32_t index, intptr_t value, v
     case vst::kClose:
     case vst::kGetChunk:
     case vst::kSetChunk: return AnswerWithUiLock(opcode, value, ptr);
+
+    case vst::kGetEditorRect:
+    case vst::kOpenEditor:
+    case vst::kCloseEditor:
+    case vst::kEditorKeyDown:
+    case vst::kEditorKeyUp:
+      return AnswerForEditor(opcode, {index, static_cast<int32_t>(value), GT::RoundToInt(opt)}, ptr);
     default: return 0;
   }
 }
@@ -156,6 +163,19 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
   }
 }
 
+intptr_t CVst2Processor::AnswerForEditor(int32_t opcode, const HostKey& key, void* ptr) {
+  const platform::UiLock lock;
+  if (!editor_) return 0;
+  switch (opcode) {
+    case vst::kGetEditorRect:
+      return ptr && (*static_cast<const vst::EditorRect**>(ptr) = editor_->GetRect()) != nullptr;
+    case vst::kOpenEditor: return editor_->Open(ptr);
+    case vst::kCloseEditor: editor_->Close(); return 0;
+    default:
+      return editor_->OnKey(opcode == vst::kEditorKeyDown ? UL::CKeyEvent::kPressed : UL::CKeyEvent::kReleased, key);
+  }
+}
+
 intptr_t CVst2Processor::CallHost(int32_t opcode, int32_t index, intptr_t value, float opt) {
   return host_ ? host_(&effect_, opcode, index, value, nullptr, opt) : 0;
 }
@@ -168,11 +188,14 @@ void CVst2Processor::open() {
                              platform::FindWaveImage(platform::WaveImage::kExpansion)};
   conductor_.attach(*moduleInstance_, CWaveGen::Create(images));
   effect_.parameterCount = conductor_.automationMap().automatableCount();
+  editor_.emplace(*moduleInstance_,
+                  [this](GT::CSize size) { return CallHost(vst::kHostResizeEditor, size.cx, size.cy) != 0; });
   static const TimerStopper stopper;
 }
 
 void CVst2Processor::close() {
   if (!moduleInstance_) return;
+  editor_.reset();
   conductor_.detach();
   CModuleB::Instance().destroyInstance(moduleInstance_);
   moduleInstance_ = nullptr;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "plugin/conductor.h"
+#include "plugin/editor_view.h"
 #include "plugin/host_interface.h"
 
 namespace qvl {
@@ -26,6 +28,7 @@ class CVst2Processor final : private IHostAutomation {
   static intptr_t Dispatch(vst::Effect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   intptr_t Answer(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
   intptr_t AnswerWithUiLock(int32_t opcode, intptr_t value, void* ptr);
+  intptr_t AnswerForEditor(int32_t opcode, const HostKey& key, void* ptr);
   intptr_t CallHost(int32_t opcode, int32_t index = 0, intptr_t value = 0, float opt = 0);
 
   void open();
@@ -43,6 +46,7 @@ class CVst2Processor final : private IHostAutomation {
   CVst2Conductor conductor_{*this};
   bool moduleLoaded_ = false;
   CZelModuleInstance* moduleInstance_ = nullptr;
+  std::optional<CVst2View> editor_;
   std::vector<uint8_t> chunk_;  // The host reads it after the call has returned.
 };
 

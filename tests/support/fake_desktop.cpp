@@ -17,7 +17,8 @@ using namespace platform;
 constexpr uint32_t kStartTime = 0xFFFFFF00;
 std::atomic<uint32_t> now;
 
-void ListCommands(const std::vector<MenuEntry>& entries, const std::string& prefix, std::vector<std::string>& commands) {
+void ListCommands(const std::vector<MenuEntry>& entries, const std::string& prefix,
+                  std::vector<std::string>& commands) {
   for (const MenuEntry& entry : entries) {
     if (entry.kind == MenuEntry::Kind::kCommand) commands.push_back(prefix + entry.text);
     ListCommands(entry.submenu, prefix + entry.text + '/', commands);
@@ -86,7 +87,9 @@ std::vector<std::string> FakeDesktop::MenuCommands() const {
   return commands;
 }
 
-bool FakeDesktop::IsEnabled(WindowHandle window) { return std::ranges::count(windows, window) && static_cast<FakeWindow*>(window)->enabled; }
+bool FakeDesktop::IsEnabled(WindowHandle window) {
+  return std::ranges::count(windows, window) && static_cast<FakeWindow*>(window)->enabled;
+}
 
 void FakeDesktop::Enable(WindowHandle window, bool enabled) {
   if (std::ranges::count(windows, window)) static_cast<FakeWindow*>(window)->enabled = enabled;

@@ -75,7 +75,8 @@ class FakeDesktop final : public platform::Desktop {
   platform::Size screenSize{1920, 1200};
   platform::ModifierKeys heldKeys;
 
-  std::unique_ptr<platform::Window> OpenWindow(const platform::WindowOptions& options, platform::WindowListener& listener) override {
+  std::unique_ptr<platform::Window> OpenWindow(const platform::WindowOptions& options,
+                                               platform::WindowListener& listener) override {
     return std::make_unique<FakeWindow>(*this, options, listener);
   }
   platform::Size ScreenSize() override { return screenSize; }
@@ -87,7 +88,9 @@ class FakeDesktop final : public platform::Desktop {
   void SetPointerShape(platform::PointerShape shape) override { pointerShape = shape; }
   platform::WindowHandle ActiveWindow() override { return windows.empty() ? nullptr : windows.front(); }
   void Activate(platform::WindowHandle) override {}
-  std::vector<platform::WindowHandle> WindowsToDisable(platform::WindowHandle) override { return {windows.begin(), windows.end()}; }
+  std::vector<platform::WindowHandle> WindowsToDisable(platform::WindowHandle) override {
+    return {windows.begin(), windows.end()};
+  }
   platform::WindowHandle DialogOwner(platform::WindowHandle owner) override { return owner; }
   bool IsEnabled(platform::WindowHandle window) override;
   void Enable(platform::WindowHandle window, bool enabled) override;
@@ -96,13 +99,19 @@ class FakeDesktop final : public platform::Desktop {
   void RunModalLoop(const std::function<bool()>&) override { Wait(); }
   void EndModalLoops() override { cutShort_ = true; }
   void PumpMessages() override {}
-  int TrackMenu(const std::vector<platform::MenuEntry>& entries, platform::Point position, platform::WindowHandle) override;
+  int TrackMenu(const std::vector<platform::MenuEntry>& entries, platform::Point position,
+                platform::WindowHandle) override;
   std::optional<std::string> EditLine(const platform::LineEditOptions& options) override;
-  std::unique_ptr<platform::LineEdit> OpenLineEdit(const platform::LineEditOptions&, std::function<void(int)>) override { return nullptr; }
+  std::unique_ptr<platform::LineEdit> OpenLineEdit(const platform::LineEditOptions&,
+                                                   std::function<void(int)>) override {
+    return nullptr;
+  }
   platform::BoxAnswer ShowMessageBox(const platform::MessageBoxOptions& options) override;
   std::vector<std::string> ChooseFiles(const platform::FileChooserOptions& options) override;
-  void ShowAboutBox(platform::WindowHandle owner, const std::string& title, const std::vector<std::string>& lines) override;
-  std::unique_ptr<platform::ProgressWindow> OpenProgressWindow(platform::WindowHandle, std::function<void()> onCancel) override;
+  void ShowAboutBox(platform::WindowHandle owner, const std::string& title,
+                    const std::vector<std::string>& lines) override;
+  std::unique_ptr<platform::ProgressWindow> OpenProgressWindow(platform::WindowHandle,
+                                                               std::function<void()> onCancel) override;
 
  private:
   // False when the wait was cut short.

@@ -55,8 +55,9 @@ testing::AssertionResult UiRig::Load(std::string_view definitions, const std::st
   loaded_ = true;
   CZelFolders::Instance().script = scriptFolder;
   CZelFramework& framework = CZelFramework::Instance();
-  CZelModuleInstance* instance =
-      framework.ReadDefinitions(definitions) && framework.CreateResourceManager() ? framework.CreateInstance() : nullptr;
+  CZelModuleInstance* instance = framework.ReadDefinitions(definitions) && framework.CreateResourceManager()
+                                     ? framework.CreateInstance()
+                                     : nullptr;
   return instance ? Attach(*instance) : testing::AssertionFailure() << log.c_str();
 }
 
@@ -129,7 +130,8 @@ void UiRig::Click(GT::CPoint point, int modifiers) {
 void UiRig::Drag(GT::CPoint from, GT::CPoint by, int modifiers) {
   constexpr int kSteps = 4;
   Press(from, modifiers);
-  for (int step = 1; step <= kSteps; ++step) Move(from + GT::CPoint{by.x * step / kSteps, by.y * step / kSteps}, modifiers);
+  for (int step = 1; step <= kSteps; ++step)
+    Move(from + GT::CPoint{by.x * step / kSteps, by.y * step / kSteps}, modifiers);
   Release(from + by, modifiers);
 }
 
@@ -164,11 +166,15 @@ bool UiRig::IsPaintedUpToDate() const {
   // Smoothed edges round a little differently under different clips.
   constexpr int kTolerance = 24;
   return std::ranges::equal(piecemeal, Window().Paint().pixels, [](uint32_t a, uint32_t b) {
-    const auto close = [&](int shift) { return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) <= kTolerance; };
+    const auto close = [&](int shift) {
+      return std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)) <= kTolerance;
+    };
     return close(0) && close(8) && close(16);
   });
 }
 
-void PrintTo(const UiRig::Edit& edit, std::ostream* stream) { *stream << edit.path << '=' << edit.number << (edit.final ? " final" : ""); }
+void PrintTo(const UiRig::Edit& edit, std::ostream* stream) {
+  *stream << edit.path << '=' << edit.number << (edit.final ? " final" : "");
+}
 
 }  // namespace qvl::test

@@ -7,8 +7,8 @@
 
 namespace qvl::test {
 
-// An editor without a display. It builds an instance from definitions, opens the panel "main" on a FakeDesktop, feeds it
-// events and looks at its pixels. Points are the panel's own, before the zoom.
+// An editor without a display. It builds an instance from definitions, opens the panel "main" on a FakeDesktop, feeds
+// it events and looks at its pixels. Points are the panel's own, before the zoom.
 class UiRig : private IZelBufferHandler {
  public:
   struct Edit {
@@ -34,7 +34,9 @@ class UiRig : private IZelBufferHandler {
 
   CZelModuleInstance& Instance() const { return *instance_; }
   CRootPanel& Root(std::string_view name = kMainPanelName) const;
-  FakeWindow& Window(std::string_view root = kMainPanelName) const { return *static_cast<FakeWindow*>(Root(root).GetWindow()); }
+  FakeWindow& Window(std::string_view root = kMainPanelName) const {
+    return *static_cast<FakeWindow*>(Root(root).GetWindow());
+  }
   // Every view of every root panel, parents first.
   std::vector<CZelView*> Views() const;
   // The first view of that name or path name, an open one if there is one. These throw for what does not exist.
@@ -49,13 +51,19 @@ class UiRig : private IZelBufferHandler {
   // Changes a value from outside the views. It is not among the edits.
   void Set(std::string_view path, int32_t number);
 
-  bool Press(GT::CPoint point, int modifiers = 0) { return Root().OnMouse({UL::CMouseEvent::kPress, point, modifiers}); }
+  bool Press(GT::CPoint point, int modifiers = 0) {
+    return Root().OnMouse({UL::CMouseEvent::kPress, point, modifiers});
+  }
   bool Move(GT::CPoint point, int modifiers = 0) { return Root().OnMouse({UL::CMouseEvent::kMove, point, modifiers}); }
-  bool Release(GT::CPoint point, int modifiers = 0) { return Root().OnMouse({UL::CMouseEvent::kRelease, point, modifiers}); }
+  bool Release(GT::CPoint point, int modifiers = 0) {
+    return Root().OnMouse({UL::CMouseEvent::kRelease, point, modifiers});
+  }
   void Click(GT::CPoint point, int modifiers = 0);
   void Click(std::string_view name, int modifiers = 0) { Click(Centre(name), modifiers); }
   void Drag(GT::CPoint from, GT::CPoint by, int modifiers = 0);
-  bool Wheel(GT::CPoint point, double notches, int modifiers = 0) { return Root().OnWheel({notches, point, modifiers}); }
+  bool Wheel(GT::CPoint point, double notches, int modifiers = 0) {
+    return Root().OnWheel({notches, point, modifiers});
+  }
   bool KeyDown(int key, int modifiers = 0) { return Root().OnKey({UL::CKeyEvent::kPressed, key, modifiers}); }
   bool KeyUp(int key, int modifiers = 0) { return Root().OnKey({UL::CKeyEvent::kReleased, key, modifiers}); }
   void Key(int key, int modifiers = 0);

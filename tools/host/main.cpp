@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "host/demo.h"
+#include "host/editor_session.h"
 #include "host/plugin_instance.h"
 
 namespace qvl::host {
@@ -54,6 +55,12 @@ int Demo(const PluginLibrary& library, const Arguments& arguments) {
   return Save(PlayDemo(instance), arguments[0]);
 }
 
+int Editor(const PluginLibrary& library, const Arguments&) {
+  PluginInstance instance(library);
+  RunEditor(instance);
+  return 0;
+}
+
 struct Command {
   const char* name;
   size_t argumentCount;
@@ -65,6 +72,7 @@ constexpr Command kCommands[] = {
     {"info", 0, "", Info},
     {"note", 3, "KEY RATE OUT.wav", Note},
     {"demo", 1, "OUT.wav", Demo},
+    {"editor", 0, "", Editor},
 };
 
 int Main(const Arguments& words) {

@@ -67,7 +67,7 @@ class Dialog : public Widget {
     if (clicked) OnAnswer(buttons_[hit].answer);
   }
 
-  void OnKey(const KeyInput& key) override {
+  void OnKeyInput(const KeyInput& key) override {
     if (!key.down || buttons_.empty()) return;
     switch (key.virtualKey) {
       case kVkEscape: return OnCloseRequest();

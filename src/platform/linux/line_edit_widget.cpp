@@ -57,7 +57,7 @@ class EditWidget : public Widget, public LineEdit {
     }
   }
 
-  void OnKey(const KeyInput& key) override {
+  void OnKeyInput(const KeyInput& key) override {
     if (!key.down) return;
     if (!key.text.empty()) return ReplaceSelection(Split(key.text));
     const bool extend = key.modifiers.shift;
@@ -163,11 +163,11 @@ class PopupEditWidget final : public EditWidget {
     EditWidget::OnMouse(message, point, keys);
   }
 
-  void OnKey(const KeyInput& key) override {
+  void OnKeyInput(const KeyInput& key) override {
     if (!key.down || outcome != Outcome::kOpen) return;
     if (key.virtualKey == kVkReturn) return End(Outcome::kCommitted);
     if (key.virtualKey == kVkEscape) return End(Outcome::kCancelled);
-    EditWidget::OnKey(key);
+    EditWidget::OnKeyInput(key);
     if (FittedSize() != GetWindow().ClientSize()) GetWindow().SetClientSize(FittedSize());
   }
 

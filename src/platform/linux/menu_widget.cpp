@@ -136,7 +136,7 @@ class MenuLevel final : public Widget {
     if (released && armed_) answer_ = level->HotCommand();
   }
 
-  void OnKey(const KeyInput& key) override {
+  void OnKeyInput(const KeyInput& key) override {
     if (!key.down || answer_) return;
     MenuLevel& level = Deepest();
     switch (key.virtualKey) {

@@ -239,7 +239,7 @@ void X11Window::DeliverInput(XEvent& event) {
       const size_t code = event.xkey.keycode % keysDown_.size();
       key.repeated = key.down && keysDown_[code];
       keysDown_[code] = key.down;
-      return listener_.OnKey(key);
+      return listener_.OnKeyInput(key);
     }
     case ClientMessage:
       if (static_cast<Atom>(event.xclient.data.l[0]) == display_->GetAtom("WM_DELETE_WINDOW")) {

@@ -156,10 +156,10 @@ class Win32Window final : public Window, private MessageWindow {
       case WM_GETDLGCODE: return DLGC_WANTALLKEYS;
       case WM_KEYDOWN:
       case WM_KEYUP:
-        listener_.OnKey({.down = message == WM_KEYDOWN,
-                         .virtualKey = static_cast<int>(wParam),
-                         .modifiers = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, AltIsDown()},
-                         .repeated = message == WM_KEYDOWN && (HIWORD(lParam) & KF_REPEAT) != 0});
+        listener_.OnKeyInput({.down = message == WM_KEYDOWN,
+                              .virtualKey = static_cast<int>(wParam),
+                              .modifiers = {GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0, AltIsDown()},
+                              .repeated = message == WM_KEYDOWN && (HIWORD(lParam) & KF_REPEAT) != 0});
         return 0;
       default: return OnPointerMessage(message, wParam, lParam);
     }
