@@ -5,6 +5,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "schema/formats.h"
 #include "schema/write_structs.h"
 #include "schema/write_tables.h"
 
@@ -16,10 +17,17 @@ void Write(const std::filesystem::path& path, const std::string& text) {
     throw std::runtime_error("cannot write " + path.string());
 }
 
+void CheckFormats(const Schema& schema, const EditorModel& editor) {
+  for (const EditorStruct& group : editor) {
+    for (const EditorValue& value : group.values) FormatOf(schema, group, value);
+  }
+}
+
 void Generate(const std::filesystem::path& source, const std::filesystem::path& output) {
   const std::vector<Section> sections = ReadSections(source);
   Schema schema = ReadSchema(sections);
   const EditorModel editor = ReadEditorModel(sections, schema);
+  CheckFormats(schema, editor);
 
   const std::filesystem::path tables = output / "src" / "tables";
   Write(tables / "param_numbers.h", ParamNumbersHeader(schema));

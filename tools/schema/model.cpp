@@ -94,6 +94,8 @@ Schema ReadSchema(const std::vector<Section>& sections) {
       ReadRecord(section, schema);
     } else if (head.Word(0) == "layout") {
       ReadLayout(section, schema);
+    } else if (head.Word(0) == "format") {
+      schema.formats[head.Word(1)] = section;
     } else if (head.Word(0) == "area") {
       schema.areas.push_back(ReadArea(head));
     }

@@ -105,6 +105,7 @@ struct Schema {
   std::vector<std::pair<std::string, int>> recordSizes;
   std::map<std::string, std::vector<Region>> layouts;
   std::vector<Area> areas;
+  std::map<std::string, Section> formats;
 };
 
 Block ReadBlock(const Section& section);
