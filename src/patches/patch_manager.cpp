@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "general/path.h"
 #include "general/profile.h"
 #include "general/ui_thread_timer.h"
 #include "patches/bank_file.h"
@@ -72,6 +73,12 @@ std::vector<std::string> CPatchManager::GetBankNames() const {
   return names;
 }
 
+std::vector<std::string> CPatchManager::OtherBankNames(PatchList list) const {
+  std::vector<std::string> names = GetBankNames();
+  names.erase(names.begin() + GetCurrentBankIndex(list));
+  return names;
+}
+
 CPatchBankVersion& CPatchManager::GetCurrentVersion(int bank, PatchList list) {
   return (bank == kCurrent ? CurrentBank(list) : banks_[bank]).Current();
 }
@@ -132,7 +139,7 @@ void CPatchManager::MovePatch(int from, int to, PatchList list) {
 }
 
 bool CPatchManager::AddBank(CPatchBankVersion bank) {
-  const auto name = MakeUniqueBankName(bank.name, GetBankNames());
+  const auto name = MakeUniqueBankName(GT::IsValidFileName(bank.name) ? bank.name : kInitialBankName, GetBankNames());
   if (!name) return false;
   bank.name = *name;
   banks_.emplace_back(std::move(bank));
@@ -151,12 +158,10 @@ void CPatchManager::Redo(PatchList list) { Travel(&CPatchBank::Redo, list); }
 
 // The step may bring back a name that another bank has taken since, and two banks must never share a file.
 void CPatchManager::Travel(void (CPatchBank::*step)(), PatchList list) {
-  std::vector<std::string> others = GetBankNames();
-  others.erase(others.begin() + GetCurrentBankIndex(list));
   CPatchBank& bank = CurrentBank(list);
   const std::string nameBefore = bank.Current().name;
   (bank.*step)();
-  bank.Current().name = MakeUniqueBankName(bank.Current().name, others).value_or(nameBefore);
+  bank.Current().name = MakeUniqueBankName(bank.Current().name, OtherBankNames(list)).value_or(nameBefore);
 }
 
 void CPatchManager::SetPatchControl(IPatchListControl* control, PatchList list) {

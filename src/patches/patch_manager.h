@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "general/geometry.h"
 #include "general/timer.h"
 #include "patches/bank_folders.h"
 #include "patches/patch_bank.h"
@@ -17,6 +19,8 @@ enum PatchList : int { kMainList, kSubList };
 class IPatchListControl {
  public:
   virtual void CloseList() = 0;
+  // Lets the user edit the current patch's name in place, and gives the name alone. Nothing when cancelled.
+  virtual std::optional<std::string> EditPatchName() = 0;
 
  protected:
   ~IPatchListControl() = default;
@@ -25,6 +29,8 @@ class IPatchListControl {
 class IBankNameControl {
  public:
   virtual void EditName() = 0;
+  // Where the bank menu opens, on the screen.
+  virtual GT::CPoint GetMenuPosition() const = 0;
 
  protected:
   ~IBankNameControl() = default;
@@ -58,7 +64,6 @@ class CPatchManager : public GT::ITimerHandler {
   CPatchBankVersion& GetCurrentVersion(int bank = kCurrent, PatchList list = kMainList);
   SharedPatch& GetPatchRecord(int patch = kCurrent, PatchList list = kMainList);
   std::vector<PatchLocation> FindPatchesByCategory(int category) const;
-  SharedPatch& Clipboard() { return clipboard_; }
 
   // The setters clamp.
   int GetCurrentBankIndex(PatchList list) const { return lists_[list].at.bank; }
@@ -74,10 +79,25 @@ class CPatchManager : public GT::ITimerHandler {
   void InsertClipboardPatch(PatchList list) { InsertPatch(clipboard_, list); }
   void MovePatch(int from, int to, PatchList list);
 
+  // These work on the list's current patch in its bank, never on the sound that is being edited.
+  void CopyPatch(PatchList list) { clipboard_ = GetPatchRecord(kCurrent, list); }
+  void CutPatch(PatchList list);
+  void PastePatch(PatchList list);
+  void DeletePatch(PatchList list);
+  void RenamePatch(PatchList list);
+
+  // These wait for the user, and are false when the user declines. A choice moves the list and loads nothing.
+  bool ShowBankMenu(PatchList list);
+  bool ShowPatchMenu(GT::CPoint screenPosition);
+  // Removes the main list's bank, for good. Its file becomes a backup at the next save.
+  bool DeleteBank();
+
   // Appends a bank under a free name and makes it the main list's. False when no name is left, which NewBank() also
   // tells the user.
   bool AddBank(CPatchBankVersion bank);
   bool NewBank();
+  // False for a name that is no file name, or another bank's.
+  bool RenameBank(const std::string& name, PatchList list);
 
   void PushCurrentBankHistory(PatchList list) { CurrentBank(list).PushHistory(); }
   void Undo(PatchList list);
@@ -99,6 +119,7 @@ class CPatchManager : public GT::ITimerHandler {
   };
 
   CPatchBank& CurrentBank(PatchList list) { return banks_[GetCurrentBankIndex(list)]; }
+  std::vector<std::string> OtherBankNames(PatchList list) const;
   void InsertPatch(SharedPatch patch, PatchList list);
   void Travel(void (CPatchBank::*step)(), PatchList list);
 

@@ -8,6 +8,8 @@
 #include "general/profile.h"
 #include "general/text_codes.h"
 #include "general/ui_thread_timer.h"
+#include "patches/patch_functors.h"
+#include "patches/patch_id.h"
 #include "patches/patch_manager.h"
 #include "platform/fonts.h"
 #include "platform/system.h"
@@ -74,6 +76,7 @@ bool CModuleB::retain() {
 void CModuleB::release() {
   if (--users_ != 0) return;
   SaveInvertWheelSetting();
+  SavePatchIdFormat();
   unload();
 }
 
@@ -81,6 +84,7 @@ bool CModuleB::load() {
   GT::GetIniProfile().Configure(ProductPath());
   LoadInvertWheelSetting();
   SetCurrentControlFactory(&GetControlFactory());
+  LoadPatchIdFormat();
   const std::string libraryFolder = GT::GetOwnModuleFolder();
   if (!SetUpFolders(libraryFolder)) return false;
   RegisterFonts(Join(libraryFolder, PluginStrings::kFontFolderName));
@@ -97,6 +101,7 @@ bool CModuleB::load() {
   }
 
   CZelFunctorRegistry::Instance().RegisterBuiltins();
+  RegisterPatchFunctors();
   CUiThreadTimer::Instance().start();
   return GetTimerTextOutWindow().CreateDisplay();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,10 @@ class CZelFramework {
   CZelModuleInstance* CreateInstance();
   // Closes its windows and drops the script calls that wait for it.
   void DestroyInstance(CZelModuleInstance* instance);
+  // The host may close an instance while one of its commands waits for the user.
+  bool HasInstance(const CZelModuleInstance* instance) const {
+    return std::ranges::any_of(instances_, [=](const auto& owned) { return owned.get() == instance; });
+  }
 
   void ReleaseAll();
 
