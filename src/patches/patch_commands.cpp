@@ -48,7 +48,6 @@ void CPatchManager::RenamePatch(PatchList list) {
 
 bool CPatchManager::RenameBank(const std::string& name, PatchList list) {
   if (!GT::IsValidFileName(name) || MakeUniqueBankName(name, OtherBankNames(list)) != name) return false;
-  PushCurrentBankHistory(list);
   CurrentBank(list).Current().name = name;
   return true;
 }

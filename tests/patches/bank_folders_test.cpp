@@ -1,0 +1,120 @@
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "patches/bank_rig.h"
+
+namespace qvl::test {
+namespace {
+
+class BankFolders : public BankRig {
+ protected:
+  // Learns the initial record, and leaves the user's folder empty.
+  BankFolders() {
+    Close(Open());
+    GT::RemoveFile(UserFile("Initial.bin"));
+  }
+};
+
+// The kernel stops a write at this size with an error, or kills the process.
+void LimitFileSize(rlim_t bytes) {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  limit.rlim_cur = std::min(bytes, limit.rlim_max);
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST_F(BankFolders, FileHasItsLayoutAndOnlyACompleteOneIsRead) {
+  const std::string bytes = EncodeBank(MakeBank("a"));
+  EXPECT_EQ(bytes.size(), 2976664u);
+  EXPECT_EQ(bytes.substr(0, 36), "ZelBankFile00003PG-KAV31a0          ");
+  EXPECT_EQ(bytes.substr(36 + 72, 12), "a0          ");
+
+  const auto changed = [&](size_t offset, std::string_view text) {
+    return DecodeBank(std::string(bytes).replace(offset, text.size(), text), "");
+  };
+  EXPECT_TRUE(changed(15, "1"));
+  EXPECT_FALSE(changed(15, "4"));
+  EXPECT_FALSE(changed(23, "2"));
+  EXPECT_TRUE(changed(bytes.size(), "more"));
+  EXPECT_FALSE(DecodeBank(bytes.substr(0, bytes.size() - 1), ""));
+  EXPECT_EQ(NameOf(changed(24, "Outer").value().patches[0]), "Outer");
+
+  const PatchRecord rhythm = *changed(36, "\1").value().patches[0];
+  EXPECT_EQ(std::string(&rhythm[1121], &rhythm[1133]), "a0          ");
+  EXPECT_EQ(GetPatchCategory(rhythm), 37);
+}
+
+TEST_F(BankFolders, InstalledAndEarlierBanksAreTakenOverOnce) {
+  ASSERT_TRUE(GT::CreateFolder(root + "/Morvel/banks"));
+  WriteBankFile(MakeBank("p"), folders.patch + "/Pads.BIN");
+  WriteBankFile(MakeBank("k"), folders.patch + "/Keys.bin");
+  WriteBankFile(MakeBank("o"), root + "/Morvel/banks/PADS.bin");
+  GT::ReplaceWholeFile(folders.patch + "/Broken.bin", "ZelBankFile00003");
+
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Pads", "PADS 1"}));
+  ASSERT_TRUE(manager.SaveAllBanks());
+  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+  manager.DeleteBank();
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"Keys.bak", "PADS 1.bin", "Pads.bin"}));
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/Broken\r\nP/Keys\r\nP/Pads\r\nO/PADS\r\n");
+
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"PADS 1", "Pads"}));
+  EXPECT_EQ(NameOf(manager.GetPatchRecord()), "p0") << "the bank that was in use";
+  CloseAll();
+  EXPECT_EQ(UserFiles().size(), 3u);
+}
+
+TEST_F(BankFolders, WhatAnotherProcessWroteIsBackedUp) {
+  WriteBankFile(MakeBank("old"), UserFile("A.bin"));
+  Open();
+  manager.AddBank(MakeBank("B"));
+  WriteBankFile(MakeBank("theirA"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("theirB"), UserFile("B.bin"));
+  for (int tick = 0; tick < 6001; ++tick) manager.OnTimer();
+  EXPECT_EQ(UserFiles().size(), 2u);
+  manager.OnTimer();
+  EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "theirA0");
+  EXPECT_EQ(FirstNameIn(UserFile("B.bak")), "theirB0");
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "old0");
+
+  manager.DeletePatch(kMainList);
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bak", "B.bin"}));
+}
+
+TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("b"), UserFile("B.bin"));
+  Open();
+  manager.SetCurrentBankIndex(kMainList, 0);
+  manager.SetCurrentBankIndex(kSubList, 1);
+  manager.DeletePatch(kMainList);
+  manager.RenameBank("C", kSubList);
+
+  const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+  LimitFileSize(1'000'000);
+  CloseAll();
+  LimitFileSize(RLIM_INFINITY);
+  std::signal(SIGXFSZ, handler);
+  EXPECT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(UserFiles(), (Texts{"A.bin", "B.bin"}));
+
+  const auto saveUntilKilled = [this] {
+    std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+    LimitFileSize(1'000'000);
+    manager.SaveAllBanks();
+  };
+  EXPECT_EXIT(saveUntilKilled(), testing::KilledBySignal(SIGKILL), "");
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
+
+  Close(Open());
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a1");
+  EXPECT_EQ(FirstNameIn(UserFile("C.bin")), "b0");
+}
+
+}  // namespace
+}  // namespace qvl::test

@@ -1,0 +1,192 @@
+#include "patches/bank_exchange.h"
+#include "patches/bank_rig.h"
+#include "patches/patch_id.h"
+
+namespace qvl::test {
+namespace {
+
+class PatchManager : public BankRig {
+ protected:
+  PatchManager() { manager.AddBank(MakeBank("p")); }
+
+  std::string Names(std::initializer_list<int> patches) {
+    std::string names;
+    for (const int patch : patches) names += NameOf(manager.GetPatchRecord(patch)) + ' ';
+    return names;
+  }
+  std::string Playing() { return GT::Trim(GetPatchName(CollectPatchRecord(instance))); }
+  void Utility(const std::string& command) {
+    ui.desktop.menuChoices = {command};
+    Call(instance, "StructClipboard");
+  }
+  void Import(Texts paths) {
+    ui.desktop.chosenFiles = {paths};
+    Call(instance, "ManagePatchBank", "import");
+  }
+
+  CZelModuleInstance& instance = Open();
+};
+
+TEST_F(PatchManager, ListCommandsKeep128PatchesAndCanBeUndone) {
+  const std::string initial = NameOf(GetInitialPatchRecord());
+  const std::pair<std::function<void()>, std::string> steps[] = {
+      {[&] { manager.MovePatch(3, 0, kMainList); }, "p3 p0 p1 p2 p127 "},
+      {[&] { manager.MovePatch(0, 127, kMainList); }, "p0 p1 p2 p4 p3 "},
+      {[&] { manager.CutPatch(kMainList); }, "p1 p2 p4 p5 " + initial + ' '},
+      {[&] { manager.InsertInitialPatch(kMainList); }, initial + " p1 p2 p4 p3 "},
+      {[&] { manager.PastePatch(kMainList); }, "p0 p1 p2 p4 p3 "},
+      {[&] { manager.InsertClipboardPatch(kMainList); }, "p0 p0 p1 p2 p127 "},
+  };
+  for (const auto& [command, expected] : steps) {
+    const std::string before = Names({0, 1, 2, 3, 127});
+    command();
+    manager.Undo(kMainList);
+    EXPECT_EQ(Names({0, 1, 2, 3, 127}), before);
+    manager.Redo(kMainList);
+    EXPECT_EQ(Names({0, 1, 2, 3, 127}), expected);
+  }
+}
+
+TEST_F(PatchManager, HistoryHolds64Versions) {
+  for (int level = 1; level <= 65; ++level) {
+    Edit(instance, kLevel, level);
+    Call(instance, "ManagePatch", "save");
+  }
+  for (int i = 0; i < 100; ++i) manager.Undo(kMainList);
+  manager.LoadPatch(instance, false);
+  EXPECT_EQ(Number(instance, kLevel), 2);
+}
+
+TEST_F(PatchManager, UndoOfALoadBringsTheEditBackWhileItsInstanceLives) {
+  Edit(instance, kLevel, 11);
+  Call(instance, "ManagePatch", "load");
+  Edit(instance, kLevel, 22);
+  manager.Undo(kMainList);
+  EXPECT_EQ(Number(instance, kLevel), 11);
+  manager.Redo(kMainList);
+  EXPECT_EQ(Number(instance, kLevel), 22);
+
+  CZelModuleInstance& other = Open();
+  Call(other, "ManagePatch", "load,0");
+  Close(other);
+  manager.Undo(kMainList);
+  EXPECT_EQ(manager.GetCurrentVersion().instance, nullptr);
+}
+
+TEST_F(PatchManager, UndoNeverGivesTwoBanksOneName) {
+  EXPECT_FALSE(manager.RenameBank("../q", kMainList));
+  EXPECT_FALSE(manager.RenameBank("INITIAL", kMainList));
+  manager.DeletePatch(kMainList);
+  ASSERT_TRUE(manager.RenameBank("q", kMainList));
+  ASSERT_TRUE(manager.RenameBank("P", kSubList));
+  manager.Undo(kMainList);
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"P", "p 1"}));
+}
+
+TEST_F(PatchManager, VerbsAndMenusChoosePatchesAndBanks) {
+  const std::pair<const char*, const char*> verbs[] = {{"load17", "p17"}, {"inc", "p18"},   {"inc,1", "p18"},
+                                                       {"rename", "p18"}, {"load200", "p127"}, {"inc", "p127"},
+                                                       {"load-3", "p0"},  {"dec", "p0"}};
+  for (const auto& [verb, name] : verbs) {
+    Call(instance, "ManagePatch", verb);
+    EXPECT_EQ(Playing(), name) << verb;
+  }
+
+  Call(instance, "ManagePatchBank", "new");
+  Call(instance, "ManagePatchBank", "incSub");
+  EXPECT_EQ(manager.GetCurrentVersion().name, "Initial 1");
+  EXPECT_EQ(manager.GetCurrentBankIndex(kSubList), 1);
+  ui.desktop.menuChoices = {"p/010: p9          ", "Initial"};
+  ASSERT_TRUE(manager.ShowPatchMenu({}));
+  EXPECT_EQ(NameOf(manager.GetPatchRecord()), "p9");
+  Call(instance, "ManagePatchBank", "select");
+  EXPECT_EQ(manager.GetCurrentBankIndex(kMainList), 0);
+
+  ui.desktop.boxAnswers.assign(3, platform::BoxAnswer::kOk);
+  for (int i = 0; i < 4; ++i) Call(instance, "ManagePatchBank", "delete");
+  EXPECT_EQ(manager.GetBankNames(), Texts{"Initial"});
+  EXPECT_EQ(manager.GetCurrentBankIndex(kSubList), 0);
+
+  for (const char* id : {"010:", "02-2:", "B-2:"}) {
+    EXPECT_EQ(FormatPatchId(9, ":"), id);
+    CyclePatchIdFormat();
+  }
+}
+
+TEST_F(PatchManager, HostMayCloseTheInstanceBeneathADialog) {
+  ui.desktop.whileWaiting = [this] { CloseAll(); };
+  Call(instance, "ManagePatchBank", "export");
+  EXPECT_EQ(manager.GetBankCount(), 0);
+}
+
+TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
+  Edit(instance, "fm.rhy.t[87].wavIdL[3]", 300);
+  manager.StorePatch(instance, false, 127);
+  Edit(instance, kLevel, 33);
+  const PatchRecord edit = CollectPatchRecord(instance);
+  const std::string exported = EncodeBank(manager.GetCurrentVersion());
+
+  ui.desktop.chosenFiles = {{root + "/P.bin"}, {root + "/t.TXT"}};
+  Call(instance, "ManagePatchBank", "export");
+  Call(instance, "ManagePatchBank", "exportTsv");
+  Import({root + "/P.bin", root + "/ignored.wav", root + "/t.TXT"});
+  ASSERT_EQ(manager.GetBankNames(), (Texts{"Initial", "p", "P 1", "t"}));
+  for (const int bank : {2, 3}) EXPECT_TRUE(EncodeBank(manager.GetCurrentVersion(bank)) == exported);
+  EXPECT_EQ(CollectPatchRecord(instance), edit);
+  EXPECT_TRUE(ui.desktop.boxes.empty());
+
+  const std::string text = GT::ReadWholeFile(root + "/t.TXT").value();
+  GT::ReplaceWholeFile(root + "/empty.txt", "");
+  GT::ReplaceWholeFile(root + "/cut.txt", text.substr(0, text.rfind('\t')));
+  GT::ReplaceWholeFile(root + "/...txt", GT::ReplaceAll(GT::ReplaceAll(text, "p1          ", "x"), "p2 ", "far too long!"));
+  Import({root + "/empty.txt", root + "/...txt", root + "/cut.txt"});
+  EXPECT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(manager.GetBankCount(), 5);
+  EXPECT_EQ(manager.GetCurrentVersion().name, "Initial 1");
+  EXPECT_EQ(Names({1, 2}), "x far too long ");
+}
+
+TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
+  CZelValue& mode = Value(instance, "fm.stp.soundMode");
+  mode.SetNumber(99);
+  manager.StorePatch(instance, false, 1);
+  ui.desktop.chosenFiles = {{root + "/report.txt"}};
+  ASSERT_TRUE(ValidateBank(instance, true));
+
+  Texts lines;
+  GT::ReadTextLines(root + "/report.txt", lines);
+  ASSERT_EQ(lines.size(), 130u);
+  EXPECT_EQ(lines[1], "001: p0          ");
+  EXPECT_EQ(lines[3], "    fm.stp.soundMode, 99 > 0");
+  EXPECT_EQ(manager.GetPatchRecord(1)->front(), 0);
+  EXPECT_EQ(mode.GetNumber(), 99);
+}
+
+TEST_F(PatchManager, UtilityMenuCopiesTonesAndEffectsAndInitialises) {
+  Edit(instance, "fm.pat.t[0].LEVEL", 5);
+  Utility("Copy/Patch Tone 1");
+  Utility("Paste/Patch Tone 3");
+  EXPECT_EQ(Number(instance, "fm.pat.t[2].LEVEL"), 5);
+  EXPECT_NE(Number(instance, "fm.pat.t[1].LEVEL"), 5);
+
+  // Reverb type 5, the last, keeps its settings in "t4".
+  CZelValue& setting = instance.context.FindStruct("fm.rev.t4")->GetValues().front();
+  setting.SetNumber(setting.GetDefinition().max);
+  Edit(instance, "fm.pat.rev.revType", 5);
+  Utility("Copy/Reverb");
+  Utility("Initialize/Rhythm");
+  EXPECT_EQ(Playing(), "INIT RHYTHM");
+  setting.SetNumber(setting.GetDefinition().min);
+  Utility("Paste/Reverb");
+  EXPECT_EQ(Number(instance, "fm.rhy.rev.revType"), 5);
+  EXPECT_EQ(setting.GetNumber(), setting.GetDefinition().max);
+
+  const PatchRecord before = CollectPatchRecord(instance);
+  Edit(instance, "kt.gl.rhyKeyId", 87);
+  Edit(instance, "fm.rhy.t[87].LEVEL", 1);
+  Utility("Initialize/Rhythm Key");
+  EXPECT_EQ(CollectPatchRecord(instance), before);
+}
+
+}  // namespace
+}  // namespace qvl::test

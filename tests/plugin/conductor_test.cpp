@@ -1,0 +1,160 @@
+#include "plugin/conductor.h"
+
+#include "support/instrument_rig.h"
+#include "support/recording_engine.h"
+#include "tables/address_map.h"
+
+namespace qvl::test {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+constexpr char kMasterLevel[] = "fm.sys.com.MASTER LEVEL";
+constexpr char kPatchLevel[] = "fm.pat.com.PATCH LEVEL";
+constexpr char kCutoffOfTone[][32] = {"fm.pat.t[0].TVF CUTOFF FREQ", "fm.pat.t[1].TVF CUTOFF FREQ",
+                                      "fm.pat.t[2].TVF CUTOFF FREQ"};
+
+// One attached conductor, and the host and engine on either side of it.
+struct Side : IHostAutomation {
+  explicit Side(CZelModuleInstance& opened) : instance(opened) {
+    conductor.setHostRate(44100);
+    conductor.attach(instance, std::unique_ptr<AWaveGen>(&engine));
+  }
+  ~Side() { conductor.detach(); }
+
+  void beginEdit(int index) override { heard.push_back("begin " + std::to_string(index)); }
+  void automate(int index, float value) override { heard.push_back(GT::FormatString("%d = %.0f", index, value * 127)); }
+  void endEdit(int index) override { heard.push_back("end " + std::to_string(index)); }
+
+  void Play() {
+    float left, right;
+    float* const outputs[] = {&left, &right};
+    conductor.process(outputs, 1, 120);
+  }
+  int32_t EngineValue(const char* path) {
+    Play();
+    return engine.parameters.at(instance.context.FindValue(path)->GetAbsoluteRange().begin);
+  }
+  int RecordOf(const char* path) { return conductor.controllerMap().indexOfBuffer(instance.context.FindValue(path)); }
+  void Controller(int number, int value) {
+    conductor.pushMidiEvent(ChannelMessage(0xB3, number, value), 0);
+    conductor.idle();
+  }
+
+  CZelModuleInstance& instance;
+  RecordingEngine& engine = *new RecordingEngine;
+  CVst2Conductor conductor{*this};
+  Texts heard;
+};
+
+class Conductor : public InstrumentRig {
+ protected:
+  Side side{Open()};
+  CZelModuleInstance& instance = side.instance;
+};
+
+TEST_F(Conductor, GivesTheEngineEveryParameterAtItsFirstBlock) {
+  side.Play();
+  for (const int32_t address : ParameterAddressIndexMap) ASSERT_TRUE(side.engine.parameters.contains(address));
+  EXPECT_EQ(side.engine.parameters.at(CWaveGen::kEngineActiveAddress), 1);
+  EXPECT_EQ(side.heard, Texts{});
+  EXPECT_EQ(ui.log, "");
+}
+
+TEST_F(Conductor, DragIsOneGestureWhichTheHostCannotDisturb) {
+  Edit(instance, kMasterLevel, 10, false);
+  side.conductor.setParameter(0, 1);
+  side.conductor.setParameter(1, 0);
+  side.conductor.idle();
+  EXPECT_EQ(Number(instance, kMasterLevel), 10);
+  EXPECT_EQ(Number(instance, kPatchLevel), 0);
+  Edit(instance, kMasterLevel, 11);
+  EXPECT_EQ(side.heard, (Texts{"begin 0", "0 = 10", "0 = 11", "end 0"}));
+  EXPECT_EQ(side.EngineValue(kMasterLevel), 11);
+}
+
+TEST_F(Conductor, EditAfterAHostValueIsNotUndoneByTheNextTick) {
+  side.conductor.setParameter(0, 0);
+  Edit(instance, kMasterLevel, 99);
+  side.conductor.idle();
+  EXPECT_EQ(Number(instance, kMasterLevel), 99);
+  EXPECT_EQ(side.EngineValue(kMasterLevel), 99);
+}
+
+TEST_F(Conductor, OnlyEditsAreMirroredIntoLinkedTonesAndWaves) {
+  for (const char* path : kCutoffOfTone) Edit(instance, path, 50);
+  Edit(instance, "kt.gl.patToneState", 0b0101);
+  side.heard.clear();
+  Edit(instance, kCutoffOfTone[0], 20);
+  Edit(instance, kCutoffOfTone[1], 30);
+  EXPECT_EQ(side.heard, (Texts{"begin 91", "91 = 20", "end 91", "begin 29", "29 = 20", "end 29", "begin 60", "60 = 30",
+                               "end 60"}));
+  EXPECT_EQ(side.EngineValue(kCutoffOfTone[2]), 20);
+
+  side.conductor.setParameter(29, 1);
+  side.conductor.idle();
+  side.heard.clear();
+  ApplyPatchData(CollectPatchRecord(instance), instance);
+  EXPECT_EQ(Number(instance, kCutoffOfTone[0]), 127);
+  EXPECT_EQ(Number(instance, kCutoffOfTone[2]), 20);
+  EXPECT_EQ(side.heard.size(), 233u) << "every parameter once, without gestures";
+
+  Edit(instance, "kt.gl.rhyWmtState", 0b1010);
+  Edit(instance, "fm.rhy.t[87].wavLevel[3]", 7);
+  EXPECT_EQ(Number(instance, "fm.rhy.t[87].wavLevel[1]"), 7);
+  EXPECT_NE(Number(instance, "fm.rhy.t[87].wavLevel[2]"), 7);
+  EXPECT_NE(Number(instance, "fm.rhy.t[86].wavLevel[1]"), 7);
+}
+
+TEST_F(Conductor, LearnsAControllerAndDeliversItTwice) {
+  IControllerMap& map = side.conductor.controllerMap();
+  const int master = side.RecordOf(kMasterLevel), patch = side.RecordOf(kPatchLevel);
+  map.setPendingLearn(master);
+  side.Controller(121, 0);
+  side.Controller(7, 0);
+  EXPECT_EQ(map.controllerOf(master), 7);
+  EXPECT_NE(Number(instance, kMasterLevel), 0);
+
+  map.setPendingLearn(patch);
+  side.Controller(7, 1);
+  side.Controller(7, 64);
+  EXPECT_EQ(map.controllerOf(master), IControllerMap::kNone);
+  EXPECT_EQ(Number(instance, kPatchLevel), 64);
+  EXPECT_EQ(side.EngineValue(kPatchLevel), 64);
+  EXPECT_EQ(side.engine.messages.back(), "0: cc 7 64");
+  EXPECT_EQ(side.heard, Texts{});
+
+  map.forgetController(patch);
+  EXPECT_TRUE(map.isDefaultControllerMap());
+}
+
+TEST_F(Conductor, EditorKeysPlayAndHostNotesOnlyChooseTheRhythmKey) {
+  for (const CZelNoteEvent event : {CZelNoteEvent{60, 90}, {60, -64}}) {
+    instance.context.SetData(Value(instance, "ms.ch[0].note"), &event);
+    instance.context.FinishChanges();
+  }
+  Edit(instance, "ms.ch[0].cc[120]", 1);
+  side.Play();
+  EXPECT_EQ(Number(instance, "kt.gl.rhyKeyId"), 60 - 21);
+
+  for (const int note : {20, 50, 40}) side.conductor.pushMidiEvent(ChannelMessage(0x99, note, 1), 0);
+  side.conductor.idle();
+  side.Play();
+  EXPECT_EQ(Number(instance, "kt.gl.rhyKeyId"), 40 - 21);
+  EXPECT_EQ(side.engine.messages,
+            (Texts{"0: on 60 90", "0: off 60 64", "0: cc 120 0", "1: on 20 1", "1: on 50 1", "1: on 40 1"}));
+}
+
+TEST_F(Conductor, InstancesShareTheSetUpPageButNotTheirSound) {
+  Side other(Open());
+  Edit(other.instance, "kt.gl.setup", 1);
+  Edit(instance, "kt.gl.setup", 1);
+  Edit(instance, "kt.gl.patchManager", 0);
+  Edit(instance, kMasterLevel, 3);
+  EXPECT_EQ(Number(other.instance, "kt.gl.setup"), 0);
+  EXPECT_EQ(Number(other.instance, "kt.gl.patchManager"), 1);
+  EXPECT_NE(other.EngineValue(kMasterLevel), 3);
+}
+
+}  // namespace
+}  // namespace qvl::test
