@@ -20,7 +20,8 @@ CPatchBankVersion& MainBank() { return CPatchManager::Instance().GetCurrentVersi
 bool ExportBank(const CZelModuleInstance& instance, bool asText) {
   const std::string extension = GetBankFileExtension(asText);
   std::string path;
-  if (Dialog::SaveFile(MainBank().name + extension, "Save Patch Bank", std::vector{extension}, path) != Dialog::kChosen) {
+  if (Dialog::SaveFile(MainBank().name + extension, "Save Patch Bank", std::vector{extension}, path) !=
+      Dialog::kChosen) {
     return false;
   }
   if (asText ? WriteBankTsv(MainBank(), path, instance) : WriteBankFile(MainBank(), path)) return true;

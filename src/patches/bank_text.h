@@ -15,8 +15,8 @@ bool WriteBankTsv(const CPatchBankVersion& bank, const std::string& path, const 
 // Cells are matched to values by position. Nothing when a line or a cell is missing.
 std::optional<CPatchBankVersion> ReadBankTsv(const std::string& path, const CZelModuleInstance& instance);
 
-// Brings every value that is out of range to its default, or else to the nearer bound. The report lists each patch, with
-// its repairs below it.
+// Brings every value that is out of range to its default, or else to the nearer bound. The report lists each patch,
+// with its repairs below it.
 void RepairBank(CPatchBankVersion& bank, bool useDefaults, GT::ATextOut& report, const CZelModuleInstance& instance);
 
 }  // namespace qvl

@@ -15,7 +15,8 @@ namespace {
 // A name lives in 7-bit parameter memory, so each character beyond printable ASCII becomes a question mark.
 std::string ToNameCharacters(std::string text) {
   std::erase_if(text, GT::IsTrailByte);
-  std::ranges::replace_if(text, [](uint8_t character) { return character < ' ' || character > '~'; }, '?');
+  std::ranges::replace_if(
+      text, [](uint8_t character) { return character < ' ' || character > '~'; }, '?');
   return text;
 }
 
@@ -80,7 +81,8 @@ bool CPatchManager::ShowPatchMenu(GT::CPoint screenPosition) {
   UL::CMenuItems items;
   for (const CPatchBank& bank : banks_) {
     for (int patch = 0; patch < kPatchesPerBank; ++patch) {
-      if (patch % kPatchesPerSubmenu == 0) items.push_back(UL::CMenuItem::Submenu(patch == 0 ? bank.Current().name : " "));
+      if (patch % kPatchesPerSubmenu == 0)
+        items.push_back(UL::CMenuItem::Submenu(patch == 0 ? bank.Current().name : " "));
       items.back().submenu.push_back(UL::CMenuItem::Command(FormatPatchLine(bank.Current(), patch)));
     }
   }

@@ -21,14 +21,10 @@ int32_t format = kRunningNumber;
 std::string FormatPatchId(int patch, const std::string& suffix) {
   const int group = patch / kGroupSize, member = patch % kGroupSize + 1;
   switch (format) {
-    case kRunningNumber:
-      return GT::FormatString("%03d", patch + 1) + suffix;
-    case kNumberedGroups:
-      return GT::FormatString("%02d-%d", group + 1, member) + suffix;
-    case kLetteredGroups:
-      return GT::FormatString("%c-%d", 'A' + group, member) + suffix;
-    default:
-      return {};
+    case kRunningNumber: return GT::FormatString("%03d", patch + 1) + suffix;
+    case kNumberedGroups: return GT::FormatString("%02d-%d", group + 1, member) + suffix;
+    case kLetteredGroups: return GT::FormatString("%c-%d", 'A' + group, member) + suffix;
+    default: return {};
   }
 }
 

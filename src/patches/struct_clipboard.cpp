@@ -91,8 +91,8 @@ std::string FUtility::Invoke(const std::string&, CZelModuleInstance& instance) {
   const UL::CMenuItems menu{
       CMenuItem::Submenu("Copy", ItemMenu(rhythm, [](int) { return true; })),
       CMenuItem::Submenu("Paste", ItemMenu(rhythm, [this](int item) { return slots_[SlotOf(item)].has_value(); })),
-      CMenuItem::Submenu("Initialize", {CMenuItem::Command("Patch"), CMenuItem::Separator(), CMenuItem::Command("Rhythm"),
-                                        CMenuItem::Command("Rhythm Key", rhythm)}),
+      CMenuItem::Submenu("Initialize", {CMenuItem::Command("Patch"), CMenuItem::Separator(),
+                                        CMenuItem::Command("Rhythm"), CMenuItem::Command("Rhythm Key", rhythm)}),
   };
   const int chosen = UL::GetPopupMenu().TrackByIndex(menu, -1);
   if (chosen < 0) return {};

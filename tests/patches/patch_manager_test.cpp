@@ -84,7 +84,7 @@ TEST_F(PatchManager, UndoNeverGivesTwoBanksOneName) {
 }
 
 TEST_F(PatchManager, VerbsAndMenusChoosePatchesAndBanks) {
-  const std::pair<const char*, const char*> verbs[] = {{"load17", "p17"}, {"inc", "p18"},   {"inc,1", "p18"},
+  const std::pair<const char*, const char*> verbs[] = {{"load17", "p17"}, {"inc", "p18"},      {"inc,1", "p18"},
                                                        {"rename", "p18"}, {"load200", "p127"}, {"inc", "p127"},
                                                        {"load-3", "p0"},  {"dec", "p0"}};
   for (const auto& [verb, name] : verbs) {
@@ -138,7 +138,8 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
   const std::string text = GT::ReadWholeFile(root + "/t.TXT").value();
   GT::ReplaceWholeFile(root + "/empty.txt", "");
   GT::ReplaceWholeFile(root + "/cut.txt", text.substr(0, text.rfind('\t')));
-  GT::ReplaceWholeFile(root + "/...txt", GT::ReplaceAll(GT::ReplaceAll(text, "p1          ", "x"), "p2 ", "far too long!"));
+  GT::ReplaceWholeFile(root + "/...txt",
+                       GT::ReplaceAll(GT::ReplaceAll(text, "p1          ", "x"), "p2 ", "far too long!"));
   Import({root + "/empty.txt", root + "/...txt", root + "/cut.txt"});
   EXPECT_EQ(ui.desktop.boxes.size(), 1u);
   EXPECT_EQ(manager.GetBankCount(), 5);

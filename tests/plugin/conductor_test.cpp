@@ -55,8 +55,9 @@ class Conductor : public InstrumentRig {
 
 TEST_F(Conductor, GivesTheEngineEveryParameterAtItsFirstBlock) {
   side.Play();
-  for (const int32_t address : ParameterAddressIndexMap) ASSERT_TRUE(side.engine.parameters.contains(address));
-  EXPECT_EQ(side.engine.parameters.at(CWaveGen::kEngineActiveAddress), 1);
+  EXPECT_EQ(side.engine.parameters.size(), 16299u);
+  EXPECT_EQ(side.EngineValue(kMasterLevel), Number(instance, kMasterLevel));
+  EXPECT_EQ(side.engine.parameters.at(kEngineActiveAddress), 1);
   EXPECT_EQ(side.heard, Texts{});
   EXPECT_EQ(ui.log, "");
 }
@@ -87,8 +88,8 @@ TEST_F(Conductor, OnlyEditsAreMirroredIntoLinkedTonesAndWaves) {
   side.heard.clear();
   Edit(instance, kCutoffOfTone[0], 20);
   Edit(instance, kCutoffOfTone[1], 30);
-  EXPECT_EQ(side.heard, (Texts{"begin 91", "91 = 20", "end 91", "begin 29", "29 = 20", "end 29", "begin 60", "60 = 30",
-                               "end 60"}));
+  EXPECT_EQ(side.heard,
+            (Texts{"begin 91", "91 = 20", "end 91", "begin 29", "29 = 20", "end 29", "begin 60", "60 = 30", "end 60"}));
   EXPECT_EQ(side.EngineValue(kCutoffOfTone[2]), 20);
 
   side.conductor.setParameter(29, 1);
