@@ -4,6 +4,7 @@
 #include "general/token_list.h"
 #include "patches/bank_exchange.h"
 #include "patches/buffer_accessor.h"
+#include "patches/hardware_transfer.h"
 #include "patches/struct_clipboard.h"
 #include "uiframework/error_output.h"
 #include "uiframework/framework.h"
@@ -72,6 +73,8 @@ struct FManagePatch final : IZelFunctor {
       manager.RenamePatch(kMainList);
     } else if (verb == "inc" || verb == "dec") {
       StepPatch(verb == "inc" ? 1 : -1, instance);
+    } else if (IsTransferVerb(verb)) {
+      RunTransferSession(instance);
     }
     RefreshPatchViews(&instance);
     return {};
@@ -92,6 +95,7 @@ void RegisterPatchFunctors() {
   Register<FManagePatchBank>("ManagePatchBank");
   Register<FManagePatch>("ManagePatch");
   Register<FUtility>("StructClipboard");
+  RegisterHardwareFunctors();
 }
 
 std::string ParseFunctorArguments(const std::string& arguments) {

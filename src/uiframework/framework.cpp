@@ -4,6 +4,7 @@
 #include "uiframework/buffers/context_builder.h"
 #include "uiframework/definitions/definition_reader.h"
 #include "uiframework/functors.h"
+#include "uiframework/midi/endpoints.h"
 #include "uiframework/resources/resource_manager.h"
 #include "uiframework/views/view_manager.h"
 #include "winui/process_wide.h"
@@ -34,6 +35,11 @@ CZelModuleInstance* CZelFramework::CreateInstance() {
     GetTextOutWindow().Write("Unable to create buffer manager.\n");
     return nullptr;
   }
+  instance->midi = std::make_shared<CZelMidiSet>();
+  if (!instance->midi->Create(definitions_, instance->context)) {
+    GetTextOutWindow().Write("Unable to create MIDI manager.\n");
+    return nullptr;
+  }
   if (!CZelViewManager::CreateRootPanels(definitions_, *instance)) {
     GetTextOutWindow().Write("Unable to create view manager.\n");
     return nullptr;
@@ -44,6 +50,7 @@ CZelModuleInstance* CZelFramework::CreateInstance() {
 void CZelFramework::DestroyInstance(CZelModuleInstance* instance) {
   if (!instance) return;
   CZelViewManager::ReleaseContext(*instance);
+  instance->midi->Unlink();
   CZelFunctorRegistry::Instance().DropCalls(*instance);
   std::erase_if(instances_, [instance](const auto& owned) { return owned.get() == instance; });
 }

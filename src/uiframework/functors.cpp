@@ -1,10 +1,38 @@
 #include "uiframework/functors.h"
 
+#include "general/text_codes.h"
 #include "platform/clock.h"
+#include "uiframework/error_output.h"
+#include "uiframework/midi/requester.h"
 #include "winui/cursor.h"
 
 namespace qvl {
 namespace {
+
+// It can only ask while an exchange has given the input of the buffer's root a requester.
+class FZelRequestRq1Dt1 final : public AZelBufferFunctor {
+  static CZelMidiRequester* FindRequester(const CZelBuffer& buffer, const CZelModuleInstance& instance) {
+    for (const CZelMidiIn& input : instance.midi->inputs) {
+      if (input.HasRoot(buffer.GetRoot())) return input.GetRequester();
+    }
+    return nullptr;
+  }
+
+  // The box is left to the window's next tick, because more paths of this instance may follow.
+  static bool Reported(bool received) {
+    if (!received) CZelBufferedErrorOut::Instance().Write(GT::GetTextCodeTable().GetText(kCodeConnectTargetError));
+    return received;
+  }
+
+  bool ProcessStruct(CZelStruct& block, CZelModuleInstance& instance) override {
+    CZelMidiRequester* requester = FindRequester(block, instance);
+    return requester && Reported(requester->RequestBuffer(block));
+  }
+  bool ProcessValue(CZelValue& value, CZelModuleInstance& instance) override {
+    CZelMidiRequester* requester = FindRequester(value, instance);
+    return requester && Reported(requester->RequestValue(value));
+  }
+};
 
 class FZelSendDt1 final : public AZelBufferFunctor {
   bool ProcessStruct(CZelStruct& block, CZelModuleInstance&) override { return block.TransmitAll(); }
@@ -31,8 +59,9 @@ CZelFunctorRegistry& CZelFunctorRegistry::Instance() {
 }
 
 void CZelFunctorRegistry::RegisterBuiltins() {
+  static FZelRequestRq1Dt1 request;
   static FZelSendDt1 sendDt1;
-  functors_ = {{"SendDt1", &sendDt1}};
+  functors_ = {{"RequestRq1Dt1", &request}, {"SendDt1", &sendDt1}};
 }
 
 std::string CZelFunctorRegistry::Call(const std::string& name, const std::string& arguments, int delayMilliseconds,

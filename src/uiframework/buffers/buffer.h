@@ -61,19 +61,4 @@ class CZelBuffer {
   CZelRange range_;
 };
 
-// Gives a buffer another absolute address for as long as it lives, for a transfer to or from that address.
-class CZelRelocation {
- public:
-  CZelRelocation(CZelBuffer& buffer, int32_t absoluteBegin) : buffer_(buffer), saved_(buffer.GetRange()) {
-    buffer.SetRange(MoveRange(saved_, absoluteBegin - buffer.GetAbsoluteRange().begin));
-  }
-  ~CZelRelocation() { buffer_.SetRange(saved_); }
-  CZelRelocation(const CZelRelocation&) = delete;
-  CZelRelocation& operator=(const CZelRelocation&) = delete;
-
- private:
-  CZelBuffer& buffer_;
-  CZelRange saved_;
-};
-
 }  // namespace qvl

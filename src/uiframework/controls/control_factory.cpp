@@ -12,6 +12,7 @@
 #include "uiframework/controls/list.h"
 #include "uiframework/controls/resource_proxy.h"
 #include "uiframework/controls/scroll.h"
+#include "uiframework/controls/setup_button.h"
 #include "uiframework/controls/slider.h"
 #include "uiframework/views/root_panel.h"
 
@@ -35,6 +36,7 @@ constexpr CZelControlType kStandardControls[] = {
     CZelControlType::Of<CZelResourceProxyControl>(),
     CZelControlType::Of<CZelScrollButtonControl>(),
     CZelControlType::Of<CZelScrollControl>(),
+    CZelControlType::Of<CZelSetupButtonControl>(),
     CZelControlType::Of<CZelSliderControl>(),
     CZelControlType::Of<CZelUnlatchButton>(),
 };
