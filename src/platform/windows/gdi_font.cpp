@@ -9,6 +9,20 @@ namespace {
 
 constexpr LONG kQuarterTurn = 900;  // Tenths of a degree.
 
+// For measuring.
+struct FontContext {
+  explicit FontContext(HFONT font) { SelectObject(handle, font); }
+  ~FontContext() { DeleteDC(handle); }
+
+  TEXTMETRICW Metrics() const {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(handle, &metrics);
+    return metrics;
+  }
+
+  const HDC handle = CreateCompatibleDC(nullptr);
+};
+
 }  // namespace
 
 bool RegisterFontFile(const std::string& path) {
@@ -28,7 +42,7 @@ GdiFont::GdiFont(const FontStyle& style) {
   LOGFONTW font{};
   font.lfHeight = -style.height;
   font.lfEscapement = font.lfOrientation = style.vertical ? kQuarterTurn : 0;
-  font.lfWeight = style.weight;
+  font.lfWeight = FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_TT_ONLY_PRECIS;
   font.lfClipPrecision = CLIP_LH_ANGLES;
@@ -36,19 +50,19 @@ GdiFont::GdiFont(const FontStyle& style) {
   font.lfQuality = ANTIALIASED_QUALITY;
   ToWide(style.face).copy(font.lfFaceName, LF_FACESIZE - 1);
   font_ = CreateFontIndirectW(&font);
+  // A face that is heavy enough by itself would be thickened once more if its weight were asked for.
+  if (style.weight == FW_NORMAL || FontContext(font_).Metrics().tmWeight >= style.weight) return;
+  DeleteObject(font_);
+  font.lfWeight = style.weight;
+  font_ = CreateFontIndirectW(&font);
 }
 
 Size GdiFont::Measure(std::string_view text) const {
   const std::wstring wide = ToWide(text);
-  const HDC context = CreateCompatibleDC(nullptr);
-  const HGDIOBJ previous = SelectObject(context, font_);
+  const FontContext context(font_);
   SIZE extent{};
-  TEXTMETRICW metrics{};
-  GetTextExtentPoint32W(context, wide.c_str(), static_cast<int>(wide.size()), &extent);
-  GetTextMetricsW(context, &metrics);
-  SelectObject(context, previous);
-  DeleteDC(context);
-  return {extent.cx, metrics.tmHeight};
+  GetTextExtentPoint32W(context.handle, wide.c_str(), static_cast<int>(wide.size()), &extent);
+  return {extent.cx, context.Metrics().tmHeight};
 }
 
 FontStyle SystemFontStyle() {

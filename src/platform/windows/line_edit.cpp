@@ -16,7 +16,7 @@ class EditControl : public LineEdit, public MessageWindow {
   ~EditControl() override { Destroy(); }
 
   bool Open(const LineEditOptions& options, DWORD kind, HWND parent) {
-    const DWORD style = kind | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | (options.password ? ES_PASSWORD : 0);
+    const DWORD style = kind | WS_BORDER | ES_AUTOHSCROLL | (options.password ? ES_PASSWORD : 0);
     if (!Create(L"EDIT", options.text, style, 0, options.area, parent)) return false;
     if (!options.inputMethod) ImmAssociateContext(Hwnd(), nullptr);
     SendMessageW(Hwnd(), WM_SETFONT, reinterpret_cast<WPARAM>(font_.Handle()), TRUE);
@@ -55,6 +55,8 @@ class PopupEdit final : public EditControl {
     SetForegroundWindow(owner);
     if (running || !Open(options_, WS_POPUP, owner)) return std::nullopt;
     FitToText();
+    // Activated by the very call that shows it; otherwise Wine takes the focus away again at the first resize.
+    SetWindowPos(Hwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
     running = this;
     const HHOOK hook = SetWindowsHookExW(WH_MOUSE, OnMouseHook, nullptr, GetCurrentThreadId());
     const bool ownerWasDisabled = !owner || EnableWindow(owner, FALSE);
@@ -134,7 +136,7 @@ std::optional<std::string> EditLine(const LineEditOptions& options) { return Pop
 
 std::unique_ptr<LineEdit> OpenLineEdit(const LineEditOptions& options, std::function<void(int)> onKey) {
   auto edit = std::make_unique<EditControl>(options.font, std::move(onKey));
-  return edit->Open(options, WS_CHILD, static_cast<HWND>(options.owner)) ? std::move(edit) : nullptr;
+  return edit->Open(options, WS_CHILD | WS_VISIBLE, static_cast<HWND>(options.owner)) ? std::move(edit) : nullptr;
 }
 
 }  // namespace qvl::platform::dialogs

@@ -48,9 +48,7 @@ UL::CMenuItems CZelComboControl::BuildMenu() {
 }
 
 void CZelComboControl::OnPop() {
-  const GT::CRect& text = GetTextOperator().GetTextRect();
-  const int chosen =
-      UL::CPopupMenu::TrackByIndex(BuildMenu(), GetValueRefBuffer().GetIndex(), ToScreen({text.left, text.bottom + 2}));
+  const int chosen = UL::CPopupMenu::TrackByIndex(BuildMenu(), GetValueRefBuffer().GetIndex(), GetPointBelowText());
   if (chosen >= 0 && IsOpen()) SetIndex(chosen, true);
 }
 

@@ -1,17 +1,19 @@
 #pragma once
 
-#include "general/geometry.h"
+#include "winui/events.h"
 
 namespace qvl {
 
-// A rectangle divided into equal cells, which are numbered row by row. A cell is a point: its column and its row.
+// A rectangle divided into equal cells, which are numbered. A cell is a point: its column and its row.
 struct CZelGrid {
   // The other calls need this.
   bool IsUsable() const { return shape.cx > 0 && shape.cy > 0 && !rect.IsEmpty(); }
 
   GT::CSize CellSize() const { return {rect.Width() / shape.cx, rect.Height() / shape.cy}; }
-  GT::CPoint CellOf(int index) const { return {index % shape.cx, index / shape.cx}; }
-  int IndexOf(GT::CPoint cell) const { return cell.y * shape.cx + cell.x; }
+  GT::CPoint CellOf(int index) const {
+    return byColumns ? GT::CPoint{index / shape.cy, index % shape.cy} : GT::CPoint{index % shape.cx, index / shape.cx};
+  }
+  int IndexOf(GT::CPoint cell) const { return byColumns ? cell.x * shape.cy + cell.y : cell.y * shape.cx + cell.x; }
   GT::CRect CellRect(int index) const {
     const GT::CPoint cell = CellOf(index);
     return GT::CRect::At(rect.TopLeft() + GT::CPoint{cell.x * CellSize().cx, cell.y * CellSize().cy}, CellSize());
@@ -29,8 +31,18 @@ struct CZelGrid {
     return {std::clamp(cell.x, 0, shape.cx - 1), std::clamp(cell.y, 0, shape.cy - 1)};
   }
 
+  std::optional<int> IndexAt(GT::CPoint point) const {
+    return rect.Contains(point) ? std::optional(IndexOf(CellAt(point))) : std::nullopt;
+  }
+  // The neighbour in an arrow key's direction, or the same cell at an edge.
+  GT::CPoint Neighbour(int index, int arrowKey) const {
+    constexpr GT::CPoint kMoves[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
+    return Clamp(CellOf(index) + kMoves[arrowKey - UL::kKeyUp]);
+  }
+
   GT::CRect rect;
-  GT::CSize shape;  // Columns and rows.
+  GT::CSize shape;         // Columns and rows.
+  bool byColumns = false;  // The numbers run down the columns, not along the rows.
 };
 
 }  // namespace qvl

@@ -81,8 +81,7 @@ bool CZelIconListControl::OnKey(const UL::CKeyEvent& event) {
 }
 
 void CZelIconListControl::MoveByKey() {
-  constexpr GT::CPoint kMoves[] = {{0, -1}, {0, 1}, {-1, 0}, {1, 0}};
-  current_ = CellToIndex(Grid().CellOf(current_) + kMoves[heldKey_ - UL::kKeyUp], false);
+  current_ = CellToIndex(Grid().Neighbour(current_, heldKey_), false);
   WriteIfChanged(0, current_);
 }
 

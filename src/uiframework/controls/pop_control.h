@@ -46,6 +46,10 @@ class CZelSinglePopControl : public CZelControl, public IZelSingleControl {
   // The button looks pressed until this returns. It may wait for the user: see CZelView for what that means.
   virtual void OnPop() = 0;
 
+  // Where a menu opens, on the screen.
+  GT::CPoint GetPointBelowText() const {
+    return ToScreen({text_->GetTextRect().left, text_->GetTextRect().bottom + 2});
+  }
   bool HasButtonPosition() const { return hasButtonPosition_; }
 
   CZelBitmapReference bitmap_;

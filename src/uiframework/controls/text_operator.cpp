@@ -145,11 +145,13 @@ void CZelSingleTextOperator::UpdateText() {
 
 CZelSingleTextOperator::Formatted CZelSingleTextOperator::FormatIndex(int32_t index) const {
   const std::optional<int32_t> picture = pictureRanges_.EntryOf(index);
-  if (picture && pictureTexts_) return {pictureTexts_->GetEntry(*picture) + unit_, picture};
-  if (const std::optional<int32_t> entry = textRanges_.EntryOf(index))
-    return {texts_->GetEntry(*entry) + unit_, picture};
+  return {picture && pictureTexts_ ? pictureTexts_->GetEntry(*picture) + unit_ : FormatPlainly(index), picture};
+}
+
+std::string CZelSingleTextOperator::FormatPlainly(int32_t index) const {
+  if (const std::optional<int32_t> entry = textRanges_.EntryOf(index)) return texts_->GetEntry(*entry) + unit_;
   const int64_t number = control_.GetValueRefBuffer().GetDefinition().IndexToNumber(index);
-  return {std::to_string(number + offsetValue_) + unit_, picture};
+  return std::to_string(number + offsetValue_) + unit_;
 }
 
 void CZelSingleTextOperator::Draw(UL::CDrawInfo& info) {

@@ -53,6 +53,8 @@ class CZelSingleTextOperator {
 
   const std::string& GetText() const { return shown_.text; }
   void SetText(std::string text) { shown_.text = std::move(text); }
+  int GetPictureCount() const { return pictures_.Get() ? pictures_->GetStateCount() : 0; }
+  std::optional<int32_t> GetPictorialState() const { return shown_.picture; }
   void SetPictorialState(std::optional<int32_t> state) { shown_.picture = state; }
   // Until the next UpdateText().
   void Hide() { hidden_ = true; }
@@ -67,6 +69,8 @@ class CZelSingleTextOperator {
   const std::vector<int32_t>& GetCharCounts() const { return charCounts_; }
 
   Formatted FormatIndex(int32_t index) const;
+  // The same without regard to the pictures.
+  std::string FormatPlainly(int32_t index) const;
   // The index that comes nearest to what the user typed.
   int32_t ParseIndex(const std::string& text) const;
   // One number for each entry of the character counts.

@@ -105,7 +105,9 @@ void CZelPanel::Draw(UL::CDrawInfo& info) {
   const GT::CRect thumb = Thumb().Inset(kBarWidth / 2, kBarWidth / 2);
   const GT::CPoint line[] = {thumb.TopLeft(), {thumb.left, thumb.bottom}};
   UL::CGraphDrawer::FillRectangle(info, ScrollBar(), {0, 0, 0});
+  info.SetClip(ScrollBar());
   UL::CGraphDrawer::DrawLines(info, line, kBarWidth, scrollColor_, true, true);
+  info.ResetClip();
 }
 
 template <typename Offer>
