@@ -65,9 +65,8 @@ class FeedbackPath {
 // The two first-order sections ahead of a line, which own the six words from `first` on.
 class LineFilters {
  public:
-  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults,
-              Store secondStore = Store::kNoisy)
-      : first_(dsp, SectionAt(first), firstDefaults), second_(dsp, SectionAt(first + 3), secondDefaults, secondStore) {}
+  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults)
+      : first_(dsp, SectionAt(first), firstDefaults), second_(dsp, SectionAt(first + 3), secondDefaults) {}
 
   // What goes into the line.
   double Run(double x) { return Saturate(second_.Run(first_.Run(x))); }

@@ -87,6 +87,12 @@ void WiredPrm::WireTime(SyncedParams params, DelayTapPair taps) {
   });
 }
 
+void WiredPrm::WireListener(int param, SpatialCoefs coefs) {
+  Wire(param, [this, coefs](int headphones) {
+    for (ListenerSwitch side : coefs) dsp().WriteCoefSwitchPair(side.headphones, side.loudspeakers, headphones != 0);
+  });
+}
+
 void WiredPrm::WireEq(int lowParam, EqCoefs channel) {
   Wire(lowParam, [this, lowParam, channel](int) { ApplyEq(lowParam, lowParam + 1, {channel}); }, {lowParam + 1});
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/spatial_coefs.h"
 
 namespace qvl::fx {
 
@@ -43,6 +44,7 @@ class WiredPrm : public CMfxPrm {
   void WirePan(int param, SideCoefs coefs);
   void WireDamping(int param, SectionCoefs coefs);
   void WireTime(SyncedParams params, DelayTapPair taps);
+  void WireListener(int param, SpatialCoefs coefs);
   // The high gain is the parameter after the low one.
   void WireEq(int lowParam, EqCoefs channel);
   void WireEq(int lowParam, StereoEqCoefs eq);
