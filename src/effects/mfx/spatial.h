@@ -43,7 +43,9 @@ class SpatialNetwork {
   class Side {
    public:
     Side(TrqDspSim& dsp, ListenerSwitch coefs)
-        : dsp_(dsp), headphones_(dsp.BindCoef(coefs.headphones)), loudspeakers_(dsp.BindCoef(coefs.loudspeakers, 0.5)) {}
+        : dsp_(dsp),
+          headphones_(dsp.BindCoef(coefs.headphones)),
+          loudspeakers_(dsp.BindCoef(coefs.loudspeakers, 0.5)) {}
 
     // What goes round the head: later, and duller. Call it ahead of NearEar().
     double FarEar() { return far_ = dsp_.Noisy(Q15(26112) * far_ + Q15(1280) * near_[42] + Q15(2816) * near_[33]); }

@@ -73,6 +73,10 @@ void WiredPrm::ControlWord(int param, WordWriter curve, int coef) {
   MakeLastADestination();
 }
 
+void WiredPrm::WirePolarity(int param, int coef) {
+  Wire(param, [this, coef](int inverted) { dsp().WriteCoefPolarity(coef, inverted == 1); });
+}
+
 void WiredPrm::WirePan(int param, SideCoefs coefs) {
   Wire(param, [this, coefs](int pan) { dsp().WriteBalancePair(coefs.left, coefs.right, pan); });
 }

@@ -41,6 +41,7 @@ class WiredPrm : public CMfxPrm {
   void ControlWord(int param, WordWriter curve, int coef);
 
   void WireLevel(int param, Numbers coefs) { WireWords(param, &CDspBlockAccess::WriteCoefLevel, coefs); }
+  void WirePolarity(int param, int coef);
   void WirePan(int param, SideCoefs coefs);
   void WireDamping(int param, SectionCoefs coefs);
   void WireTime(SyncedParams params, DelayTapPair taps);

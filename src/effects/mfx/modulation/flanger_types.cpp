@@ -46,7 +46,8 @@ class FlangerPrm : public WiredPrm {
   void SetupVariant(const PairCoefs& pair) const {
     const bool stepped = variant_ == Variant::kStepFlanger;
     dsp().WriteCoefSwitchPair(pair.lfo.held, pair.lfo.running, stepped);
-    dsp().WriteRateCoefPairs({pair.left.shape.gain, pair.left.shape.pole, pair.right.shape.gain, pair.right.shape.pole});
+    dsp().WriteRateCoefPairs(
+        {pair.left.shape.gain, pair.left.shape.pole, pair.right.shape.gain, pair.right.shape.pole});
     for (const ShapeCoefs& shape : {pair.left.shape, pair.right.shape}) {
       dsp().WriteCoefSwitchPair(shape.square, shape.linear, variant_ != Variant::kChorus);
       dsp().WriteCoefSwitchPair(shape.rounded, shape.raw, stepped);

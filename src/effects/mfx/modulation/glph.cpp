@@ -51,7 +51,8 @@ class CDSP_mfx_glph final : public CInternalMfx<CDSP_mfx_glph> {
     const double manual = manual_.Follow();
     const double resonance = resonance_.Follow();
     const double phase = lfo_.Next();
-    const Stereo swing = 0.5 * coef(kDepth) * Stereo{AbsSaturate(phase), Triangle(phase, 4 * half() * coef(kRightPhase))};
+    const Stereo swing =
+        0.5 * coef(kDepth) * Stereo{AbsSaturate(phase), Triangle(phase, 4 * half() * coef(kRightPhase))};
     const Stereo feedback = {left_.feedback(), right_.feedback()};
     const Stereo shifted = {left_.Run(in.left, left_.Coefficient(manual, swing.left), resonance, feedback.right),
                             right_.Run(in.right, right_.Coefficient(manual, swing.right), resonance, feedback.left)};

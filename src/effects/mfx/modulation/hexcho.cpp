@@ -18,7 +18,9 @@ class Voice {
         tap_(dsp, kMfxRegion, kPreDelays[index]),
         place_(dsp, {kGains[index], kGains[kVoices + index]}) {}
 
-  Stereo Read(double phase) { return place_.Pan(tap_.Read(WordsToPosition(2) + depth_ / 256 * Triangle(phase, phase_))); }
+  Stereo Read(double phase) {
+    return place_.Pan(tap_.Read(WordsToPosition(2) + depth_ / 256 * Triangle(phase, phase_)));
+  }
 
  private:
   const double phase_;

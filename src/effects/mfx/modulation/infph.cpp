@@ -41,7 +41,8 @@ class Bank {
   double coefficient_ = 0;
 };
 
-// Up to five banks in series, spread evenly over one cycle: as one fades out at the top, another comes in at the bottom.
+// Up to five banks in series, spread evenly over one cycle: as one fades out at the top, another comes in at the
+// bottom.
 class CDSP_mfx_infph final : public CInternalMfx<CDSP_mfx_infph> {
  public:
   explicit CDSP_mfx_infph(const ProgramSite& site) : CInternalMfx(site) { Declare(kDefaults); }
