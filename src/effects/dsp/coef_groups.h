@@ -7,6 +7,9 @@
 
 namespace qvl::fx {
 
+// In place of a word that a section does not have. It reads 0.
+inline constexpr int kNoCoef = -1;
+
 template <size_t N>
 using CoefList = std::array<int, N>;
 

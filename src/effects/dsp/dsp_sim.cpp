@@ -1,6 +1,13 @@
 #include "effects/dsp/dsp_sim.h"
 
+#include "effects/dsp/coef_groups.h"
+
 namespace qvl::fx {
+namespace {
+
+constexpr double kZero = 0;
+
+}  // namespace
 
 // Moving the base by the region's offset lets the program go on counting in local delay addresses.
 TrqDspSim::TrqDspSim(const ProgramSite& site)
@@ -20,6 +27,7 @@ void TrqDspSim::DeclareAddresses(std::span<const AddressDefault> addresses) {
 }
 
 const double& TrqDspSim::BindCoef(int index, double value) {
+  if (index == kNoCoef) return kZero;
   hasCoef_.set(index);
   return coefs_[index] = value;
 }
@@ -30,8 +38,7 @@ const int& TrqDspSim::BindAddress(int index, int address) {
 }
 
 const double& TrqDspSim::BindNoise(Store store) const {
-  static constexpr double kNoNoise = 0;
-  return store == Store::kNoisy ? noise_ : kNoNoise;
+  return store == Store::kNoisy ? noise_ : kZero;
 }
 
 void TrqDspSim::SetCoef(int index, int word) {

@@ -103,8 +103,11 @@ class Biquad {
         noise_(dsp.BindNoise(store)),
         b1Factor_(b1Factor) {}
 
-  double Run(double x) {
-    const double y = b0_ * x + b1Factor_ * b1_ * x1_ + b2_ * x2_ + 2 * a1_ * y1_ + a2_ * y2_;
+  double Run(double x) { return RunScaled(x, 1); }
+
+  // For sets that hold b0 halved too.
+  double RunScaled(double x, double b0Factor) {
+    const double y = b0Factor * b0_ * x + b1Factor_ * b1_ * x1_ + b2_ * x2_ + 2 * a1_ * y1_ + a2_ * y2_;
     x2_ = x1_;
     x1_ = Saturate(x + noise_);
     y2_ = y1_;

@@ -18,6 +18,10 @@ constexpr double Q15(int word) { return word / 32768.0; }
 // The largest value of a coefficient word, which stands in for 1.
 inline constexpr double kUnity = Q15(32767);
 
+// The mixer leaves 22 dB of headroom. Stages that clip or listen take it away, and give it back afterwards.
+inline constexpr double kHeadroom = 12.7998046875;
+inline constexpr double kInverseHeadroom = Q15(2560);
+
 // What every stored word passes through. Programs see only finite inputs and do not divide, so no NaN gets here.
 constexpr double Saturate(double x) { return std::min(1.0, std::max(-1.0, x)); }
 

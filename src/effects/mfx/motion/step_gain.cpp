@@ -1,40 +1,10 @@
 #include "effects/mfx/motion/step_gain.h"
 
+#include "effects/dsp/attack_detector.h"
 #include "effects/mfx/mfx_program.h"
 
 namespace qvl::fx::step_gain {
 namespace {
-
-// Finds the start of each note. After one, the level has to fall 24 dB below the threshold before the next counts.
-class AttackDetector {
- public:
-  AttackDetector(TrqDspSim& dsp, Store envelopeStore)
-      : on_(dsp.BindCoef(kAttackRestarts)),
-        threshold_(dsp.BindCoef(kAttackThreshold)),
-        noise_(dsp.BindNoise(envelopeStore)),
-        highPass_(dsp),
-        rectified_(dsp) {}
-
-  bool Run(Stereo in) {
-    const double driven = Saturate(2 * on_ * Mono(in) * 12.7998046875);
-    const double highs = highPass_.Run(driven, {Q15(32682), Q15(-32682), Q15(32596)});
-    const bool rising = AbsSaturate(rectified_.Run(AbsSaturate(highs), kOpenSection)) > envelope_;
-    envelope_ = Saturate((rising ? AbsSaturate(1.0625 * envelope_) + 0x1p-23 : Q15(32512) * envelope_) + noise_);
-
-    const bool wasOpen = open_;
-    open_ = (open_ || envelope_ >= threshold_) && envelope_ > threshold_ / 16;
-    return open_ && !wasOpen;
-  }
-
- private:
-  const double& on_;
-  const double& threshold_;
-  const double& noise_;
-  SectionState highPass_;
-  SectionState rectified_;
-  double envelope_ = 0;
-  bool open_ = false;
-};
 
 // Moves a value towards its target, by the share that the attack word gives.
 double Glide(double& value, double target, double attack) {
@@ -57,7 +27,7 @@ class CDSP_mfx_slicer final : public CInternalMfx<CDSP_mfx_slicer> {
   void EndBlock() { steps_.EndBlock(); }
 
  private:
-  AttackDetector attacks_{*this, Store::kPlain};
+  AttackDetector attacks_{*this, kAttackRestarts, kAttackThreshold, Store::kPlain};
   StepSequencer steps_{*this, kSlicerSteps, kDefaultPattern};
   double gain_ = 0;
 };
@@ -81,7 +51,7 @@ class CDSP_mfx_steppan final : public CInternalMfx<CDSP_mfx_steppan> {
   void EndBlock() { steps_.EndBlock(); }
 
  private:
-  AttackDetector attacks_{*this, Store::kNoisy};
+  AttackDetector attacks_{*this, kAttackRestarts, kAttackThreshold, Store::kNoisy};
   StepSequencer steps_{*this, kPanSteps, kDefaultPattern};
   Stereo loss_;
 };

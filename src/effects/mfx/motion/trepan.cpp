@@ -6,42 +6,27 @@ namespace qvl::fx::trepan {
 namespace {
 
 // Words that no set-up writes.
-constexpr int kSineOffset = 155;
 constexpr int kRoundingPole = 171;
 constexpr int kRoundingGain = 172;
-
-// Those that no block below declares.
-constexpr CoefDefault kDefaults[] = {
-    {kSineOffset, -1}, {kRisingSaw, 0}, {kFallingSaw, 0}, {kSquare, 0}, {kTriangle, 0}, {kSine, 0}, {kRightFactor, 0},
-};
 
 // Dips both channels with one LFO. A negative right factor turns the tremolo into an auto-pan.
 class CDSP_mfx_trepan final : public CInternalMfx<CDSP_mfx_trepan> {
  public:
-  explicit CDSP_mfx_trepan(const ProgramSite& site) : CInternalMfx(site) { Declare(kDefaults); }
+  explicit CDSP_mfx_trepan(const ProgramSite& site) : CInternalMfx(site) { BindCoef(kRightFactor); }
 
   Stereo Tick(Stereo in) {
     const double depth = depth_.Follow();
-    const double swing = rounding_.Run(Shape(lfo_.Next()));
+    const double swing = rounding_.Run(wave_.Shape(lfo_.Next()));
     return outputEq_.Run({in.left * Gain(depth, swing * half()), in.right * Gain(depth, swing * coef(kRightFactor))});
   }
 
  private:
-  // From -1 to 1. The sine is two parabolas.
-  double Shape(double phase) const {
-    const double size = AbsSaturate(phase);
-    const double triangle = 4 * half() * (size - half());
-    const double sine = Saturate(-4 * size * WrapUnit(phase + coef(kSineOffset)));
-    const double square = sine >= 0 ? kUnity : -kUnity;
-    return 2 * (coef(kSine) * sine + coef(kRisingSaw) * phase - coef(kFallingSaw) * phase + coef(kSquare) * square +
-                coef(kTriangle) * triangle);
-  }
-
   // 1 at the top of the swing, which runs from -0.5 to 0.5, and 1 - depth at its bottom.
   double Gain(double depth, double swing) const { return (half() + swing) * depth + 2 * half() * (1 - depth); }
 
   Smoother depth_{*this, kDepth};
   Lfo lfo_{*this, kRate, kAlign, /*defaultOffset=*/-1};
+  WaveSelector wave_{*this, kWaves};
   OnePole rounding_{*this, {kRoundingGain, Q15(320)}, {kRoundingPole, Q15(32448)}, Store::kPlain};
   OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
 };

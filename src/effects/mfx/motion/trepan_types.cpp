@@ -6,7 +6,6 @@ namespace qvl::fx::trepan {
 namespace {
 
 constexpr SyncedParams kRateParams = SyncedAt(EMEFX_TRE_RATE_SYNC);
-constexpr CoefList<5> kWaves = {kTriangle, kSquare, kSine, kRisingSaw, kFallingSaw};
 
 // The tremolo and the auto-pan have the same parameters. They differ in which way the right channel moves.
 class CMfxTREPAN final : public CMfxPrm {
@@ -30,7 +29,7 @@ class CMfxTREPAN final : public CMfxPrm {
   enum Destination { kToRate = 1, kToDepth };
 
   void ApplyChanges() override {
-    if (Changed(EMEFX_TRE_MOD_WAVE)) dsp().WriteOneHot(kWaves, Value(EMEFX_TRE_MOD_WAVE));
+    if (Changed(EMEFX_TRE_MOD_WAVE)) dsp().WriteOneHot(kWaves.Choices(), Value(EMEFX_TRE_MOD_WAVE));
     UpdateDestination(kToRate, kRateParams);
     UpdateDestination(kToDepth);
     ApplyEq(EMEFX_TRE_EQ_LO, EMEFX_TRE_EQ_HI, kOutputEq);

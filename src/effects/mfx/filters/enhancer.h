@@ -1,0 +1,33 @@
+// One channel of the enhancer, which is an effect of its own and the first stage of a combination.
+#pragma once
+
+#include "effects/dsp/filters.h"
+
+namespace qvl::fx::filters {
+
+inline constexpr int kEnhancerSensitivity = 141;
+inline constexpr int kEnhancerMix = 144;
+
+struct EnhancerCoefs {
+  SectionCoefs highPass, lowPass;
+
+  // As WriteFixedCoefSet6() takes them.
+  constexpr CoefList<6> List() const { return {highPass.b0, highPass.b1, highPass.a1, lowPass.b0, lowPass.b1, lowPass.a1}; }
+};
+
+// Clips what lies above 6.5 kHz, and returns the harmonics that this makes. `kClip` takes the highs times the
+// sensitivity.
+template <double (*kClip)(double)>
+class HarmonicPath {
+ public:
+  HarmonicPath(TrqDspSim& dsp, const EnhancerCoefs& coefs)
+      : highPass_(dsp, coefs.highPass, kClosedSection), lowPass_(dsp, coefs.lowPass, kClosedSection) {}
+
+  double Run(double x, double sensitivity) { return lowPass_.Run(kClip(sensitivity * highPass_.Run(kUnity * x))); }
+
+ private:
+  FirstOrder highPass_;
+  FirstOrder lowPass_;
+};
+
+}  // namespace qvl::fx::filters

@@ -1,0 +1,154 @@
+// The isolator: three steep bands, each with its own level.
+#include "effects/mfx/filters/family.h"
+#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/mfx_program.h"
+#include "tables/effect_param_numbers.h"
+
+namespace qvl::fx::filters {
+namespace {
+
+// Each slope is two equal biquads, five words apart.
+struct CrossoverCoefs {
+  int belowLower, aboveLower, belowUpper, aboveUpper;
+
+  constexpr CoefList<40> List() const {
+    CoefList<40> list{};
+    auto next = list.begin();
+    for (int slope : {belowLower, aboveLower, belowUpper, aboveUpper}) {
+      for (const BiquadCoefs& words : {BiquadAt(slope), BiquadAt(slope + 5)}) {
+        next = std::ranges::copy(CoefList<5>{words.b0, words.b1, words.b2, words.a1, words.a2}, next).out;
+      }
+    }
+    return list;
+  }
+};
+
+struct ChannelCoefs {
+  CrossoverCoefs crossover;
+  int lowLevel, midLevel, highLevel;
+  int lowCancel, midCancel;
+  int boost, level;
+};
+
+constexpr ChannelCoefs kLeft = {{172, 190, 203, 221}, 141, 144, 147, 305, 307, 160, 328};
+constexpr ChannelCoefs kRight = {{239, 257, 270, 288}, 150, 153, 156, 331, 333, 165, 354};
+
+// 12 dB up below 130 Hz.
+constexpr SectionValues kBoostShelf = {2 * Q15(16846), Q15(-31222), 1 + Q15(-620)};
+
+struct Bands {
+  double low, mid, high;
+};
+
+// 24 dB an octave, and a DC blocker.
+class Slope {
+ public:
+  enum Kind { kLowPass, kHighPass };
+
+  Slope(TrqDspSim& dsp, int first, Kind kind)
+      : first_(dsp, BiquadAt(first), kind == kHighPass ? 2 : 1),
+        second_(dsp, BiquadAt(first + 5), kind == kHighPass ? 2 : 1),
+        dcBlocker_(dsp) {}
+
+  double Run(double x) { return dcBlocker_.Run(second_.Run(first_.Run(x)), kDcBlocker); }
+
+ private:
+  Biquad first_, second_;
+  SectionState dcBlocker_;
+};
+
+class Channel {
+ public:
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs) {
+    for (int index : {coefs.lowCancel, coefs.midCancel, coefs.boost, coefs.level}) dsp.BindCoef(index);
+  }
+
+  // The crossover works on four times the signal, so anything above a quarter of full scale clips.
+  Bands Split(double in) {
+    const double x = Saturate(4 * in);
+    return {Saturate(belowLower_.Run(x)), Saturate(belowUpper_.Run(aboveLower_.Run(x))), Saturate(aboveUpper_.Run(x))};
+  }
+
+  // Taking the other channel's band out of this one's cancels what stands in the centre.
+  double Mix(Bands own, Bands other) {
+    const double low = 0.25 * Saturate(own.low - dsp_.coef(coefs_.lowCancel) * other.low);
+    const double mid = 0.25 * Saturate(own.mid - dsp_.coef(coefs_.midCancel) * other.mid);
+    const double high = 0.25 * own.high;
+    const double sum = 2 * (midLevel_.Follow() * mid + lowLevel_.Follow() * low + highLevel_.Follow() * high);
+    const double boosted = shelf_.Run(sum, kBoostShelf);
+    const double boost = dsp_.coef(coefs_.boost);
+    return (boost * boosted + (1 - boost) * Saturate(sum)) * dsp_.coef(coefs_.level);
+  }
+
+ private:
+  TrqDspSim& dsp_;
+  const ChannelCoefs coefs_;
+  Slope belowLower_{dsp_, coefs_.crossover.belowLower, Slope::kLowPass};
+  Slope aboveLower_{dsp_, coefs_.crossover.aboveLower, Slope::kHighPass};
+  Slope belowUpper_{dsp_, coefs_.crossover.belowUpper, Slope::kLowPass};
+  Slope aboveUpper_{dsp_, coefs_.crossover.aboveUpper, Slope::kHighPass};
+  Smoother lowLevel_{dsp_, coefs_.lowLevel};
+  Smoother midLevel_{dsp_, coefs_.midLevel};
+  Smoother highLevel_{dsp_, coefs_.highLevel};
+  SectionState shelf_{dsp_};
+};
+
+class CDSP_mfx_isolate final : public CInternalMfx<CDSP_mfx_isolate> {
+ public:
+  using CInternalMfx::CInternalMfx;
+
+  Stereo Tick(Stereo in) {
+    const Bands left = left_.Split(in.left);
+    const Bands right = right_.Split(in.right);
+    return {left_.Mix(left, right), right_.Mix(right, left)};
+  }
+
+ private:
+  Channel left_{*this, kLeft};
+  Channel right_{*this, kRight};
+};
+
+class CMfxISOLATEPrm final : public CMfxPrm {
+ public:
+  using CMfxPrm::CMfxPrm;
+
+  void Setup() override {
+    SelectProgram(MfxProgramId::kIsolate);
+    for (const ChannelCoefs& channel : {kLeft, kRight}) dsp().WriteFixedCoefSetByRate(channel.crossover.List());
+    BindDestination(kToLow, EMEFX_ISOLATE_LO_LEVEL);
+    BindDestination(kToMid, EMEFX_ISOLATE_MID_LEVEL);
+    BindDestination(kToHigh, EMEFX_ISOLATE_HI_LEVEL);
+  }
+
+ private:
+  enum Destination { kToLow = 1, kToMid, kToHigh };
+
+  void ApplyChanges() override {
+    for (int band : {kToLow, kToMid, kToHigh}) UpdateDestination(band);
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteCoefSigned127(channel.lowCancel, Amount(EMEFX_ISOLATE_LO_AP_SW, EMEFX_ISOLATE_LO_AP), false);
+      dsp().WriteCoefSigned127(channel.midCancel, Amount(EMEFX_ISOLATE_MID_AP_SW, EMEFX_ISOLATE_MID_AP), false);
+      dsp().WriteCoefConvexCurve(channel.boost, Amount(EMEFX_ISOLATE_BOOST_SW, EMEFX_ISOLATE_BOOST_LEVEL));
+    }
+    ApplyLevel(EMEFX_ISOLATE_LEVEL, {kLeft.level, kRight.level});
+  }
+
+  int Amount(int switchParam, int amountParam) const { return Value(switchParam) != 0 ? Value(amountParam) : 0; }
+
+  void WriteDestination(int destination, int value) override {
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      if (destination == kToLow) dsp().WriteCoefExpCurveA(channel.lowLevel, value);
+      if (destination == kToMid) dsp().WriteCoefExpCurveA(channel.midLevel, value);
+      if (destination == kToHigh) dsp().WriteCoefExpCurveA(channel.highLevel, value);
+    }
+  }
+};
+
+}  // namespace
+
+void AddIsolator(MfxRegistry& registry) {
+  registry.AddProgram<CDSP_mfx_isolate>(MfxProgramId::kIsolate);
+  registry.AddType<CMfxISOLATEPrm>(EMEFX_TYPE_ISOLATE);
+}
+
+}  // namespace qvl::fx::filters

@@ -1,0 +1,99 @@
+// The converter that the lo-fi compressor, the lo-fi noise and the radio share, and the base of their types.
+#pragma once
+
+#include "effects/dsp/filters.h"
+#include "effects/mfx/mfx_prm.h"
+
+namespace qvl::fx::filters {
+
+struct LofiChannelCoefs {
+  int rounding;      // Half a step of the shortened word.
+  CoefList<3> down;  // Push the low bits out of the word.
+  CoefList<5> up;    // Bring the level back. Each counts 16 times.
+  SectionCoefs postFilter;
+};
+
+constexpr LofiChannelCoefs LofiChannelAt(int rounding, int postFilter) {
+  return {rounding, CoefRun<3>(rounding + 2), CoefRun<5>(rounding + 5), SectionAt(postFilter)};
+}
+
+struct LofiCoefs {
+  LofiChannelCoefs left, right;
+  int holdReload;  // A sample is held for 2 + 8 times this many.
+};
+
+// Clips, shortens the word, lowers the sample rate and filters.
+class LofiChain {
+ public:
+  LofiChain(TrqDspSim& dsp, const LofiCoefs& coefs)
+      : half_(dsp.half()), reload_(dsp.BindCoef(coefs.holdReload, 0.25)), left_(dsp, coefs.left), right_(dsp, coefs.right) {}
+
+  Stereo Run(Stereo x) {
+    const Stereo coarse = {left_.Shorten(x.left), right_.Shorten(x.right)};
+    const Stereo previous = held_;
+    if (countdown_ < 0) {
+      countdown_ = 2 * reload_ * half_;
+      held_ = coarse;
+    } else {
+      countdown_ -= 0.25 * half_;
+    }
+    const Stereo rounded = 0.5 * held_ + 0.5 * previous;
+    return {left_.Filter(rounded.left), right_.Filter(rounded.right)};
+  }
+
+ private:
+  class Channel {
+   public:
+    Channel(TrqDspSim& dsp, const LofiChannelCoefs& coefs)
+        : dsp_(dsp), coefs_(coefs), dcBlocker_(dsp), postFilter_(dsp, coefs.postFilter, kClosedSection) {
+      dsp.BindCoef(coefs.rounding);
+      for (int factor : coefs.down) dsp.BindCoef(factor);
+      for (int factor : coefs.up) dsp.BindCoef(factor);
+    }
+
+    double Shorten(double x) {
+      double word = Saturate(kHeadroom * x) + 2 * dsp_.coef(coefs_.rounding) * dsp_.half();
+      for (int factor : coefs_.down) word = Quantize24(dsp_.coef(factor) * word);
+      for (int factor : coefs_.up) word = Saturate(16 * dsp_.coef(factor) * word);
+      return kInverseHeadroom * dcBlocker_.Run(word, kDcBlocker);
+    }
+
+    double Filter(double x) { return postFilter_.Run(x); }
+
+   private:
+    const TrqDspSim& dsp_;
+    const LofiChannelCoefs coefs_;
+    SectionState dcBlocker_;
+    FirstOrder postFilter_;
+  };
+
+  const double& half_;
+  const double& reload_;
+  Channel left_, right_;
+  double countdown_ = 0;
+  Stereo held_;
+};
+
+class LofiPrm : public CMfxPrm {
+ protected:
+  explicit LofiPrm(const MfxSite& site) : CMfxPrm(site) {}
+
+  // For ApplyChanges().
+  void ApplyLofi(const LofiCoefs& coefs, int typeParam, int filterParam, int cutoffParam) const {
+    if (Changed(typeParam)) SetLofiType(coefs, Value(typeParam));
+    if (!Changed(filterParam, cutoffParam)) return;
+    for (SectionCoefs filter : {coefs.left.postFilter, coefs.right.postFilter}) {
+      dsp().WriteLowPassByType17(filter, Value(filterParam), Value(cutoffParam));
+    }
+  }
+
+ private:
+  void SetLofiType(const LofiCoefs& coefs, int lofiType) const {
+    const ScopedMute mute = Mute();
+    for (const auto& [rounding, down, up, postFilter] : {coefs.left, coefs.right}) {
+      dsp().WriteFixedCoefSet10Shifted({down[0], down[1], down[2], up[0], up[1], up[2], up[3], up[4], coefs.holdReload, rounding}, lofiType);
+    }
+  }
+};
+
+}  // namespace qvl::fx::filters

@@ -1,0 +1,158 @@
+// The lo-fi compressor: a compressor of fixed threshold ahead of the lo-fi chain.
+#include "effects/mfx/filters/family.h"
+#include "effects/mfx/filters/lofi_chain.h"
+#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/mfx_program.h"
+#include "effects/mfx/output_stages.h"
+#include "tables/effect_param_numbers.h"
+
+namespace qvl::fx::filters {
+namespace {
+
+constexpr int kLevel = 141;
+constexpr int kDry = 144;
+constexpr int kWet = 147;
+
+constexpr int kDetectorGain = 164;
+constexpr int kRelease = 166;
+constexpr int kSmoothingPole = 198;
+constexpr int kSmoothingGain = 199;
+
+struct ChannelCoefs {
+  int line;  // Where the look-ahead line starts.
+  int lineWord, tapWord, longTapWord;
+  int tapGain, makeUp;
+  int compressedWeight, plainWeight;
+  SectionCoefs preFilter;
+};
+
+constexpr ChannelCoefs kLeft = {kMfxRegion, 13, 15, 17, 208, 216, 217, 218, SectionAt(242)};
+constexpr ChannelCoefs kRight = {kMfxRegion + 0xE000, 14, 16, 18, 227, 235, 236, 237, SectionAt(265)};
+
+constexpr LofiCoefs kLofi = {LofiChannelAt(247, 303), LofiChannelAt(270, 316), 294};
+constexpr StereoEqCoefs kOutputEq = StereoEqAt(326);
+
+// Regulates a gain so that the peaks stay at the threshold. It starts from 0, and takes 1.3 s to open fully.
+class GainControl {
+ public:
+  explicit GainControl(TrqDspSim& dsp)
+      : dsp_(dsp),
+        detectorGain_(dsp.BindCoef(kDetectorGain)),
+        release_(dsp.BindCoef(kRelease)),
+        smoothing_(dsp, {kSmoothingGain, 0}, {kSmoothingPole, 0}, Store::kPlain) {}
+
+  double Run(double x) {
+    constexpr double kThreshold = 0.5 * 0.01584893;
+    const double peak = AbsSaturate(gain_ * Saturate(x * kUnity * kHeadroom));
+    const double excess = Saturate(16 * detectorGain_ * peak) - kThreshold;
+    gain_ = dsp_.Noisy(excess < 0 ? std::abs(gain_) + release_ / 256 : (1 - excess) * gain_);
+    return smoothing_.Run(gain_);
+  }
+
+ private:
+  const TrqDspSim& dsp_;
+  const double& detectorGain_;
+  const double& release_;
+  OnePole smoothing_;
+  double gain_ = 0;
+};
+
+class Channel {
+ public:
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs), preFilter_(dsp, coefs.preFilter, kClosedSection) {
+    for (int index : {coefs.tapGain, coefs.makeUp, coefs.compressedWeight, coefs.plainWeight}) dsp.BindCoef(index);
+    dsp.BindAddress(coefs.tapWord, coefs.line + 44);
+  }
+
+  double Run(double x, double gain) {
+    constexpr double kSampleWeight = 16 * Q15(6553);
+    constexpr double kSumWeight = 1.5 * Q15(19103);
+    const double tap = Saturate(16 * dsp_.coef(coefs_.tapGain) * gain * dsp_.ReadTap(coefs_.tapWord));
+    dsp_.WriteDelay(coefs_.line, x);
+
+    const double sample = Saturate(kSampleWeight * tap);
+    const double sum = Saturate(kSumWeight * (sample + std::exchange(previous_, sample)));
+    const double compressed = Saturate(16 * dsp_.coef(coefs_.makeUp) * sum);
+    return preFilter_.Run(2 * (dsp_.coef(coefs_.plainWeight) * x + dsp_.coef(coefs_.compressedWeight) * compressed));
+  }
+
+ private:
+  TrqDspSim& dsp_;
+  const ChannelCoefs coefs_;
+  double previous_ = 0;
+  FirstOrder preFilter_;
+};
+
+class CDSP_mfx_lfcomp final : public CInternalMfx<CDSP_mfx_lfcomp> {
+ public:
+  using CInternalMfx::CInternalMfx;
+
+  Stereo Tick(Stereo in) {
+    const double gain = gain_.Run(Mono(in));
+    const Stereo effect = lofi_.Run({left_.Run(in.left, gain), right_.Run(in.right, gain)});
+    return output_.Run(dry_.Follow() * in + wet_.Follow() * effect);
+  }
+
+ private:
+  GainControl gain_{*this};
+  Channel left_{*this, kLeft};
+  Channel right_{*this, kRight};
+  LofiChain lofi_{*this, kLofi};
+  Smoother dry_{*this, kDry};
+  Smoother wet_{*this, kWet};
+  SmoothedOutputEq output_{*this, kOutputEq, kLevel};
+};
+
+class CMfxLFCOMPPrm final : public LofiPrm {
+ public:
+  explicit CMfxLFCOMPPrm(const MfxSite& site) : LofiPrm(site) {}
+
+  void Setup() override {
+    dsp().LoadAddressWords({{kLeft.lineWord, kLeft.line}, {kRight.lineWord, kRight.line}});
+    SelectProgram(MfxProgramId::kLfcomp);
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteRateRowWithAddresses({kSmoothingGain, kSmoothingPole, kSmoothingPole, channel.lineWord, channel.tapWord, channel.longTapWord});
+      dsp().WriteCoefExpCurveC(channel.tapGain, 100);
+    }
+    dsp().WriteCoefFromShiftedTable(kRelease, 72);
+    dsp().WriteCoefExpCurveC(kDetectorGain, 100);
+    BindDestination(kToBalance, EMEFX_LFCOMP_BAL);
+    BindDestination(kToLevel, EMEFX_LFCOMP_LEVEL);
+  }
+
+ private:
+  enum Destination { kToBalance = 1, kToLevel };
+
+  void ApplyChanges() override {
+    if (Changed(EMEFX_LFCOMP_PRE_FILT)) WritePreFilter(Value(EMEFX_LFCOMP_PRE_FILT));
+    ApplyLofi(kLofi, EMEFX_LFCOMP_LOFI_TYPE, EMEFX_LFCOMP_POST_FILT, EMEFX_LFCOMP_CUTOFF);
+    ApplyEq(EMEFX_LFCOMP_EQ_LO, EMEFX_LFCOMP_EQ_HI, kOutputEq);
+    UpdateDestination(kToBalance);
+    UpdateDestination(kToLevel);
+  }
+
+  // Setting 0 passes the compressor by.
+  void WritePreFilter(int setting) const {
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      const SectionCoefs& filter = channel.preFilter;
+      dsp().WriteCoefSwitchPair(channel.compressedWeight, channel.plainWeight, setting != 0);
+      dsp().WriteFilterTypeSet6({channel.makeUp, filter.b0, filter.b1, filter.a1}, setting);
+    }
+  }
+
+  void WriteDestination(int destination, int value) override {
+    switch (destination) {
+      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
+      case kToLevel: return dsp().WriteCoefLevel(kLevel, value);
+    }
+  }
+};
+
+}  // namespace
+
+void AddLofiCompressor(MfxRegistry& registry) {
+  registry.AddProgram<CDSP_mfx_lfcomp>(MfxProgramId::kLfcomp);
+  registry.AddType<CMfxLFCOMPPrm>(EMEFX_TYPE_LFCOMP);
+}
+
+}  // namespace qvl::fx::filters

@@ -1,0 +1,93 @@
+// The low boost: a bass band of two, four or six poles, added to the signal.
+#include "effects/mfx/filters/family.h"
+#include "effects/mfx/filters/state_variable.h"
+#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/mfx_program.h"
+#include "effects/writers/curves.h"
+#include "tables/effect_param_numbers.h"
+
+namespace qvl::fx::filters {
+namespace {
+
+constexpr int kFrequency = 141;
+constexpr int kGain = 144;
+constexpr CascadeCoefs kLeftBand = CascadeAt(164);
+constexpr CascadeCoefs kRightBand = CascadeAt(216);
+constexpr StereoEqCoefs kOutputEq = StereoEqAt(257);
+
+class Channel {
+ public:
+  Channel(TrqDspSim& dsp, const CascadeCoefs& band) : dcBlocker_(dsp), band_(dsp, band, Response::kBandPass) {}
+
+  double Run(double in, Tuning tuning, double gain) {
+    const double x = Saturate(dcBlocker_.Run(in, kDcBlocker));
+    return x + 4 * gain * band_.Run(x, tuning);
+  }
+
+ private:
+  SectionState dcBlocker_;
+  Cascade band_;
+};
+
+class CDSP_mfx_boost final : public CInternalMfx<CDSP_mfx_boost> {
+ public:
+  using CInternalMfx::CInternalMfx;
+
+  Stereo Tick(Stereo in) {
+    const Tuning tuning = {frequency_.Follow(), -1};
+    const double gain = gain_.Follow();
+    return outputEq_.Run({left_.Run(in.left, tuning, gain), right_.Run(in.right, tuning, gain)});
+  }
+
+ private:
+  Smoother frequency_{*this, kFrequency};
+  Smoother gain_{*this, kGain};
+  Channel left_{*this, kLeftBand};
+  Channel right_{*this, kRightBand};
+  OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
+};
+
+// 50 to 125 Hz, and 0 to 12 dB.
+constexpr Table<9> kFrequencies = {{233, 261, 293, 331, 372, 419, 465, 521, 581}};
+constexpr Table<13> kGains = {{0, 1003, 2129, 3393, 4812, 6404, 8192, 10198, 12451, 14978, 17816, 21001, 24576}};
+
+class CMfxBOOSTPrm final : public CMfxPrm {
+ public:
+  using CMfxPrm::CMfxPrm;
+
+  void Setup() override {
+    SelectProgram(MfxProgramId::kBoost);
+    BindDestination(kToFrequency, EMEFX_BOOST_FREQ);
+    BindDestination(kToGain, EMEFX_BOOST_GAIN);
+  }
+
+ private:
+  enum Destination { kToFrequency = 1, kToGain };
+
+  void ApplyChanges() override {
+    UpdateDestination(kToFrequency);
+    UpdateDestination(kToGain);
+    if (Changed(EMEFX_BOOST_WIDTH)) {
+      const ScopedMute mute = Mute();
+      for (const CascadeCoefs& band : {kLeftBand, kRightBand}) dsp().WriteOneHot(band.slopes, Value(EMEFX_BOOST_WIDTH));
+    }
+    ApplyEq(EMEFX_BOOST_EQ_LO, EMEFX_BOOST_EQ_HI, kOutputEq);
+    ApplyLevel(EMEFX_BOOST_LEVEL, kOutputEq);
+  }
+
+  void WriteDestination(int destination, int value) override {
+    switch (destination) {
+      case kToFrequency: return dsp().WriteCoef(kFrequency, kFrequencies[value]);
+      case kToGain: return dsp().WriteCoef(kGain, kGains[value]);
+    }
+  }
+};
+
+}  // namespace
+
+void AddLowBoost(MfxRegistry& registry) {
+  registry.AddProgram<CDSP_mfx_boost>(MfxProgramId::kBoost);
+  registry.AddType<CMfxBOOSTPrm>(EMEFX_TYPE_BOOST);
+}
+
+}  // namespace qvl::fx::filters

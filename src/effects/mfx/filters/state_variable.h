@@ -1,0 +1,127 @@
+// The two-integrator filters: a peaking band, and a cascade of multimode sections.
+#pragma once
+
+#include "effects/dsp/coef_groups.h"
+#include "effects/dsp/dsp_sim.h"
+
+namespace qvl::fx::filters {
+
+struct PeakCoefs {
+  int input, previousInput, frequency, damping, integrator, integratorWeight, gain, direct;
+
+  // As WriteFilterSetByRate() takes them.
+  constexpr CoefList<8> List() const {
+    return {input, previousInput, frequency, damping, integrator, integratorWeight, gain, direct};
+  }
+};
+constexpr PeakCoefs PeakAt(int first) {
+  return {first + 5, first + 6, first + 8, first + 4, first, first + 3, first + 10, first + 9};
+}
+
+// Adds a resonator's band to its input, which it saturates first. Flat by default.
+class PeakBand {
+ public:
+  PeakBand(TrqDspSim& dsp, const PeakCoefs& coefs) : dsp_(dsp), coefs_(coefs) {
+    for (int index : coefs.List()) dsp.BindCoef(index);
+    dsp.BindCoef(coefs.integratorWeight, kUnity);
+    dsp.BindCoef(coefs.direct, 0.5);
+  }
+
+  double Run(double in) {
+    const double x = dsp_.Noisy(in);
+    const double integral = integral_ + 2 * dsp_.coef(coefs_.integrator) * band_;
+    const double force = 16 * dsp_.coef(coefs_.damping) * band_ + dsp_.coef(coefs_.integratorWeight) * integral +
+                         2 * dsp_.coef(coefs_.input) * x + 2 * dsp_.coef(coefs_.previousInput) * input_;
+    const double band = 2 * dsp_.coef(coefs_.frequency) * force + band_;
+    input_ = x;
+    integral_ = dsp_.Noisy(integral);
+    band_ = dsp_.Noisy(band);
+    return 2 * dsp_.coef(coefs_.direct) * x + 4 * dsp_.coef(coefs_.gain) * band;
+  }
+
+ private:
+  const TrqDspSim& dsp_;
+  const PeakCoefs coefs_;
+  double input_ = 0;
+  double integral_ = 0;
+  double band_ = 0;
+};
+
+// A section's input gain, and the weights of its three outputs. A weight of 0.5 is unity.
+struct MultimodeCoefs {
+  int gain, high, band, low;
+};
+
+struct CascadeCoefs {
+  std::array<MultimodeCoefs, 3> sections;
+  CoefList<3> slopes;  // The weights of the signal after one, two and three sections.
+};
+
+constexpr CascadeCoefs CascadeAt(int first) {
+  const auto section = [](int gain) { return MultimodeCoefs{gain, gain + 3, gain + 4, gain + 5}; };
+  return {{section(first), section(first + 13), section(first + 26)}, {first + 34, first + 35, first + 33}};
+}
+
+enum class Response { kLowPass, kBandPass, kHighPass, kNotch };
+
+// `frequency` is 2 sin(pi f / fs). `feedback` is minus the damping: -1 gives a Q of 1.
+struct Tuning {
+  double frequency, feedback;
+};
+
+class MultimodeSection {
+ public:
+  MultimodeSection(TrqDspSim& dsp, MultimodeCoefs coefs, Response response)
+      : dsp_(dsp),
+        gain_(dsp.BindCoef(coefs.gain, kUnity)),
+        highWeight_(dsp.BindCoef(coefs.high, response == Response::kHighPass ? 0.5 : 0)),
+        bandWeight_(dsp.BindCoef(coefs.band, response == Response::kBandPass ? 0.5 : 0)),
+        lowWeight_(dsp.BindCoef(coefs.low, response == Response::kLowPass ? 0.5 : 0)) {}
+
+  double Run(double x, Tuning tuning) {
+    const double low = low_ + tuning.frequency * band_;
+    const double high = gain_ * x + tuning.feedback * band_ - low;
+    const double band = band_ + tuning.frequency * high;
+    low_ = dsp_.Noisy(low);
+    band_ = dsp_.Noisy(band);
+    return 2 * (highWeight_ * high + bandWeight_ * band + lowWeight_ * low_);
+  }
+
+ private:
+  const TrqDspSim& dsp_;
+  const double& gain_;
+  const double& highWeight_;
+  const double& bandWeight_;
+  const double& lowWeight_;
+  double low_ = 0;
+  double band_ = 0;
+};
+
+// Three sections in series, tuned alike. The slope words choose after which of them the output is taken.
+class Cascade {
+ public:
+  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response)
+      : dsp_(dsp),
+        slopes_(coefs.slopes),
+        first_(dsp, coefs.sections[0], response),
+        second_(dsp, coefs.sections[1], response),
+        third_(dsp, coefs.sections[2], response) {
+    for (int slope : slopes_) dsp.BindCoef(slope);
+  }
+
+  double Run(double x, Tuning tuning) {
+    const double once = dsp_.Noisy(first_.Run(Saturate(x), tuning));
+    const double twice = dsp_.Noisy(second_.Run(once, tuning));
+    const double thrice = third_.Run(twice, tuning);
+    return 2 * (dsp_.coef(slopes_[0]) * once + dsp_.coef(slopes_[1]) * twice + dsp_.coef(slopes_[2]) * thrice);
+  }
+
+ private:
+  const TrqDspSim& dsp_;
+  const CoefList<3> slopes_;
+  MultimodeSection first_;
+  MultimodeSection second_;
+  MultimodeSection third_;
+};
+
+}  // namespace qvl::fx::filters

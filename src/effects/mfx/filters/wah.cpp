@@ -1,0 +1,211 @@
+// The wah: a resonant filter that follows a manual position, the touch of the playing and an LFO.
+#include "effects/mfx/filters/family.h"
+#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/mfx_program.h"
+#include "effects/mfx/output_stages.h"
+#include "tables/effect_param_numbers.h"
+
+namespace qvl::fx::filters {
+namespace {
+
+constexpr int kLevel = 141;
+constexpr int kManual = 144;
+constexpr SectionCoefs kFirstDetector = SectionAt(156);
+constexpr SectionCoefs kSecondDetector = SectionAt(159);
+constexpr int kSensitivity = 166;
+constexpr WideCoef kRate = WideAt(182);
+constexpr int kRightPhase = 188;
+constexpr StereoEqCoefs kOutputEq = StereoEqAt(303);
+constexpr AlignCoefs kAlign = AlignAt(323);
+
+struct ChannelCoefs {
+  int depth;
+  int touchWeight, lfoWeight, offset;
+  int glideGain, glidePole, frequencyScale;
+  int dampingBase, dampingSlope, dampingScale;
+  int feedback, lowWeight, bandWeight;
+};
+
+constexpr ChannelCoefs kLeft = {187, 194, 196, 199, 245, 246, 248, 252, 253, 255, 274, 282, 283};
+constexpr ChannelCoefs kRight = {190, 209, 211, 214, 258, 259, 261, 265, 266, 268, 290, 298, 299};
+
+// How hard the input is played, from 0 to 1. It listens to the highs, where the attack of a note lies.
+class TouchDetector {
+ public:
+  explicit TouchDetector(TrqDspSim& dsp)
+      : dsp_(dsp),
+        sensitivity_(dsp.BindCoef(kSensitivity)),
+        first_(dsp, kFirstDetector, kClosedSection),
+        second_(dsp, kSecondDetector, kClosedSection) {}
+
+  double Run(double x) {
+    constexpr double kInputGain = 12.7841796875;
+    constexpr double kRise = 2 * Q15(16782);
+    constexpr double kFall = Q15(32757);
+    const double level = Saturate(16 * sensitivity_ * AbsSaturate(second_.Run(first_.Run(x)) * kInputGain));
+    const bool rising = level >= 0.1 * envelope_;
+    envelope_ = dsp_.Noisy(rising ? AbsSaturate(kRise * envelope_) + 0x1p-23 : kFall * envelope_);
+    return envelope_ < 0.1 ? 5 * envelope_ : envelope_ * 0.555555 + 0.444444;
+  }
+
+ private:
+  const TrqDspSim& dsp_;
+  const double& sensitivity_;
+  FirstOrder first_, second_;
+  double envelope_ = 0;
+};
+
+class Channel {
+ public:
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
+      : dsp_(dsp), coefs_(coefs), glide_(dsp, {coefs.glideGain, 0}, {coefs.glidePole, 0}) {
+    for (int index : {coefs.depth, coefs.touchWeight, coefs.lfoWeight, coefs.offset, coefs.frequencyScale,
+                      coefs.dampingBase, coefs.dampingSlope, coefs.dampingScale, coefs.feedback, coefs.lowWeight, coefs.bandWeight}) {
+      dsp.BindCoef(index);
+    }
+  }
+
+  double Run(double x, double manual, double touch, double triangle) {
+    const double position = triangle * coef(coefs_.depth) * coef(coefs_.lfoWeight) + touch * coef(coefs_.touchWeight) +
+                            manual + coef(coefs_.offset);
+    const double angle = glide_.Run(Angle(std::clamp(position, 0.0, 1.0)));
+    return Filter(x, coef(coefs_.frequencyScale) * angle, Damping(angle));
+  }
+
+ private:
+  double coef(int index) const { return dsp_.coef(index); }
+
+  // Two octaves in each half of the travel: pi / 64, pi / 16 and pi / 4.
+  static double Angle(double position) {
+    return position < 0.5 ? 0.29452431 * position + 0.04908739 : 2 * 0.58904862 * position - 0.39269909;
+  }
+
+  double Damping(double angle) const {
+    const double two = 4 * dsp_.half();
+    const double moving = (angle - 0.55 * two) * 2 * coef(coefs_.dampingSlope);
+    return Saturate(4 * coef(coefs_.dampingScale) * (moving + coef(coefs_.dampingBase) * two));
+  }
+
+  double Filter(double x, double frequency, double damping) {
+    constexpr double kDrive = 0.734375 * 1.6;
+    const double driven = Saturate(kDrive * x);
+    const double force = damping * (coef(coefs_.feedback) * band_ + (previous_ + driven)) - low_;
+    const double band = band_ + force * frequency;
+    const double low = band * frequency + low_;
+    previous_ = driven;
+    band_ = dsp_.Noisy(band);
+    low_ = dsp_.Noisy(low);
+    return Saturate(16 * coef(coefs_.bandWeight) * band_) + Saturate(2 * coef(coefs_.lowWeight) * low);
+  }
+
+  const TrqDspSim& dsp_;
+  const ChannelCoefs coefs_;
+  OnePole glide_;
+  double previous_ = 0;
+  double band_ = 0;
+  double low_ = 0;
+};
+
+class CDSP_mfx_wah final : public CInternalMfx<CDSP_mfx_wah> {
+ public:
+  explicit CDSP_mfx_wah(const ProgramSite& site) : CInternalMfx(site) { BindCoef(kRightPhase); }
+
+  Stereo Tick(Stereo in) {
+    const double manual = manual_.Follow();
+    const double touch = touch_.Run(Mono(in));
+    const double phase = lfo_.Next();
+    return output_.Run({left_.Run(in.left, manual, touch, AbsSaturate(phase)),
+                        right_.Run(in.right, manual, touch, Triangle(phase, coef(kRightPhase)))});
+  }
+
+ private:
+  Smoother manual_{*this, kManual};
+  TouchDetector touch_{*this};
+  Lfo lfo_{*this, kRate, kAlign, /*defaultOffset=*/-1};
+  Channel left_{*this, kLeft};
+  Channel right_{*this, kRight};
+  SmoothedOutputEq output_{*this, kOutputEq, kLevel};
+};
+
+class CMfxWAHPrm final : public CMfxPrm {
+ public:
+  using CMfxPrm::CMfxPrm;
+
+  void Setup() override {
+    SelectProgram(MfxProgramId::kWah);
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteFixedCoefSet9({kFirstDetector.b0, kFirstDetector.b1, kFirstDetector.a1, kSecondDetector.b0,
+                                kSecondDetector.b1, kSecondDetector.a1, channel.glideGain, channel.glidePole, channel.frequencyScale});
+    }
+    BindDestination(kToManual, EMEFX_WAH_MANUAL);
+    BindDestination(kToSensitivity, EMEFX_WAH_SENS);
+    BindDestination(kToRate, EMEFX_WAH_RATE_HZ);
+    BindDestination(kToDepth, EMEFX_WAH_DEPTH);
+    BindDestination(kToPhase, EMEFX_WAH_PHS);
+  }
+
+  void TempoChanged() override {
+    if (IsSynced(kRateParams)) RefreshDestination(kToRate);
+  }
+
+  void SyncTick() override { SyncLfo(kRateParams, kAlign); }
+
+ private:
+  enum Destination { kToManual = 1, kToSensitivity, kToRate, kToDepth, kToPhase };
+  static constexpr SyncedParams kRateParams = SyncedAt(EMEFX_WAH_RATE_SYNC);
+
+  void ApplyChanges() override {
+    if (Changed(EMEFX_WAH_MODE)) WriteMode();
+    UpdateDestination(kToManual);
+    if (Changed(EMEFX_WAH_POLARITY)) WritePolarity(/*down=*/Value(EMEFX_WAH_POLARITY) != 0);
+    UpdateDestination(kToRate, kRateParams);
+    UpdateDestination(kToDepth);
+    UpdateDestination(kToSensitivity);
+    if (Changed(EMEFX_WAH_MODE, EMEFX_WAH_PEAK)) WritePeak();
+    UpdateDestination(kToPhase);
+    ApplyEq(EMEFX_WAH_EQ_LO, EMEFX_WAH_EQ_HI, kOutputEq);
+    ApplyLevel(EMEFX_WAH_LEVEL, {kLevel});
+  }
+
+  // The filter rings when its structure changes, so the slot stays silent for a while.
+  void WriteMode() const {
+    const ScopedMute mute = Mute();
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteFourWaySwitch({channel.bandWeight, channel.lowWeight, channel.dampingSlope, channel.dampingBase}, Value(EMEFX_WAH_MODE));
+    }
+    timing().WaitDspSettleMs(100);
+  }
+
+  void WritePeak() const {
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteSwitchedPairFromTable(channel.dampingScale, channel.feedback, Value(EMEFX_WAH_MODE), Value(EMEFX_WAH_PEAK));
+    }
+  }
+
+  void WritePolarity(bool down) const {
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      for (int weight : {channel.touchWeight, channel.lfoWeight}) dsp().WriteCoef(weight, down ? -32768 : 32767);
+      dsp().WriteCoef(channel.offset, down ? 3277 : -3277);
+    }
+  }
+
+  void WriteDestination(int destination, int value) override {
+    switch (destination) {
+      case kToManual: return dsp().WriteCoefLevel(kManual, value);
+      case kToSensitivity: return dsp().WriteCoefLevel(kSensitivity, value);
+      case kToRate: return dsp().WriteLfoRateOrSync(kRate, Rate(kRateParams, value));
+      case kToPhase: return dsp().WriteCoefDoubled(kRightPhase, value);
+      case kToDepth:
+        for (int depth : {kLeft.depth, kRight.depth}) dsp().WriteCoefSweepCurve(depth, value);
+    }
+  }
+};
+
+}  // namespace
+
+void AddWah(MfxRegistry& registry) {
+  registry.AddProgram<CDSP_mfx_wah>(MfxProgramId::kWah);
+  registry.AddType<CMfxWAHPrm>(EMEFX_TYPE_WAH);
+}
+
+}  // namespace qvl::fx::filters
