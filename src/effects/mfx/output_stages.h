@@ -3,6 +3,7 @@
 
 #include "effects/dsp/filters.h"
 #include "effects/dsp/modulators.h"
+#include "effects/mfx/line_blocks.h"
 
 namespace qvl::fx {
 
@@ -22,31 +23,21 @@ class SmoothedOutputEq {
 
 struct PannedOutputCoefs {
   EqCoefs eq;
-  int leftPan, rightPan;
-  int leftLevel, rightLevel;
+  SideCoefs pan, level;
 };
 
 // The end of a mono program: one shelf pair, a pan that glides, and the levels.
 class PannedOutput {
  public:
   PannedOutput(TrqDspSim& dsp, const PannedOutputCoefs& coefs)
-      : eq_(dsp, coefs.eq),
-        leftPan_(dsp, coefs.leftPan),
-        rightPan_(dsp, coefs.rightPan),
-        leftLevel_(dsp.BindCoef(coefs.leftLevel)),
-        rightLevel_(dsp.BindCoef(coefs.rightLevel)) {}
+ : eq_(dsp, coefs.eq), pan_(dsp, coefs.pan), level_(dsp, coefs.level) {}
 
-  Stereo Run(double x) {
-    const double shaped = eq_.Run(Saturate(x));
-    return {shaped * leftPan_.Follow() * leftLevel_, shaped * rightPan_.Follow() * rightLevel_};
-  }
+  Stereo Run(double x) { return level_.Run(pan_.Run(eq_.Run(Saturate(x)))); }
 
  private:
   ShelfPair eq_;
-  Smoother leftPan_;
-  Smoother rightPan_;
-  const double& leftLevel_;
-  const double& rightLevel_;
+  SmoothedPan pan_;
+  SideGains level_;
 };
 
 }  // namespace qvl::fx

@@ -1,6 +1,7 @@
 // One channel of the enhancer, which is an effect of its own and the first stage of a combination.
 #pragma once
 
+#include "effects/dsp/coef_lists.h"
 #include "effects/dsp/filters.h"
 
 namespace qvl::fx::filters {
@@ -12,7 +13,7 @@ struct EnhancerCoefs {
   SectionCoefs highPass, lowPass;
 
   // As WriteFixedCoefSet6() takes them.
-  constexpr CoefList<6> List() const { return {highPass.b0, highPass.b1, highPass.a1, lowPass.b0, lowPass.b1, lowPass.a1}; }
+  constexpr CoefList<6> List() const { return Joined(highPass, lowPass); }
 };
 
 // Clips what lies above 6.5 kHz, and returns the harmonics that this makes. `kClip` takes the highs times the

@@ -23,7 +23,7 @@ constexpr int kKeySync = 198;
 constexpr int kKeyThreshold = 214;
 constexpr AlignCoefs kAlign = {313, 316, 194, 320};
 constexpr int kPhaseBias = 327;
-constexpr PannedOutputCoefs kOutput = {EqAt(300), 141, 144, 308, 310};
+constexpr PannedOutputCoefs kOutput = {EqAt(300), {141, 144}, {308, 310}};
 
 // The first vowel's words. Each of the second's follows its twin.
 constexpr int kLowerFrequency = 233;
@@ -137,7 +137,7 @@ class CMfxFORMANTPrm final : public CMfxPrm {
     UpdateDestination(kToRate, kRateParams);
     for (int destination : {kToDrive, kToDepth, kToManual, kToPan}) UpdateDestination(destination);
     ApplyEq(EMEFX_FORMANT_EQ_LO, EMEFX_FORMANT_EQ_HI, {kOutput.eq});
-    ApplyLevel(EMEFX_FORMANT_LEVEL, {kOutput.leftLevel, kOutput.rightLevel});
+    ApplyLevel(EMEFX_FORMANT_LEVEL, {kOutput.level.left, kOutput.level.right});
   }
 
   void WriteDestination(int destination, int value) override {
@@ -146,7 +146,7 @@ class CMfxFORMANTPrm final : public CMfxPrm {
       case kToRate: return dsp().WriteLfoRateOrSync(kRate, Rate(kRateParams, value));
       case kToDepth: return dsp().WriteCoefLevel(kDepth, value);
       case kToManual: return WriteManual((100 - value) * 32767 / 100);
-      case kToPan: return dsp().WriteBalancePair(kOutput.leftPan, kOutput.rightPan, value);
+      case kToPan: return dsp().WriteBalancePair(kOutput.pan.left, kOutput.pan.right, value);
     }
   }
 

@@ -1,4 +1,5 @@
 // The isolator: three steep bands, each with its own level.
+#include "effects/dsp/coef_lists.h"
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
@@ -12,14 +13,8 @@ struct CrossoverCoefs {
   int belowLower, aboveLower, belowUpper, aboveUpper;
 
   constexpr CoefList<40> List() const {
-    CoefList<40> list{};
-    auto next = list.begin();
-    for (int slope : {belowLower, aboveLower, belowUpper, aboveUpper}) {
-      for (const BiquadCoefs& words : {BiquadAt(slope), BiquadAt(slope + 5)}) {
-        next = std::ranges::copy(CoefList<5>{words.b0, words.b1, words.b2, words.a1, words.a2}, next).out;
-      }
-    }
-    return list;
+    const auto slope = [](int first) { return Joined(BiquadAt(first), BiquadAt(first + 5)); };
+    return Joined(slope(belowLower), slope(aboveLower), slope(belowUpper), slope(aboveUpper));
   }
 };
 

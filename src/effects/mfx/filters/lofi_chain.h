@@ -1,6 +1,7 @@
 // The converter that the lo-fi compressor, the lo-fi noise and the radio share, and the base of their types.
 #pragma once
 
+#include "effects/dsp/coef_lists.h"
 #include "effects/dsp/filters.h"
 #include "effects/mfx/mfx_prm.h"
 
@@ -91,7 +92,7 @@ class LofiPrm : public CMfxPrm {
   void SetLofiType(const LofiCoefs& coefs, int lofiType) const {
     const ScopedMute mute = Mute();
     for (const auto& [rounding, down, up, postFilter] : {coefs.left, coefs.right}) {
-      dsp().WriteFixedCoefSet10Shifted({down[0], down[1], down[2], up[0], up[1], up[2], up[3], up[4], coefs.holdReload, rounding}, lofiType);
+      dsp().WriteFixedCoefSet10Shifted(Joined(down, up, coefs.holdReload, rounding), lofiType);
     }
   }
 };

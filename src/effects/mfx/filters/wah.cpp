@@ -1,4 +1,5 @@
 // The wah: a resonant filter that follows a manual position, the touch of the playing and an LFO.
+#include "effects/dsp/coef_lists.h"
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
@@ -134,8 +135,7 @@ class CMfxWAHPrm final : public CMfxPrm {
   void Setup() override {
     SelectProgram(MfxProgramId::kWah);
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteFixedCoefSet9({kFirstDetector.b0, kFirstDetector.b1, kFirstDetector.a1, kSecondDetector.b0,
-                                kSecondDetector.b1, kSecondDetector.a1, channel.glideGain, channel.glidePole, channel.frequencyScale});
+      dsp().WriteFixedCoefSet9(Joined(kFirstDetector, kSecondDetector, channel.glideGain, channel.glidePole, channel.frequencyScale));
     }
     BindDestination(kToManual, EMEFX_WAH_MANUAL);
     BindDestination(kToSensitivity, EMEFX_WAH_SENS);
