@@ -12,7 +12,9 @@ constexpr CoefList<3> ListOf(SectionCoefs coefs) { return {coefs.b0, coefs.b1, c
 constexpr CoefList<5> ListOf(BiquadCoefs coefs) { return {coefs.b0, coefs.b1, coefs.b2, coefs.a1, coefs.a2}; }
 
 template <size_t N>
-constexpr CoefList<N> ListOf(const CoefList<N>& list) { return list; }
+constexpr CoefList<N> ListOf(const CoefList<N>& list) {
+  return list;
+}
 
 template <class... Groups>
 constexpr auto Joined(const Groups&... groups) {

@@ -37,9 +37,7 @@ const int& TrqDspSim::BindAddress(int index, int address) {
   return addresses_[index] = address;
 }
 
-const double& TrqDspSim::BindNoise(Store store) const {
-  return store == Store::kNoisy ? noise_ : kZero;
-}
+const double& TrqDspSim::BindNoise(Store store) const { return store == Store::kNoisy ? noise_ : kZero; }
 
 void TrqDspSim::SetCoef(int index, int word) {
   if (HasCoef(index)) coefs_[index] = Q15(static_cast<int16_t>(word));

@@ -26,9 +26,9 @@ class WaveSelector {
     const double triangle = 4 * dsp_.half() * (size - dsp_.half());
     const double sine = Saturate(-4 * size * WrapUnit(phase - 1));
     const double square = sine >= 0 ? kUnity : -kUnity;
-    return 2 * (dsp_.coef(coefs_.sine) * sine + dsp_.coef(coefs_.risingSaw) * phase -
-                dsp_.coef(coefs_.fallingSaw) * phase + dsp_.coef(coefs_.square) * square +
-                dsp_.coef(coefs_.triangle) * triangle);
+    return 2 *
+           (dsp_.coef(coefs_.sine) * sine + dsp_.coef(coefs_.risingSaw) * phase - dsp_.coef(coefs_.fallingSaw) * phase +
+            dsp_.coef(coefs_.square) * square + dsp_.coef(coefs_.triangle) * triangle);
   }
 
  private:

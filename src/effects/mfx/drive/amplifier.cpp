@@ -27,14 +27,16 @@ class Stage {
 class InputStage : Stage {
  public:
   explicit InputStage(TrqDspSim& dsp)
-      : Stage(dsp, {kThirdInput.b0, kThirdInput.b1, kThirdInput.a1, kThirdInput.a2, kGainFilter.b0, kGainFilter.b1, kGainFilter.a1}) {}
+      : Stage(dsp, {kThirdInput.b0, kThirdInput.b1, kThirdInput.a1, kThirdInput.a2, kGainFilter.b0, kGainFilter.b1,
+                    kGainFilter.a1}) {}
 
   double Run(double in) {
     const double previous = second_.output();
     const double x = second_.Run(first_.Run(Saturate(2 * in)));
     const double third = coef(kThirdInput.b0) * x + coef(kThirdInput.b1) * previous + coef(kThirdInput.a2) * third_[1] +
                          Term(2, kThirdInput.a1, third_[0]);
-    const double out = Term(4, kGainFilter.b0, third) + Term(4, kGainFilter.b1, third_[0]) + coef(kGainFilter.a1) * output_;
+    const double out =
+        Term(4, kGainFilter.b0, third) + Term(4, kGainFilter.b1, third_[0]) + coef(kGainFilter.a1) * output_;
     third_ = {dsp_.Noisy(third), third_[0]};
     output_ = dsp_.Noisy(out);
     return out;
@@ -51,7 +53,8 @@ class InputStage : Stage {
 class ToneStack : Stage {
  public:
   explicit ToneStack(TrqDspSim& dsp)
-      : Stage(dsp, {kFlatWeight, kBassWeight, kBodyWeight, kTrebleWeight, kMiddle.up, kMiddle.down, kMiddleInBass, kBass.up, kBass.down, kTreble.up, kTreble.down}) {}
+      : Stage(dsp, {kFlatWeight, kBassWeight, kBodyWeight, kTrebleWeight, kMiddle.up, kMiddle.down, kMiddleInBass,
+                    kBass.up, kBass.down, kTreble.up, kTreble.down}) {}
 
   double Run(double x) {
     const double full = coef(kMiddleInBass) * Saturate(middle_.Run(x)) + coef(kBassWeight) * Saturate(bass_.Run(x));
@@ -73,7 +76,8 @@ class ToneStack : Stage {
 class DriveStage : Stage {
  public:
   explicit DriveStage(TrqDspSim& dsp)
-      : Stage(dsp, {kBright, kSoftGain, kHardGain, kPreviousHardGain, kSwitchScale, kSoftWeight, kPreviousSoftWeight, kHardWeight}) {}
+      : Stage(dsp, {kBright, kSoftGain, kHardGain, kPreviousHardGain, kSwitchScale, kSoftWeight, kPreviousSoftWeight,
+                    kHardWeight}) {}
 
   double Run(double x) {
     const double clean = Saturate(16 * cleanBlend_.Follow() * brightFilter_.input());
@@ -137,8 +141,9 @@ class MasterStage : Stage {
 class Amplifier : Stage {
  public:
   explicit Amplifier(TrqDspSim& dsp)
-      : Stage(dsp, {kInputToTone, kDrivenToTone, kToneToPresence, kInputToPresence, kDrivenToPresence, kPresence, kPresenceToDrive,
-                    kInputToDrive, kToneToDrive, kDrivenToPower, kPresenceToPower, kToneToPower, kPowerWeight}) {}
+      : Stage(dsp, {kInputToTone, kDrivenToTone, kToneToPresence, kInputToPresence, kDrivenToPresence, kPresence,
+                    kPresenceToDrive, kInputToDrive, kToneToDrive, kDrivenToPower, kPresenceToPower, kToneToPower,
+                    kPowerWeight}) {}
 
   double Run(double in) {
     const double input = input_.Run(in);
@@ -149,7 +154,8 @@ class Amplifier : Stage {
                                      Term(16, kToneToDrive, Saturate(tone))));
     const double power = Term(2, kToneToPower, Saturate(tone)) + Term(2, kDrivenToPower, driven_) +
                          Term(2, kPresenceToPower, Saturate(presence));
-    return fade_.Follow() * coef(kPowerWeight) * Saturate(powerBiquad_.RunScaled(secondPower_.Run(firstPower_.Run(power)), 2));
+    return fade_.Follow() * coef(kPowerWeight) *
+           Saturate(powerBiquad_.RunScaled(secondPower_.Run(firstPower_.Run(power)), 2));
   }
 
  private:
@@ -170,7 +176,8 @@ class Amplifier : Stage {
 class CDSP_mfx_gampsim final : public CInternalMfx<CDSP_mfx_gampsim> {
  public:
   explicit CDSP_mfx_gampsim(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kAmplifierOn, kAmplifierOff, kMicrophoneLevel, kDirectLevel, kSpeakerOn, kSpeakerOff}) BindCoef(index);
+    for (int index : {kAmplifierOn, kAmplifierOff, kMicrophoneLevel, kDirectLevel, kSpeakerOn, kSpeakerOff})
+      BindCoef(index);
   }
 
   Stereo Tick(Stereo in) {

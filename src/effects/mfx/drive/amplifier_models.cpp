@@ -4,13 +4,17 @@ namespace qvl::fx::drive {
 namespace {
 
 // A deep dip between a bass below 55 Hz and a treble above 3.5 kHz.
-constexpr ToneStackModel kCleanStack = {{128, 128, 32512}, {14, -14, 127}, {1, 0, 0}, {26, 26, 76}, {102, -102, 76}, 14, 96, 96, 96};
+constexpr ToneStackModel kCleanStack = {
+    {128, 128, 32512}, {14, -14, 127}, {1, 0, 0}, {26, 26, 76}, {102, -102, 76}, 14, 96, 96, 96};
 // A fuller bass, and a treble from 2 kHz on.
-constexpr ToneStackModel kWarmStack = {{186, 186, 32396}, {16, -16, 126}, {2, 0, 0}, {16, 16, 96}, {112, -112, 96}, 16, 80, 104, 64};
+constexpr ToneStackModel kWarmStack = {
+    {186, 186, 32396}, {16, -16, 126}, {2, 0, 0}, {16, 16, 96}, {112, -112, 96}, 16, 80, 104, 64};
 // A shallow dip, and a treble from 1.1 kHz on.
-constexpr ToneStackModel kCrunchStack = {{256, 256, 32256}, {32, -32, 126}, {6, 0, 0}, {9, 9, 110}, {119, -119, 110}, 32, 64, 112, 72};
+constexpr ToneStackModel kCrunchStack = {
+    {256, 256, 32256}, {32, -32, 126}, {6, 0, 0}, {9, 9, 110}, {119, -119, 110}, 32, 64, 112, 72};
 // Loud at both ends, to scoop a sound that is already clipped.
-constexpr ToneStackModel kHeavyStack = {{324, 324, 32120}, {22, -22, 125}, {2, 0, 0}, {13, 13, 102}, {115, -115, 102}, 22, 112, 96, 104};
+constexpr ToneStackModel kHeavyStack = {
+    {324, 324, 32120}, {22, -22, 125}, {2, 0, 0}, {13, 13, 102}, {115, -115, 102}, 22, 112, 96, 104};
 
 // The tone stack shapes what the drive is fed. `drive` is the gain into it, and `level` the gain out of it.
 constexpr Routing StackFirst(int drive, int level) {
@@ -45,47 +49,134 @@ constexpr Words<5> kHornAt900Hz = {16956, -30559, 27712, 30559, -28855};   // 4 
 
 constexpr Table<14, AmplifierModel> kModels = {{{
     // Bright Clean
-    {.toneStack = kCleanStack, .routing = StackFirst(2, 64), .bright = Bright::kSwitched, .brightDrive = &kComboBright,
-     .firstPower = {127, -126, 125}, .secondPower = {97, -73, 111}},
+    {.toneStack = kCleanStack,
+     .routing = StackFirst(2, 64),
+     .bright = Bright::kSwitched,
+     .brightDrive = &kComboBright,
+     .firstPower = {127, -126, 125},
+     .secondPower = {97, -73, 111}},
     // Warm Clean
-    {.firstInput = {59, 59, 9}, .toneStack = kWarmStack, .routing = StackFirst(2, 51), .bright = Bright::kSwitched, .brightDrive = &kComboBright},
+    {.firstInput = {59, 59, 9},
+     .toneStack = kWarmStack,
+     .routing = StackFirst(2, 51),
+     .bright = Bright::kSwitched,
+     .brightDrive = &kComboBright},
     // Chime. Its presence control takes body away.
-    {.firstInput = kAbove110Hz, .thirdInput = kPeakAt3kHz, .toneStack = kCrunchStack, .routing = StackFirst(2, 56),
-     .presenceFilter = {1, 1, 112}, .presenceInverted = true, .bright = Bright::kSwitched, .brightDrive = &kComboBright,
-     .softWeight = 50, .hardWeight = 20, .firstPower = kAbove110Hz},
+    {.firstInput = kAbove110Hz,
+     .thirdInput = kPeakAt3kHz,
+     .toneStack = kCrunchStack,
+     .routing = StackFirst(2, 56),
+     .presenceFilter = {1, 1, 112},
+     .presenceInverted = true,
+     .bright = Bright::kSwitched,
+     .brightDrive = &kComboBright,
+     .softWeight = 50,
+     .hardWeight = 20,
+     .firstPower = kAbove110Hz},
     // Smooth Lead
-    {.firstInput = kLowsHalved, .secondInput = kBelow4kHz, .toneStack = kWarmStack, .routing = StackFirst(12, 56),
-     .bright = Bright::kSwitched, .brightDrive = &kComboBright, .softWeight = 60, .hardWeight = 0, .secondPower = kBelow4kHz, .powerBiquad = kHornAt900Hz},
+    {.firstInput = kLowsHalved,
+     .secondInput = kBelow4kHz,
+     .toneStack = kWarmStack,
+     .routing = StackFirst(12, 56),
+     .bright = Bright::kSwitched,
+     .brightDrive = &kComboBright,
+     .softWeight = 60,
+     .hardWeight = 0,
+     .secondPower = kBelow4kHz,
+     .powerBiquad = kHornAt900Hz},
     // Bright Crunch
-    {.firstInput = kAbove330Hz, .toneStack = kCrunchStack, .routing = DriveFirst(1, 56), .presenceFilter = kLatePresence,
-     .bright = Bright::kAlways, .brightDrive = &kCrunchBright, .firstPower = kAbove110Hz, .secondPower = kBelow7kHz},
+    {.firstInput = kAbove330Hz,
+     .toneStack = kCrunchStack,
+     .routing = DriveFirst(1, 56),
+     .presenceFilter = kLatePresence,
+     .bright = Bright::kAlways,
+     .brightDrive = &kCrunchBright,
+     .firstPower = kAbove110Hz,
+     .secondPower = kBelow7kHz},
     // Dark Crunch
-    {.firstInput = {8, 8, 96}, .toneStack = kCrunchStack, .routing = DriveFirst(1, 56), .presenceFilter = kLatePresence,
-     .softWeight = 45, .hardWeight = 30, .secondPower = kBelow2kHz},
+    {.firstInput = {8, 8, 96},
+     .toneStack = kCrunchStack,
+     .routing = DriveFirst(1, 56),
+     .presenceFilter = kLatePresence,
+     .softWeight = 45,
+     .hardWeight = 30,
+     .secondPower = kBelow2kHz},
     // Full Crunch
-    {.firstInput = kLowsHalved, .toneStack = kCrunchStack, .routing = DriveFirst(1, 56), .presenceFilter = kLatePresence,
-     .secondPower = kBelow7kHz, .powerBiquad = kThumpAt110Hz},
+    {.firstInput = kLowsHalved,
+     .toneStack = kCrunchStack,
+     .routing = DriveFirst(1, 56),
+     .presenceFilter = kLatePresence,
+     .secondPower = kBelow7kHz,
+     .powerBiquad = kThumpAt110Hz},
     // Hot Lead
-    {.firstInput = kAbove700Hz, .secondInput = kBelow7kHz, .toneStack = kCrunchStack, .routing = DriveFirst(4, 56), .presenceFilter = kLatePresence,
-     .bright = Bright::kAlways, .brightDrive = &kLeadBright, .secondPower = kBelow4kHz, .powerBiquad = kHornAt900Hz},
+    {.firstInput = kAbove700Hz,
+     .secondInput = kBelow7kHz,
+     .toneStack = kCrunchStack,
+     .routing = DriveFirst(4, 56),
+     .presenceFilter = kLatePresence,
+     .bright = Bright::kAlways,
+     .brightDrive = &kLeadBright,
+     .secondPower = kBelow4kHz,
+     .powerBiquad = kHornAt900Hz},
     // High Gain
-    {.firstInput = kAbove330Hz, .secondInput = kBelow4kHz, .toneStack = kWarmStack, .routing = DriveFirst(8, 56), .presenceFilter = kLatePresence,
-     .bright = Bright::kAlways, .brightDrive = &kLeadBright, .softWeight = 20, .hardWeight = 80, .secondPower = kBelow7kHz},
+    {.firstInput = kAbove330Hz,
+     .secondInput = kBelow4kHz,
+     .toneStack = kWarmStack,
+     .routing = DriveFirst(8, 56),
+     .presenceFilter = kLatePresence,
+     .bright = Bright::kAlways,
+     .brightDrive = &kLeadBright,
+     .softWeight = 20,
+     .hardWeight = 80,
+     .secondPower = kBelow7kHz},
     // Heavy Lead
-    {.firstInput = kAbove700Hz, .thirdInput = kPeakAt3kHz, .toneStack = kHeavyStack, .routing = DriveFirst(14, 56), .presenceFilter = kLatePresence,
-     .bright = Bright::kAlways, .brightDrive = &kLeadBright, .softWeight = 15, .hardWeight = 90, .secondPower = kBelow4kHz, .powerBiquad = kThumpAt110Hz},
+    {.firstInput = kAbove700Hz,
+     .thirdInput = kPeakAt3kHz,
+     .toneStack = kHeavyStack,
+     .routing = DriveFirst(14, 56),
+     .presenceFilter = kLatePresence,
+     .bright = Bright::kAlways,
+     .brightDrive = &kLeadBright,
+     .softWeight = 15,
+     .hardWeight = 90,
+     .secondPower = kBelow4kHz,
+     .powerBiquad = kThumpAt110Hz},
     // Blend Drive
-    {.firstInput = kLowsHalved, .toneStack = kCrunchStack, .routing = StackFirst(4, 40), .cleanBlend = &kFullBlend,
-     .softWeight = 40, .hardWeight = 0, .secondPower = kBelow7kHz},
+    {.firstInput = kLowsHalved,
+     .toneStack = kCrunchStack,
+     .routing = StackFirst(4, 40),
+     .cleanBlend = &kFullBlend,
+     .softWeight = 40,
+     .hardWeight = 0,
+     .secondPower = kBelow7kHz},
     // Mid Drive
-    {.firstInput = kAbove700Hz, .secondInput = kBelow2kHz, .toneStack = kWarmStack, .routing = DriveFirst(2, 56), .presenceFilter = kLatePresence,
-     .softWeight = 60, .hardWeight = 0, .firstPower = kAbove110Hz, .secondPower = kBelow2kHz, .powerBiquad = kHornAt900Hz},
+    {.firstInput = kAbove700Hz,
+     .secondInput = kBelow2kHz,
+     .toneStack = kWarmStack,
+     .routing = DriveFirst(2, 56),
+     .presenceFilter = kLatePresence,
+     .softWeight = 60,
+     .hardWeight = 0,
+     .firstPower = kAbove110Hz,
+     .secondPower = kBelow2kHz,
+     .powerBiquad = kHornAt900Hz},
     // Scooped
-    {.firstInput = kAbove330Hz, .secondInput = kLowsHalved, .toneStack = kHeavyStack, .routing = DriveFirst(24, 56), .presenceFilter = kLatePresence,
-     .brightDrive = &kLeadBright, .softWeight = 10, .hardWeight = 100, .powerBiquad = kThumpAt110Hz},
+    {.firstInput = kAbove330Hz,
+     .secondInput = kLowsHalved,
+     .toneStack = kHeavyStack,
+     .routing = DriveFirst(24, 56),
+     .presenceFilter = kLatePresence,
+     .brightDrive = &kLeadBright,
+     .softWeight = 10,
+     .hardWeight = 100,
+     .powerBiquad = kThumpAt110Hz},
     // Fuzz
-    {.firstInput = kBelow2kHz, .toneStack = kCleanStack, .routing = DriveFirst(64, 56), .presenceFilter = kLatePresence,
-     .softWeight = 0, .hardWeight = 120},
+    {.firstInput = kBelow2kHz,
+     .toneStack = kCleanStack,
+     .routing = DriveFirst(64, 56),
+     .presenceFilter = kLatePresence,
+     .softWeight = 0,
+     .hardWeight = 120},
 }}};
 
 }  // namespace

@@ -55,15 +55,18 @@ class CMfxGAMPSIMPrm final : public WiredPrm {
       WriteKnob(kMiddle, kKnobUp.At(middle), kMiddleDown.At(middle));
       WriteByte(kMiddleInBass, kKnobUp.At(middle));
     });
-    Wire(EMEFX_GAMPSIM_AMP_TREBLE, [this](int treble) { WriteKnob(kTreble, kTrebleUp.At(treble), 127 - kTrebleUp.At(treble)); });
+    Wire(EMEFX_GAMPSIM_AMP_TREBLE,
+         [this](int treble) { WriteKnob(kTreble, kTrebleUp.At(treble), 127 - kTrebleUp.At(treble)); });
     Wire(EMEFX_GAMPSIM_AMP_PRESENCE, [this](int presence) { WritePresence(presence); }, {kModel});
     Wire(EMEFX_GAMPSIM_AMP_BRIGHT, [this](int on) { WriteBright(on != 0); }, {kModel});
   }
 
   void WireSpeaker() {
     Wire(EMEFX_GAMPSIM_SP_SW, [this](int on) { dsp().WriteCoefSwitchPair(kSpeakerOn, kSpeakerOff, on != 0); });
-    Wire(EMEFX_GAMPSIM_SP_TYPE, [this](int speaker) { Unheard([&] { dsp().WriteFilterSetByRate16(kSpeaker.List(), speaker); }); });
-    Wire(EMEFX_GAMPSIM_MIC_SETTING, [this](int position) { dsp().WriteCoef(kSpeaker.position, kMicrophonePositions[position]); });
+    Wire(EMEFX_GAMPSIM_SP_TYPE,
+         [this](int speaker) { Unheard([&] { dsp().WriteFilterSetByRate16(kSpeaker.List(), speaker); }); });
+    Wire(EMEFX_GAMPSIM_MIC_SETTING,
+         [this](int position) { dsp().WriteCoef(kSpeaker.position, kMicrophonePositions[position]); });
     WireWords(EMEFX_GAMPSIM_MIC_LEVEL, &CDspBlockAccess::WriteCoefScaled256, {kMicrophoneLevel});
     WireWords(EMEFX_GAMPSIM_DIRECT_LEVEL, &CDspBlockAccess::WriteCoefScaled256, {kDirectLevel});
   }
@@ -89,7 +92,8 @@ class CMfxGAMPSIMPrm final : public WiredPrm {
     WriteRouting(model.routing);
     WriteBytes(ListOf(kPresenceFilter), model.presenceFilter);
     WriteBytes(ListOf(kBrightFilter), model.brightFilter);
-    WriteBytes(Joined(kSoftWeight, kPreviousSoftWeight, kHardWeight), {model.softWeight, model.softWeight, model.hardWeight});
+    WriteBytes(Joined(kSoftWeight, kPreviousSoftWeight, kHardWeight),
+               {model.softWeight, model.softWeight, model.hardWeight});
     WriteBytes(ListOf(kFirstPower), model.firstPower);
     WriteBytes(ListOf(kSecondPower), model.secondPower);
     dsp().WriteCoefs(ListOf(kPowerBiquad), model.powerBiquad);
@@ -103,7 +107,8 @@ class CMfxGAMPSIMPrm final : public WiredPrm {
     WriteBytes(ListOf(kScoopFilter), stack.scoop);
     WriteBytes(ListOf(kBodyFilter), stack.body);
     WriteBytes(ListOf(kTrebleFilter), stack.treble);
-    WriteBytes(Joined(kFlatWeight, kBassWeight, kBodyWeight, kTrebleWeight), {stack.flatWeight, stack.bassWeight, stack.bodyWeight, stack.trebleWeight});
+    WriteBytes(Joined(kFlatWeight, kBassWeight, kBodyWeight, kTrebleWeight),
+               {stack.flatWeight, stack.bassWeight, stack.bodyWeight, stack.trebleWeight});
   }
 
   void WriteRouting(const Routing& routing) const {

@@ -19,7 +19,8 @@ void CabinetPrm::WireCabinetSwitch(int param, const CabinetCoefs& cabinet) {
 // The filters ring when their words change, so the slot stays silent for a while.
 void CabinetPrm::WriteCabinet(const CabinetCoefs& coefs, int cabinet) const {
   const auto [reflected, direct, send] = coefs.reflection;
-  const CoefList<24> list = Joined(coefs.tilt, coefs.highPass, coefs.peak, coefs.lowPass, direct, reflected, send, kReflectionLineWord, kReflectionTapWord, coefs.level);
+  const CoefList<24> list = Joined(coefs.tilt, coefs.highPass, coefs.peak, coefs.lowPass, direct, reflected, send,
+                                   kReflectionLineWord, kReflectionTapWord, coefs.level);
   const ScopedMute mute = Mute();
   dsp().WriteFixedCoefSetWithAddresses(list, cabinet);
   timing().WaitDspSettleMs(30);

@@ -48,8 +48,14 @@ struct CabinetCoefs {
 };
 
 constexpr CabinetCoefs CabinetAt(int first) {
-  return {SectionAt(first), BiquadAt(first + 3), BiquadAt(first + 8), BiquadAt(first + 13),
-          {first + 18, first + 19, first + 20}, first + 22, first + 26, first + 27};
+  return {SectionAt(first),
+          BiquadAt(first + 3),
+          BiquadAt(first + 8),
+          BiquadAt(first + 13),
+          {first + 18, first + 19, first + 20},
+          first + 22,
+          first + 26,
+          first + 27};
 }
 
 class Cabinet {
@@ -91,7 +97,8 @@ class CabinetPrm : public WiredPrm {
  protected:
   using WiredPrm::WiredPrm;
 
-  // For Setup(): wires the five parameters that end these types: cabinet, low gain, high gain, pan (a destination) and level.
+  // For Setup(): wires the five parameters that end these types: cabinet, low gain, high gain, pan (a destination) and
+  // level.
   void WireCabinetAndOutput(int cabinetParam, const CabinetCoefs& cabinet, const PannedOutputCoefs& output);
   void WireCabinetSwitch(int param, const CabinetCoefs& cabinet);
 

@@ -64,7 +64,8 @@ class Clipper {
   std::array<FirstOrder, 3> after_ = Sections(coefs_.after);
 };
 
-// Clips at twice the sample rate, for less aliasing: at each sample, and halfway from the one before. It halves the level.
+// Clips at twice the sample rate, for less aliasing: at each sample, and halfway from the one before. It halves the
+// level.
 class OversampledClip {
  public:
   double Run(const TrqDspSim& dsp, double x, auto clip) {

@@ -11,7 +11,8 @@ namespace {
 
 constexpr SideCoefs kPan = {144, 147};
 constexpr ClipperCoefs kClipper = {167, 183, 189};
-constexpr ModDelayCoefs kSection = ModDelayAt({.line = kMfxRegion, .dry = 150, .filters = 211, .tapAddress = 14, .alignTrigger = 281});
+constexpr ModDelayCoefs kSection =
+    ModDelayAt({.line = kMfxRegion, .dry = 150, .filters = 211, .tapAddress = 14, .alignTrigger = 281});
 constexpr SideCoefs kLevels = {276, 277};
 
 class CDSP_mfx_oddsscfd final : public CInternalMfx<CDSP_mfx_oddsscfd> {
@@ -29,7 +30,8 @@ class CDSP_mfx_oddsscfd final : public CInternalMfx<CDSP_mfx_oddsscfd> {
 
 class CMfxODDSSCFD final : public ModDelayPrm {
  public:
-  CMfxODDSSCFD(const MfxSite& site, DriveKind kind, SectionMode mode) : ModDelayPrm(site, EMEFX_TYPE_ODSCHO), kind_(kind), mode_(mode) {}
+  CMfxODDSSCFD(const MfxSite& site, DriveKind kind, SectionMode mode)
+      : ModDelayPrm(site, EMEFX_TYPE_ODSCHO), kind_(kind), mode_(mode) {}
 
   void Setup() override {
     SelectProgram(MfxProgramId::kOddsscfd);

@@ -17,7 +17,8 @@ using filters::kEnhancerSensitivity;
 
 constexpr EnhancerCoefs kLeft = {SectionAt(165), SectionAt(177)};
 constexpr EnhancerCoefs kRight = {SectionAt(188), SectionAt(200)};
-constexpr ModDelayCoefs kSection = ModDelayAt({.line = kMfxRegion, .dry = 147, .filters = 215, .tapAddress = 14, .alignTrigger = 285});
+constexpr ModDelayCoefs kSection =
+    ModDelayAt({.line = kMfxRegion, .dry = 147, .filters = 215, .tapAddress = 14, .alignTrigger = 285});
 constexpr SideCoefs kLevels = {280, 281};
 
 // The gain of the plain enhancer, with a clip 22 dB lower.

@@ -1,4 +1,5 @@
-// The drives, amplifiers and dynamics. Each file holds an effect's words, its program, and then the types that set it up.
+// The drives, amplifiers and dynamics. Each file holds an effect's words, its program, and then the types that set it
+// up.
 #pragma once
 
 #include "effects/mfx/registry.h"

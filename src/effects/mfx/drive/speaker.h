@@ -23,10 +23,10 @@ struct SpeakerCoefs {
 
   // As WriteFilterSetByRate16() takes them.
   constexpr CoefList<38> List() const {
-    return Joined(tilt, firstRollOff.b0, firstRollOff.a1, firstRollOff.a2, secondRollOff.b0, microphone.b0, microphone.b2,
-                  microphone.a1, microphone.a2, cutFeedback, cutBandRate, cutLowRate, cutDamping, secondRollOff.a1,
-                  secondRollOff.a2, firstBiquad, secondBiquad, thirdBiquad, lineWord, tapWord, reflection.direct,
-                  reflection.reflected, reflection.send, level);
+    return Joined(tilt, firstRollOff.b0, firstRollOff.a1, firstRollOff.a2, secondRollOff.b0, microphone.b0,
+                  microphone.b2, microphone.a1, microphone.a2, cutFeedback, cutBandRate, cutLowRate, cutDamping,
+                  secondRollOff.a1, secondRollOff.a2, firstBiquad, secondBiquad, thirdBiquad, lineWord, tapWord,
+                  reflection.direct, reflection.reflected, reflection.send, level);
   }
 };
 
@@ -52,9 +52,11 @@ constexpr SpeakerCoefs SpeakerAt(int first, int line, int lineWord, int tapWord)
 
 class Speaker {
  public:
-  Speaker(TrqDspSim& dsp, const SpeakerCoefs& coefs, SectionValues dcBlocker) : dsp_(dsp), coefs_(coefs), dcValues_(dcBlocker) {
-    for (int index : {coefs.cutDamping, coefs.cutFeedback, coefs.cutBandRate, coefs.cutLowRate, coefs.position, coefs.level,
-                      coefs.microphone.b0, coefs.microphone.b2, coefs.microphone.a1, coefs.microphone.a2}) {
+  Speaker(TrqDspSim& dsp, const SpeakerCoefs& coefs, SectionValues dcBlocker)
+      : dsp_(dsp), coefs_(coefs), dcValues_(dcBlocker) {
+    for (int index :
+         {coefs.cutDamping, coefs.cutFeedback, coefs.cutBandRate, coefs.cutLowRate, coefs.position, coefs.level,
+          coefs.microphone.b0, coefs.microphone.b2, coefs.microphone.a1, coefs.microphone.a2}) {
       dsp.BindCoef(index);
     }
   }
@@ -82,7 +84,8 @@ class Speaker {
   // Unlike a Biquad's, its first feedback word is whole.
   double MicrophoneBand(double x) {
     const BiquadCoefs& words = coefs_.microphone;
-    const double y = coef(words.b0) * x + coef(words.b2) * inputs_[1] + coef(words.a1) * outputs_[0] + coef(words.a2) * outputs_[1];
+    const double y =
+        coef(words.b0) * x + coef(words.b2) * inputs_[1] + coef(words.a1) * outputs_[0] + coef(words.a2) * outputs_[1];
     inputs_ = {dsp_.Noisy(x), inputs_[0]};
     outputs_ = {dsp_.Noisy(y), outputs_[0]};
     return y;

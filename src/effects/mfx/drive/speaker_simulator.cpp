@@ -16,7 +16,9 @@ class CDSP_mfx_spsim final : public CInternalMfx<CDSP_mfx_spsim> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return mix_.Run(in, Saturate({left_.Run(in.left), right_.Run(in.right)})) * level_.Follow(); }
+  Stereo Tick(Stereo in) {
+    return mix_.Run(in, Saturate({left_.Run(in.left), right_.Run(in.right)})) * level_.Follow();
+  }
 
  private:
   Speaker left_{*this, kLeft, kDcBlocker};

@@ -21,8 +21,8 @@ constexpr SectionCoefs kToneHighPass = {210, 211, 209};
 constexpr CabinetCoefs kCabinet = CabinetAt(222);
 constexpr PannedOutputCoefs kOutput = {EqAt(254), {147, 150}, {262, 264}};
 
-constexpr CoefList<21> kFixedWords =
-    Joined(kOutputCut, kInputCut, kInputHighPass, kMiddleCut, kMiddleLowPass, kMiddleHighPass, kOutputLowPass, kToneGain, kToneHighPass);
+constexpr CoefList<21> kFixedWords = Joined(kOutputCut, kInputCut, kInputHighPass, kMiddleCut, kMiddleLowPass,
+                                            kMiddleHighPass, kOutputLowPass, kToneGain, kToneHighPass);
 
 class CDSP_mfx_glod final : public CInternalMfx<CDSP_mfx_glod> {
  public:

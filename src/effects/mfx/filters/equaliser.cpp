@@ -88,7 +88,8 @@ class CMfxSTEQPrm final : public CMfxPrm {
 
   void ApplyMid(const MidCoefs& channels, int frequency, int gain, int q) const {
     if (!Changed(frequency, gain, q)) return;
-    for (const PeakCoefs& band : channels) dsp().WriteFilterSetByRate(band.List(), Value(frequency), Value(gain), Value(q));
+    for (const PeakCoefs& band : channels)
+      dsp().WriteFilterSetByRate(band.List(), Value(frequency), Value(gain), Value(q));
   }
 
   void WriteDestination(int destination, int value) override {

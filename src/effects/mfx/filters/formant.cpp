@@ -34,7 +34,7 @@ constexpr int kUpperFrequency = 252;
 constexpr int kUpperDamping = 254;
 constexpr int kUpperBandWeight = 283;
 constexpr int kUpperHighWeight = 285;
-constexpr CoefList<8> kFirstVowel = {kLowerFrequency, kLowerDamping, kLowerLowWeight, kLowerBandWeight,
+constexpr CoefList<8> kFirstVowel = {kLowerFrequency, kLowerDamping, kLowerLowWeight,  kLowerBandWeight,
                                      kUpperFrequency, kUpperDamping, kUpperBandWeight, kUpperHighWeight};
 constexpr CoefList<8> kSecondVowel = Shifted(kFirstVowel, 1);
 
@@ -54,7 +54,8 @@ struct Resonator {
 class CDSP_mfx_formant final : public CInternalMfx<CDSP_mfx_formant> {
  public:
   explicit CDSP_mfx_formant(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kCleanWeight, kDrivenWeight, kHoldOffset, kSwingBias, kDepth, kManual, kPhaseBias}) BindCoef(index);
+    for (int index : {kCleanWeight, kDrivenWeight, kHoldOffset, kSwingBias, kDepth, kManual, kPhaseBias})
+      BindCoef(index);
     for (const CoefList<8>& vowel : {kFirstVowel, kSecondVowel}) {
       for (int index : vowel) BindCoef(index);
     }

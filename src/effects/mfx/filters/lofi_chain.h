@@ -27,7 +27,10 @@ struct LofiCoefs {
 class LofiChain {
  public:
   LofiChain(TrqDspSim& dsp, const LofiCoefs& coefs)
-      : half_(dsp.half()), reload_(dsp.BindCoef(coefs.holdReload, 0.25)), left_(dsp, coefs.left), right_(dsp, coefs.right) {}
+      : half_(dsp.half()),
+        reload_(dsp.BindCoef(coefs.holdReload, 0.25)),
+        left_(dsp, coefs.left),
+        right_(dsp, coefs.right) {}
 
   Stereo Run(Stereo x) {
     const Stereo coarse = {left_.Shorten(x.left), right_.Shorten(x.right)};

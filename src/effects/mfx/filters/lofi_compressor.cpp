@@ -59,7 +59,8 @@ class GainControl {
 
 class Channel {
  public:
-  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs), preFilter_(dsp, coefs.preFilter, kClosedSection) {
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
+      : dsp_(dsp), coefs_(coefs), preFilter_(dsp, coefs.preFilter, kClosedSection) {
     for (int index : {coefs.tapGain, coefs.makeUp, coefs.compressedWeight, coefs.plainWeight}) dsp.BindCoef(index);
     dsp.BindAddress(coefs.tapWord, coefs.line + 44);
   }
@@ -111,7 +112,8 @@ class CMfxLFCOMPPrm final : public LofiPrm {
     dsp().LoadAddressWords({{kLeft.lineWord, kLeft.line}, {kRight.lineWord, kRight.line}});
     SelectProgram(MfxProgramId::kLfcomp);
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteRateRowWithAddresses({kSmoothingGain, kSmoothingPole, kSmoothingPole, channel.lineWord, channel.tapWord, channel.longTapWord});
+      dsp().WriteRateRowWithAddresses(
+          {kSmoothingGain, kSmoothingPole, kSmoothingPole, channel.lineWord, channel.tapWord, channel.longTapWord});
       dsp().WriteCoefExpCurveC(channel.tapGain, 100);
     }
     dsp().WriteCoefFromShiftedTable(kRelease, 72);

@@ -35,7 +35,8 @@ constexpr StereoEqCoefs kOutputEq = StereoEqAt(326);
 
 class Source {
  public:
-  Source(TrqDspSim& dsp, const SourceCoefs& coefs) : level_(dsp, coefs.level), lowPass_(dsp, coefs.lowPass, kOpenSection) {}
+  Source(TrqDspSim& dsp, const SourceCoefs& coefs)
+      : level_(dsp, coefs.level), lowPass_(dsp, coefs.lowPass, kOpenSection) {}
 
   double Run(double x) { return level_.Follow() * lowPass_.Run(x); }
 
@@ -102,8 +103,10 @@ class CMfxLFNOIZPrm final : public LofiPrm {
 
   void ApplyChanges() override {
     ApplyLofi(kLofi, EMEFX_LFNOIZ_LOFI_TYPE, EMEFX_LFNOIZ_FIL_TYPE, EMEFX_LFNOIZ_CUTOFF);
-    if (Changed(EMEFX_LFNOIZ_W_P_TYPE)) dsp().WriteCoefSwitchPair(kPulsingHiss, kSteadyHiss, Value(EMEFX_LFNOIZ_W_P_TYPE) != 0);
-    if (Changed(EMEFX_LFNOIZ_DISC_TYPE)) dsp().WriteRateCoefWithFlag({kDiscRate, kStrayClicks}, Value(EMEFX_LFNOIZ_DISC_TYPE));
+    if (Changed(EMEFX_LFNOIZ_W_P_TYPE))
+      dsp().WriteCoefSwitchPair(kPulsingHiss, kSteadyHiss, Value(EMEFX_LFNOIZ_W_P_TYPE) != 0);
+    if (Changed(EMEFX_LFNOIZ_DISC_TYPE))
+      dsp().WriteRateCoefWithFlag({kDiscRate, kStrayClicks}, Value(EMEFX_LFNOIZ_DISC_TYPE));
     if (Changed(EMEFX_LFNOIZ_HUM_TYPE)) dsp().WriteRateCoefChoice(kHumRate, Value(EMEFX_LFNOIZ_HUM_TYPE));
     ApplyLowPass(EMEFX_LFNOIZ_W_P_LPF, kHiss);
     ApplyLowPass(EMEFX_LFNOIZ_DISC_LPF, kDisc);

@@ -113,7 +113,8 @@ class CDSP_mfx_stepfil final : public CInternalMfx<CDSP_mfx_stepfil> {
   void EndBlock() { steps_.EndBlock(); }
 
  private:
-  StepSequencer steps_{*this, kSteps, {0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1}};
+  StepSequencer steps_{
+      *this, kSteps, {0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1}};
   StereoFilter filter_{*this, kSteppedFilter};
 };
 

@@ -31,8 +31,10 @@ struct HalfCoefs {
   SectionCoefs lowPass, highPass;
 };
 
-constexpr HalfCoefs kFirst = {{10240, 1415}, {14336, 4075}, {18432, 2343}, {22528, 6739}, SectionAt(212), SectionAt(215)};
-constexpr HalfCoefs kSecond = {{30720, 1581}, {34816, 4549}, {43008, 2250}, {47104, 6479}, SectionAt(236), SectionAt(239)};
+constexpr HalfCoefs kFirst = {{10240, 1415}, {14336, 4075},  {18432, 2343},
+                              {22528, 6739}, SectionAt(212), SectionAt(215)};
+constexpr HalfCoefs kSecond = {{30720, 1581}, {34816, 4549},  {43008, 2250},
+                               {47104, 6479}, SectionAt(236), SectionAt(239)};
 
 // A band-pass whose output, times the gain, is added to its input.
 struct LidBandCoefs {
@@ -57,7 +59,9 @@ struct ChannelCoefs {
 };
 
 constexpr ChannelCoefs ChannelAt(const std::array<int, 7>& taps, int balance, int lid, int eq) {
-  const auto band = [](int first) { return LidBandCoefs{{first + 1, kNoCoef, first, first + 2, first + 3}, first + 5}; };
+  const auto band = [](int first) {
+    return LidBandCoefs{{first + 1, kNoCoef, first, first + 2, first + 3}, first + 5};
+  };
   return {taps, balance, balance + 1, lid, band(lid + 1), band(lid + 7), EqAt(eq), PeakAt(eq + 6), eq + 18};
 }
 
@@ -68,7 +72,8 @@ constexpr ChannelCoefs kRight = ChannelAt({16471, 25138, 35350, 47877, 38829, 28
 class Channel {
  public:
   Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs) {
-    for (int index : {coefs.dry, coefs.wet, coefs.lidHighPass, coefs.lidLow.gain, coefs.lidHigh.gain, coefs.level}) dsp.BindCoef(index);
+    for (int index : {coefs.dry, coefs.wet, coefs.lidHighPass, coefs.lidLow.gain, coefs.lidHigh.gain, coefs.level})
+      dsp.BindCoef(index);
   }
 
   double Run(double dry, double lidGain) {
@@ -169,7 +174,13 @@ constexpr Table<6, Words<11>> kLids = {{{
     {964, 936, -936, 31776, -30896, 28956, 12516, -12516, 19260, -7736, -21140},
 }}};
 
-constexpr Table<128> kDamperCurve = {{0, 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 8, 8, 9, 10, 11, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26, 27, 29, 30, 31, 33, 34, 35, 37, 38, 40, 41, 43, 45, 46, 48, 50, 51, 53, 55, 57, 59, 61, 63, 65, 67, 69, 72, 74, 77, 79, 82, 85, 87, 90, 94, 97, 100, 103, 107, 111, 115, 119, 123, 127, 131, 136, 141, 146, 151, 156, 162, 167, 173, 179, 185, 192, 198, 205, 212, 219, 227, 234, 242, 250, 258, 266, 275, 283, 292, 301, 311, 320, 330, 340, 350, 360, 371, 381, 392, 403, 414, 426, 437, 449, 461, 473, 486, 498, 511}};
+constexpr Table<128> kDamperCurve = {
+    {0,   0,   0,   0,   1,   1,   1,   2,   2,   2,   3,   3,   4,   4,   5,   5,   6,   6,   7,   8,   8,   9,
+     10,  11,  11,  12,  13,  14,  15,  16,  17,  18,  19,  20,  21,  22,  24,  25,  26,  27,  29,  30,  31,  33,
+     34,  35,  37,  38,  40,  41,  43,  45,  46,  48,  50,  51,  53,  55,  57,  59,  61,  63,  65,  67,  69,  72,
+     74,  77,  79,  82,  85,  87,  90,  94,  97,  100, 103, 107, 111, 115, 119, 123, 127, 131, 136, 141, 146, 151,
+     156, 162, 167, 173, 179, 185, 192, 198, 205, 212, 219, 227, 234, 242, 250, 258, 266, 275, 283, 292, 301, 311,
+     320, 330, 340, 350, 360, 371, 381, 392, 403, 414, 426, 437, 449, 461, 473, 486, 498, 511}};
 
 class CMfxSYMRESO2Prm final : public CMfxPrm {
  public:
@@ -236,7 +247,9 @@ class CMfxSYMRESO2Prm final : public CMfxPrm {
   }
 
   // The last quarter of the range is the steepest.
-  void SetDepth(int depth) const { dsp().WriteCoefScaled256(kDepth, depth < 96 ? depth * 68 / 96 : 68 + (depth - 96) * 59 / 31); }
+  void SetDepth(int depth) const {
+    dsp().WriteCoefScaled256(kDepth, depth < 96 ? depth * 68 / 96 : 68 + (depth - 96) * 59 / 31);
+  }
 
   // The first half of the pedal's travel frees the strings, and the rest mostly lengthens their ring.
   void SetDamp(int pedal) const {

@@ -57,7 +57,8 @@ class CMfxSPECTPrm final : public CMfxPrm {
       const int gain = EMEFX_SPECT_BAND1 + band;
       if (!Changed(gain, EMEFX_SPECT_WIDTH)) continue;
       for (int channel : {kLeftBands, kRightBands}) {
-        dsp().WriteFilterSetByRate(BandAt(channel, band).List(), kFrequencySteps[band], Value(gain), Value(EMEFX_SPECT_WIDTH));
+        dsp().WriteFilterSetByRate(BandAt(channel, band).List(), kFrequencySteps[band], Value(gain),
+                                   Value(EMEFX_SPECT_WIDTH));
       }
     }
     UpdateDestination(kToLevel);

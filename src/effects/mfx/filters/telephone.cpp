@@ -74,8 +74,10 @@ class CDSP_mfx_telfil final : public CInternalMfx<CDSP_mfx_telfil> {
 };
 
 // By quality: from 730 to 860 Hz at the worst, from 310 Hz to 4.3 kHz at the best.
-constexpr Table<16> kLowEdges = {{3406, 3219, 3042, 2877, 2720, 2568, 2428, 2293, 2167, 2045, 1932, 1828, 1728, 1632, 1541, 1454}};
-constexpr Table<16> kHighEdges = {{4031, 4507, 5036, 5629, 6283, 7011, 7821, 8714, 9702, 10792, 11991, 13314, 14764, 16349, 18084, 19975}};
+constexpr Table<16> kLowEdges = {
+    {3406, 3219, 3042, 2877, 2720, 2568, 2428, 2293, 2167, 2045, 1932, 1828, 1728, 1632, 1541, 1454}};
+constexpr Table<16> kHighEdges = {
+    {4031, 4507, 5036, 5629, 6283, 7011, 7821, 8714, 9702, 10792, 11991, 13314, 14764, 16349, 18084, 19975}};
 
 class CMfxTELFILPrm final : public CMfxPrm {
  public:

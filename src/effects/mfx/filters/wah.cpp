@@ -60,8 +60,9 @@ class Channel {
  public:
   Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
       : dsp_(dsp), coefs_(coefs), glide_(dsp, {coefs.glideGain, 0}, {coefs.glidePole, 0}) {
-    for (int index : {coefs.depth, coefs.touchWeight, coefs.lfoWeight, coefs.offset, coefs.frequencyScale,
-                      coefs.dampingBase, coefs.dampingSlope, coefs.dampingScale, coefs.feedback, coefs.lowWeight, coefs.bandWeight}) {
+    for (int index :
+         {coefs.depth, coefs.touchWeight, coefs.lfoWeight, coefs.offset, coefs.frequencyScale, coefs.dampingBase,
+          coefs.dampingSlope, coefs.dampingScale, coefs.feedback, coefs.lowWeight, coefs.bandWeight}) {
       dsp.BindCoef(index);
     }
   }
@@ -135,7 +136,8 @@ class CMfxWAHPrm final : public CMfxPrm {
   void Setup() override {
     SelectProgram(MfxProgramId::kWah);
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteFixedCoefSet9(Joined(kFirstDetector, kSecondDetector, channel.glideGain, channel.glidePole, channel.frequencyScale));
+      dsp().WriteFixedCoefSet9(
+          Joined(kFirstDetector, kSecondDetector, channel.glideGain, channel.glidePole, channel.frequencyScale));
     }
     BindDestination(kToManual, EMEFX_WAH_MANUAL);
     BindDestination(kToSensitivity, EMEFX_WAH_SENS);
@@ -171,14 +173,16 @@ class CMfxWAHPrm final : public CMfxPrm {
   void WriteMode() const {
     const ScopedMute mute = Mute();
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteFourWaySwitch({channel.bandWeight, channel.lowWeight, channel.dampingSlope, channel.dampingBase}, Value(EMEFX_WAH_MODE));
+      dsp().WriteFourWaySwitch({channel.bandWeight, channel.lowWeight, channel.dampingSlope, channel.dampingBase},
+                               Value(EMEFX_WAH_MODE));
     }
     timing().WaitDspSettleMs(100);
   }
 
   void WritePeak() const {
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteSwitchedPairFromTable(channel.dampingScale, channel.feedback, Value(EMEFX_WAH_MODE), Value(EMEFX_WAH_PEAK));
+      dsp().WriteSwitchedPairFromTable(channel.dampingScale, channel.feedback, Value(EMEFX_WAH_MODE),
+                                       Value(EMEFX_WAH_PEAK));
     }
   }
 
