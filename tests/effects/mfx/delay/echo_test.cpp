@@ -8,12 +8,13 @@ constexpr int kHalfFeedback = 74;
 // Sets the delay time whose sync switch is `sync`.
 void SetFreeTime(MfxRig& rig, int sync, int milliseconds) { rig.Set({{sync, 0}, {sync + 1, milliseconds}}); }
 
-double LargestStep(Samples samples) {
-  return MaxDifference(samples.first(samples.size() - 1), samples.subspan(1));
-}
+double LargestStep(Samples samples) { return MaxDifference(samples.first(samples.size() - 1), samples.subspan(1)); }
 
 TEST(Delays, StereoDelayRepeatsOnTimeStraightOrCrossed) {
-  MfxRig rig(EMEFX_TYPE_STDLY, {{EMEFX_STDLY_FBK, kHalfFeedback}, {EMEFX_STDLY_HF_DAMP, kNoDamping}, {EMEFX_STDLY_PHS_L, 1}, {EMEFX_STDLY_BAL, 50}});
+  MfxRig rig(EMEFX_TYPE_STDLY, {{EMEFX_STDLY_FBK, kHalfFeedback},
+                                {EMEFX_STDLY_HF_DAMP, kNoDamping},
+                                {EMEFX_STDLY_PHS_L, 1},
+                                {EMEFX_STDLY_BAL, 50}});
   SetFreeTime(rig, EMEFX_STDLY_DLY_L_SYNC, 100);
   SetFreeTime(rig, EMEFX_STDLY_DLY_R_SYNC, 120);
   StereoSignal out = Response(rig, 0.31);
@@ -28,7 +29,10 @@ TEST(Delays, StereoDelayRepeatsOnTimeStraightOrCrossed) {
 }
 
 TEST(Delays, LongDelayComesASampleEarlyAndFollowsTheTempoUpToItsLimit) {
-  MfxRig rig(EMEFX_TYPE_MONODLY, {{EMEFX_MONODLY_FBK, kNoFeedback}, {EMEFX_MONODLY_HF_DAMP, kNoDamping}, {EMEFX_MONODLY_PAN, 127}, {EMEFX_MONODLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_MONODLY, {{EMEFX_MONODLY_FBK, kNoFeedback},
+                                  {EMEFX_MONODLY_HF_DAMP, kNoDamping},
+                                  {EMEFX_MONODLY_PAN, 127},
+                                  {EMEFX_MONODLY_BAL, kEffectOnly}});
   SetFreeTime(rig, EMEFX_MONODLY_DLY_SYNC, 100);
   const StereoSignal out = Response(rig, 3);
   ExpectEchoes(out.left, {});
@@ -42,7 +46,8 @@ TEST(Delays, LongDelayComesASampleEarlyAndFollowsTheTempoUpToItsLimit) {
 }
 
 TEST(Delays, ANewTimeFadesInAndDampingDullsTheEcho) {
-  MfxRig rig(EMEFX_TYPE_STDLY, {{EMEFX_STDLY_FBK, kNoFeedback}, {EMEFX_STDLY_HF_DAMP, kNoDamping}, {EMEFX_STDLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_STDLY,
+             {{EMEFX_STDLY_FBK, kNoFeedback}, {EMEFX_STDLY_HF_DAMP, kNoDamping}, {EMEFX_STDLY_BAL, kEffectOnly}});
   SetFreeTime(rig, EMEFX_STDLY_DLY_L_SYNC, 20);
   const Signal tone = Sine(kEngineRate / 320, 0.25, 6400 / kEngineRate);
   Signal out = rig.Run(tone).left;
@@ -58,8 +63,12 @@ TEST(Delays, ANewTimeFadesInAndDampingDullsTheEcho) {
 }
 
 TEST(Delays, SerialDelayEchoesAtBothTimesAndAtTheirSum) {
-  MfxRig rig(EMEFX_TYPE_DLYSDLY, {{EMEFX_DLYSDLY_DLY1_FBK, kNoFeedback}, {EMEFX_DLYSDLY_DLY1_HF_DAMP, kNoDamping}, {EMEFX_DLYSDLY_DLY2_FBK, kHalfFeedback},
-              {EMEFX_DLYSDLY_DLY2_HF_DAMP, kNoDamping}, {EMEFX_DLYSDLY_PAN, 0}, {EMEFX_DLYSDLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_DLYSDLY, {{EMEFX_DLYSDLY_DLY1_FBK, kNoFeedback},
+                                  {EMEFX_DLYSDLY_DLY1_HF_DAMP, kNoDamping},
+                                  {EMEFX_DLYSDLY_DLY2_FBK, kHalfFeedback},
+                                  {EMEFX_DLYSDLY_DLY2_HF_DAMP, kNoDamping},
+                                  {EMEFX_DLYSDLY_PAN, 0},
+                                  {EMEFX_DLYSDLY_BAL, kEffectOnly}});
   SetFreeTime(rig, EMEFX_DLYSDLY_DLY1_SYNC, 30);
   SetFreeTime(rig, EMEFX_DLYSDLY_DLY2_SYNC, 100);
   ExpectEchoes(Response(rig, 0.21).left, {{1322, 1}, {4409, 1}, {5731, 1}, {8819, 0.5}});
@@ -67,7 +76,11 @@ TEST(Delays, SerialDelayEchoesAtBothTimesAndAtTheirSum) {
 
 // A triangle that moves the tap by 2188 samples in each half second bends the pitch by a tenth, down and then up.
 TEST(Delays, ModulatedDelayBendsTheSidesApart) {
-  MfxRig rig(EMEFX_TYPE_MODDLY, {{EMEFX_MODDLY_FBK, kNoFeedback}, {EMEFX_MODDLY_RATE_HZ, 20}, {EMEFX_MODDLY_DEPTH, 127}, {EMEFX_MODDLY_PHS, 90}, {EMEFX_MODDLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_MODDLY, {{EMEFX_MODDLY_FBK, kNoFeedback},
+                                 {EMEFX_MODDLY_RATE_HZ, 20},
+                                 {EMEFX_MODDLY_DEPTH, 127},
+                                 {EMEFX_MODDLY_PHS, 90},
+                                 {EMEFX_MODDLY_BAL, kEffectOnly}});
   SetFreeTime(rig, EMEFX_MODDLY_DLY_L_SYNC, 10);
   SetFreeTime(rig, EMEFX_MODDLY_DLY_R_SYNC, 10);
   const StereoSignal out = rig.Run(Sine(1000, 0.25, 1));
@@ -77,7 +90,9 @@ TEST(Delays, ModulatedDelayBendsTheSidesApart) {
 }
 
 TEST(Delays, TapsLandOnTheirSides) {
-  MfxRig three(EMEFX_TYPE_TRIDLY, {{EMEFX_TRIDLY_FBK, kHalfFeedback}, {EMEFX_TRIDLY_HF_DAMP, kNoDamping}, {EMEFX_TRIDLY_BAL, kEffectOnly}});
+  MfxRig three(
+      EMEFX_TYPE_TRIDLY,
+      {{EMEFX_TRIDLY_FBK, kHalfFeedback}, {EMEFX_TRIDLY_HF_DAMP, kNoDamping}, {EMEFX_TRIDLY_BAL, kEffectOnly}});
   SetFreeTime(three, EMEFX_TRIDLY_DLY_L_SYNC, 10);
   SetFreeTime(three, EMEFX_TRIDLY_DLY_R_SYNC, 20);
   SetFreeTime(three, EMEFX_TRIDLY_DLY_C_SYNC, 100);
@@ -85,8 +100,11 @@ TEST(Delays, TapsLandOnTheirSides) {
   ExpectEchoes(out.left, {{440, 0.5}, {4409, 0.5}, {4850, 0.25}});
   ExpectEchoes(out.right, {{881, 0.5}, {4409, 0.5}, {5291, 0.25}});
 
-  MfxRig four(EMEFX_TYPE_QUADDLY, {{EMEFX_QUADDLY_FBK, kNoFeedback}, {EMEFX_QUADDLY_HF_DAMP, kNoDamping}, {EMEFX_QUADDLY_BAL, kEffectOnly}});
-  MfxRig panned(EMEFX_TYPE_MTDLY, {{EMEFX_MTDLY_FBK, kNoFeedback}, {EMEFX_MTDLY_HF_DAMP, kNoDamping}, {EMEFX_MTDLY_BAL, kEffectOnly}});
+  MfxRig four(
+      EMEFX_TYPE_QUADDLY,
+      {{EMEFX_QUADDLY_FBK, kNoFeedback}, {EMEFX_QUADDLY_HF_DAMP, kNoDamping}, {EMEFX_QUADDLY_BAL, kEffectOnly}});
+  MfxRig panned(EMEFX_TYPE_MTDLY,
+                {{EMEFX_MTDLY_FBK, kNoFeedback}, {EMEFX_MTDLY_HF_DAMP, kNoDamping}, {EMEFX_MTDLY_BAL, kEffectOnly}});
   for (int tap = 0; tap < 4; ++tap) {
     SetFreeTime(four, EMEFX_QUADDLY_DLY1_SYNC + 3 * tap, 10 * (tap + 1));
     SetFreeTime(panned, EMEFX_MTDLY_DLY1_SYNC + 3 * tap, 10 * (tap + 1));
@@ -107,9 +125,17 @@ TEST(Delays, ReverseDelayTurnsTimeRoundOnceTheInputIsLoudEnough) {
   pulses[0] = 0.05F;
   pulses[2000] = 0.05F;
   pulses[3000] = -0.04F;
-  MfxRig rig(EMEFX_TYPE_RVSDLY, {{EMEFX_RVSDLY_THRESHOLD, 127}, {EMEFX_RVSDLY_DLYR_FBK, kNoFeedback}, {EMEFX_RVSDLY_DLYR_HF_DAMP, kNoDamping}, {EMEFX_RVSDLY_DLYR_PAN, 0},
-              {EMEFX_RVSDLY_DLYR_LVL, 127}, {EMEFX_RVSDLY_DLY1_PAN, 127}, {EMEFX_RVSDLY_DLY1_LVL, 127}, {EMEFX_RVSDLY_DLY2_LVL, 0}, {EMEFX_RVSDLY_DLY3_FBK, kNoFeedback},
-              {EMEFX_RVSDLY_DLY_HF_DAMP, kNoDamping}, {EMEFX_RVSDLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_RVSDLY, {{EMEFX_RVSDLY_THRESHOLD, 127},
+                                 {EMEFX_RVSDLY_DLYR_FBK, kNoFeedback},
+                                 {EMEFX_RVSDLY_DLYR_HF_DAMP, kNoDamping},
+                                 {EMEFX_RVSDLY_DLYR_PAN, 0},
+                                 {EMEFX_RVSDLY_DLYR_LVL, 127},
+                                 {EMEFX_RVSDLY_DLY1_PAN, 127},
+                                 {EMEFX_RVSDLY_DLY1_LVL, 127},
+                                 {EMEFX_RVSDLY_DLY2_LVL, 0},
+                                 {EMEFX_RVSDLY_DLY3_FBK, kNoFeedback},
+                                 {EMEFX_RVSDLY_DLY_HF_DAMP, kNoDamping},
+                                 {EMEFX_RVSDLY_BAL, kEffectOnly}});
   SetFreeTime(rig, EMEFX_RVSDLY_DLYR_SYNC, 200);
   SetFreeTime(rig, EMEFX_RVSDLY_DLY1_SYNC, 300);
   rig.Settle();
@@ -123,13 +149,23 @@ TEST(Delays, ReverseDelayTurnsTimeRoundOnceTheInputIsLoudEnough) {
 }
 
 TEST(Delays, GlidingDelaysStartOnTheirTime) {
-  MfxRig shuffle(EMEFX_TYPE_SFDLY, {{EMEFX_SFDLY_DLY_SYNC, 1}, {EMEFX_SFDLY_DLY_NOTE, kQuarterNote}, {EMEFX_SFDLY_SHUFFLE, 60}, {EMEFX_SFDLY_ACCEL, 0},
-                  {EMEFX_SFDLY_FBK, kHalfFeedback}, {EMEFX_SFDLY_HF_DAMP, kNoDamping}, {EMEFX_SFDLY_PAN_A, 0}, {EMEFX_SFDLY_PAN_B, 127}, {EMEFX_SFDLY_BAL, kEffectOnly}});
+  MfxRig shuffle(EMEFX_TYPE_SFDLY, {{EMEFX_SFDLY_DLY_SYNC, 1},
+                                    {EMEFX_SFDLY_DLY_NOTE, kQuarterNote},
+                                    {EMEFX_SFDLY_SHUFFLE, 60},
+                                    {EMEFX_SFDLY_ACCEL, 0},
+                                    {EMEFX_SFDLY_FBK, kHalfFeedback},
+                                    {EMEFX_SFDLY_HF_DAMP, kNoDamping},
+                                    {EMEFX_SFDLY_PAN_A, 0},
+                                    {EMEFX_SFDLY_PAN_B, 127},
+                                    {EMEFX_SFDLY_BAL, kEffectOnly}});
   StereoSignal out = Response(shuffle, 1.1);
   ExpectEchoes(out.left, {{22052, 1}, {44105, 0.5}});
   ExpectEchoes(out.right, {{13232, 1}, {35285, 0.5}});
 
-  MfxRig stereo(EMEFX_TYPE_STTMDLY, {{EMEFX_STTMDLY_DLY_SYNC, 0}, {EMEFX_STTMDLY_DLY_MSEC, 1300}, {EMEFX_STTMDLY_HF_DAMP, kNoDamping}, {EMEFX_STTMDLY_BAL, kEffectOnly}});
+  MfxRig stereo(EMEFX_TYPE_STTMDLY, {{EMEFX_STTMDLY_DLY_SYNC, 0},
+                                     {EMEFX_STTMDLY_DLY_MSEC, 1300},
+                                     {EMEFX_STTMDLY_HF_DAMP, kNoDamping},
+                                     {EMEFX_STTMDLY_BAL, kEffectOnly}});
   out = Response(stereo, 1.4, 1, -0.5);
   ExpectEchoes(out.left, {{57332, 1}});
   ExpectEchoes(out.right, {{57332, -0.5}});
@@ -137,7 +173,11 @@ TEST(Delays, GlidingDelaysStartOnTheirTime) {
 
 // At acceleration 9 the time covers 232 / 2^23 of what is left in each sample, and the pitch falls by as much.
 TEST(Delays, AControlMakesTheTimeGlideAndBendsThePitch) {
-  MfxRig rig(EMEFX_TYPE_TMDLY, {{EMEFX_TMDLY_DLY_SYNC, 0}, {EMEFX_TMDLY_DLY_MSEC, 100}, {EMEFX_TMDLY_ACCEL, 9}, {EMEFX_TMDLY_FBK, kNoFeedback}, {EMEFX_TMDLY_BAL, kEffectOnly}});
+  MfxRig rig(EMEFX_TYPE_TMDLY, {{EMEFX_TMDLY_DLY_SYNC, 0},
+                                {EMEFX_TMDLY_DLY_MSEC, 100},
+                                {EMEFX_TMDLY_ACCEL, 9},
+                                {EMEFX_TMDLY_FBK, kNoFeedback},
+                                {EMEFX_TMDLY_BAL, kEffectOnly}});
   rig.Assign(0, 1);
   const Signal tone = Sine(kEngineRate / 32, 0.25, 9600 / kEngineRate);
   rig.Run(tone);

@@ -7,15 +7,24 @@ namespace {
 class TapeRig : public MfxRig {
  public:
   TapeRig(int heads, int speed)
-      : MfxRig(EMEFX_TYPE_VQ514, {{EMEFX_VQ514_MODE, heads}, {EMEFX_VQ514_RP_RATE, speed}, {EMEFX_VQ514_INTENS, 0}, {EMEFX_VQ514_PAN_S, 0}, {EMEFX_VQ514_PAN_M, 0},
-                {EMEFX_VQ514_PAN_L, 0}, {EMEFX_VQ514_DIST, 0}, {EMEFX_VQ514_WF_DEPTH, 0}, {EMEFX_VQ514_ECHO_LEV, 127}, {EMEFX_VQ514_DIRECT_LEV, 0}}) {}
+      : MfxRig(EMEFX_TYPE_VQ514, {{EMEFX_VQ514_MODE, heads},
+                                  {EMEFX_VQ514_RP_RATE, speed},
+                                  {EMEFX_VQ514_INTENS, 0},
+                                  {EMEFX_VQ514_PAN_S, 0},
+                                  {EMEFX_VQ514_PAN_M, 0},
+                                  {EMEFX_VQ514_PAN_L, 0},
+                                  {EMEFX_VQ514_DIST, 0},
+                                  {EMEFX_VQ514_WF_DEPTH, 0},
+                                  {EMEFX_VQ514_ECHO_LEV, 127},
+                                  {EMEFX_VQ514_DIRECT_LEV, 0}}) {}
 };
 
 TEST(TapeEcho, EachHeadLiesAtItsDistanceForTheSpeed) {
   struct Case {
     int head, speed, samples;
   };
-  for (const auto& [head, speed, samples] : {Case{0, 127, 2716}, {1, 127, 5432}, {2, 127, 7946}, {0, 0, 6501}, {1, 0, 13024}, {2, 0, 19362}}) {
+  for (const auto& [head, speed, samples] :
+       {Case{0, 127, 2716}, {1, 127, 5432}, {2, 127, 7946}, {0, 0, 6501}, {1, 0, 13024}, {2, 0, 19362}}) {
     TapeRig rig(head, speed);
     EXPECT_NEAR(Onset(Response(rig, 0.5).left), samples, 1) << head << " " << speed;
   }
