@@ -22,6 +22,7 @@ void CVedoDomain::Start() {
   // The hub serves its clients in this order: parameters, sound, effects.
   scheduler.SetLockMask(TaskBit(Task::kMidiReceive) | TaskBit(Task::kParameter) | TaskBit(Task::kSound));
   paramTask_.StartParamTask();
+  soundTask_.StartSoundTask(hub_);
   effectTask_.StartEffectTask();
 
   scheduler.SetLockMask(TaskBit(Task::kParameter));
@@ -38,9 +39,11 @@ void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) 
   kernel_.worker.WaitForFlagPickup();
   const std::lock_guard lock(kernel_.worker.domainLock());
 
+  soundTask_.StepClock();
   const EngineTime::Due due = kernel_.time.Advance();
   paramTask_.exchange().requests().Resume();
   if (due.tenMs) effectTask_.Service();
+  soundTask_.RunTimers(due);
 
   buses_.Clear();
   chip_.RenderVoiceBlock();
@@ -72,6 +75,9 @@ void CVedoDomain::UpdateMidiMode() {
   hub_.BroadcastToClients({{status::kPortEvent, port_event::kModeChange, 0, kMidiInPort}});
 }
 
-void CVedoDomain::TickEngineClock() { effectTask_.Tick(); }
+void CVedoDomain::TickEngineClock() {
+  soundTask_.ExternalTick();
+  effectTask_.Tick();
+}
 
 }  // namespace qvl

@@ -12,6 +12,7 @@
 #include "engine/midi/midi_in.h"
 #include "engine/mix_buses.h"
 #include "engine/parts/param_task.h"
+#include "engine/voice/sound_task.h"
 #include "engine/wave_gen.h"
 #include "wavechip/chip.h"
 
@@ -40,6 +41,7 @@ class CVedoDomain final : private TaskBody {
   EditContext& context() { return context_; }
   const ParameterMemory& memory() const { return context_.memory; }
   Parts& parts() { return parts_; }
+  const voice::CSoundTask& sound() const { return soundTask_; }
   CEffectTask& effects() { return effectTask_; }
 
  private:
@@ -62,6 +64,7 @@ class CVedoDomain final : private TaskBody {
   Parts parts_{context_};
   CParamTask paramTask_{kernel_, context_, parts_};
   CEffectTask effectTask_{kernel_, hub_, context_.memory, parts_};
+  voice::CSoundTask soundTask_{kernel_, context_.memory, parts_, waves_, chip_, effectTask_};
   CVedoPrmInterface automation_{kernel_.worker, context_, parts_};
 };
 

@@ -1,0 +1,80 @@
+// A part turns the notes of its channel into voices. The slot lasts as long as the engine; the assigner in it changes
+// with the kind of sound. Domain lock.
+#pragma once
+
+#include <ranges>
+
+#include "engine/voice/assign/voice_context.h"
+#include "engine/voice/servers/part_servers.h"
+
+namespace qvl::voice {
+
+// The parts of a performance, then the two of patch mode.
+inline constexpr int kFirstPatchModeSlot = kMaxParts;
+inline constexpr int kPartSlotCount = kFirstPatchModeSlot + PartCountOf(sound_mode::kPatch);
+
+// As it stands, the assigner of a part without a sound.
+class CASGNPart {
+ public:
+  CASGNPart(VoiceContext& context, PartSlot& slot) : context_(context), slot_(slot) {}
+  virtual ~CASGNPart() = default;
+
+  // The channel has recorded the note. Voices get their key-off from the channel, after NoteOff.
+  virtual void NoteOn(ChannelNoteState& /*channel*/, int /*key*/) {}
+  virtual void NoteOff(ChannelNoteState& /*channel*/) {}
+
+  // The sound, the part or the system has been edited; the system's key shift has changed.
+  virtual void ReloadPartVoices() {}
+  virtual void RefreshVoicesPitch() {}
+
+  // The sound has been replaced. Its notes are cut unless they are to be kept.
+  void ReleasePartVoices(bool keep);
+
+ protected:
+  auto Voices() const {
+    return context_.pool.active() | std::views::filter([this](CASGNVoice* voice) { return &voice->part() == &slot_; });
+  }
+
+  // Those that are not orphans. This assigner made them all, so it knows their class.
+  template <typename Voice>
+  auto OwnVoices() const {
+    return Voices() | std::views::filter([](CASGNVoice* voice) { return !voice->IsOrphan(); }) |
+           std::views::transform([](CASGNVoice* voice) { return static_cast<Voice*>(voice); });
+  }
+
+  void CutPartVoices();
+  // Cuts the held notes of a key, and tells whether there were any.
+  bool ReleaseSourceKeyVoices(int key);
+  void ReleaseSameKey(int key, bool single, int muteGroup);
+
+  template <typename Voice, typename... Args>
+  Voice* AllocateVoice(const ChannelNoteState& channel, Structure structure, Args&&... args) {
+    return context_.pool.AllocateVoice<Voice>({context_, slot_, channel, structure}, std::forward<Args>(args)...);
+  }
+  void StartNewVoices(const ChannelNoteState& channel) {
+    context_.pool.StartNewVoices(context_.kernel.worker, channel.deferCommit);
+  }
+
+  VoiceContext& context_;
+  PartSlot& slot_;
+};
+
+struct PartSlot {
+  static constexpr size_t kAssignerBytes = 4096;
+
+  PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int slotNumber);
+
+  // Makes the assigner anew. The notes of the old one become orphans.
+  void SetAssignerKind(VoiceContext& context, SoundGroup newKind);
+
+  const CPrmPartInfo& info;
+  const int number;
+  std::optional<int> channel;
+  int reserve = 0;  // Of voices that other parts cannot steal.
+  PartNoteState notes;
+  PartServers servers;
+  SoundGroup kind = SoundGroup::kNone;
+  InPlace<CASGNPart, kAssignerBytes> assigner;
+};
+
+}  // namespace qvl::voice

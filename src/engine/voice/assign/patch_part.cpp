@@ -1,0 +1,170 @@
+#include "engine/voice/assign/patch_part.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "tables/param_numbers.h"
+
+namespace qvl::voice {
+
+void CEMASGNPartPat::NoteOn(ChannelNoteState& channel, int key) {
+  ApplyPendingCommon();
+  slot_.notes.OnNoteOn(key, context_.timers.Now());
+  const std::optional<int> sourceKey = channel.keys.portamentoControlKey;
+  if (patch_.mono) {
+    PlayMono(channel, sourceKey);
+  } else if (sourceKey && ReleaseSourceKeyVoices(*sourceKey)) {
+    StartTones(channel, sourceKey, Restart{sourceKey});
+  } else {
+    StartPatchNote(channel, sourceKey);
+  }
+}
+
+void CEMASGNPartPat::NoteOff(ChannelNoteState& channel) {
+  if (!slot_.notes.MonoReturnKey(channel)) return;
+  ApplyPendingCommon();
+  if (patch_.mono) PlayMono(channel, std::nullopt);
+}
+
+void CEMASGNPartPat::ReloadPartVoices() {
+  pending_ = true;
+  for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) {
+    ApplyPendingCommon();
+    voice->ReloadTones(patch_.tones, part_, patch_.portamento.time);
+  }
+  if (!pending_ && slot_.servers.lastGlide) slot_.servers.lastGlide->SetTime(patch_.portamento.time);
+}
+
+void CEMASGNPartPat::RefreshVoicesPitch() {
+  for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) voice->RefreshPitch();
+}
+
+void CEMASGNPartPat::ApplyPendingCommon() {
+  constexpr int kSwitchOfPatch = 2, kTimeOfPatch = 128;
+  const CPrmPartInfo& info = slot_.info;
+  if (std::exchange(pending_, false)) {
+    patch_ = ReadPatch(context_.memory, info);
+    part_ = ReadPart(context_.memory, info);
+  }
+
+  // Some controllers change these without an edit, but none hands them back to the patch.
+  if (const int poly = info.Get(HBP_PART_MONO_POLY); poly != kSwitchOfPatch) patch_.mono = poly == 0;
+  if (const int legato = info.Get(HBP_PART_LEGATO_SW); legato != kSwitchOfPatch) patch_.legato = legato != 0;
+  if (const int on = info.Get(HBP_PART_PORT_SW); on != kSwitchOfPatch) patch_.portamento.on = on != 0;
+  if (const int time = info.Get(HBP_PART_PORT_TIME); time != kTimeOfPatch) patch_.portamento.time = time;
+}
+
+void CEMASGNPartPat::PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey) {
+  const PartNoteState::Memory previous = slot_.notes.previous();
+  if (previous.held && patch_.legato && !patch_.legatoRetrigger && !sourceKey) return LegatoChangeKey(channel);
+  CutPartVoices();
+  if (!previous.held || (!patch_.legato && !sourceKey)) return StartPatchNote(channel, sourceKey);
+  StartTones(channel, sourceKey ? std::optional(previous.key) : std::nullopt, Restart{});
+}
+
+void CEMASGNPartPat::StartPatchNote(const ChannelNoteState& channel, std::optional<int> glideFrom) {
+  ChooseVelocity(channel);
+  StartTones(channel, glideFrom, std::nullopt);
+}
+
+void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom,
+                                std::optional<Restart> restart) {
+  const Note note = MakeNote(channel);
+
+  // All handovers are taken first, since a voice may be stolen for the very note that replaces it.
+  struct Choice {
+    int tone;
+    int routing;
+    CEMASGNVoicePat::Handover handover;
+  };
+  boost::container::static_vector<Choice, kToneCount> choices;
+  for (int tone = 0; tone < kToneCount; ++tone) {
+    if (!Plays(tone, note)) continue;
+    const int routing = RoutingOf(tone, note);
+    if (!restart) {
+      choices.push_back({tone, routing, {}});
+    } else if (CEMASGNVoicePat* previous = FindToneVoice(tone, routing, *restart)) {
+      choices.push_back({tone, routing, previous->HandOver()});
+    }
+    if (routing != 0) ++tone;
+  }
+
+  const std::optional<CEMPORT> glide = StartPortamento(glideFrom);
+  for (const auto& [tone, routing, handover] : choices) {
+    const Structure structure = StructureOf(part_, *patch_.tones[tone], *patch_.tones[tone + (routing != 0)], routing);
+    AllocateVoice<CEMASGNVoicePat>(channel, structure,
+                                   CEMASGNVoicePat::Beginning{patch_.tones, tone, part_, note, glide, handover});
+  }
+  if (glide && context_.pool.AnyClaimed()) slot_.servers.lastGlide = glide;
+  StartNewVoices(channel);
+}
+
+void CEMASGNPartPat::LegatoChangeKey(const ChannelNoteState& channel) {
+  Note note = MakeNote(channel);
+  note.key = std::clamp(note.key, 0, kMaxData);
+  if (patch_.velocityControl == VelocityControl::kOn) note.rangeVelocity = note.velocity;
+  const std::optional<CEMPORT> glide = StartPortamento(std::nullopt);
+  if (glide) slot_.servers.lastGlide = glide;
+  for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) voice->LegatoChangeKey(patch_.tones, part_, note, glide);
+}
+
+// A cycle plays the tones in turn, by the lowest velocity that reaches each. The notes of a chord get the same.
+void CEMASGNPartPat::ChooseVelocity(const ChannelNoteState& channel) {
+  if (patch_.velocityControl == VelocityControl::kRandom) {
+    velocity_ = slot_.notes.RandomVelocity(context_.velocityRandom);
+  } else if (patch_.velocityControl != VelocityControl::kCycle) {
+    velocity_ = channel.noteOnVelocity;
+  } else if (slot_.notes.IsNewChord()) {
+    for (int tries = 0; tries < kToneCount; ++tries) {
+      cyclePosition_ = (cyclePosition_ + 1) % kToneCount;
+      if (!patch_.tones[cyclePosition_]) continue;
+      velocity_ = patch_.tones[cyclePosition_]->velocityRange->Lowest();
+      break;
+    }
+  }
+}
+
+Note CEMASGNPartPat::MakeNote(const ChannelNoteState& channel) const {
+  const uint8_t toggle = patch_.mono ? ChannelNoteState::kMonoToggle : ChannelNoteState::kPolyToggle;
+  return {.part = &slot_.info,
+          .timbre = channel.timbre,
+          .key = slot_.notes.key() + part_.octave + patch_.octave,
+          .playedKey = slot_.notes.key(),
+          .velocity = channel.noteOnVelocity,
+          .rangeVelocity = velocity_,
+          .alternate = (channel.toggle & toggle) != 0};
+}
+
+// A structure joins two tones only on the notes that play both.
+int CEMASGNPartPat::RoutingOf(int tone, const Note& note) const {
+  const int routing = StructureTypeToRouting(patch_.structures[tone]);
+  return routing != 0 && Plays(tone + 1, note) ? routing : 0;
+}
+
+bool CEMASGNPartPat::Plays(int tone, const Note& note) const {
+  return patch_.tones[tone] && patch_.tones[tone]->Plays(note.key, note.rangeVelocity);
+}
+
+CEMASGNVoicePat* CEMASGNPartPat::FindToneVoice(int tone, int routing, Restart restart) const {
+  for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) {
+    if (voice->MatchTone(tone, routing) && voice->key() == restart.onlyKey.value_or(voice->key())) return voice;
+  }
+  return nullptr;
+}
+
+std::optional<CEMPORT> CEMASGNPartPat::StartPortamento(std::optional<int> fromKey) const {
+  const PortamentoSettings& settings = patch_.portamento;
+  if (!settings.on && !fromKey) return std::nullopt;
+
+  const int key = slot_.notes.key();
+  const PartNoteState::Memory before = patch_.mono ? slot_.notes.previous() : slot_.notes.beforeChord();
+  const std::optional<CEMPORT>& last = slot_.servers.lastGlide;
+  int from = fromKey.value_or(key) * CEMPORT::kCentsPerKey;
+  if (!fromKey && (before.held || !settings.onlyLegato)) {
+    if (settings.fromNote) from = before.key * CEMPORT::kCentsPerKey;
+    if (!settings.fromNote && last) from = last->Pitch();
+  }
+  return CEMPORT(from, key, settings.time, settings.fixedTime);
+}
+
+}  // namespace qvl::voice

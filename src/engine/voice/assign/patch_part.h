@@ -1,0 +1,46 @@
+// Plays a patch: chooses the tones of a note, and decides between new notes, restarts and legato. Domain lock.
+#pragma once
+
+#include "engine/voice/assign/part.h"
+#include "engine/voice/assign/tone_voice.h"
+
+namespace qvl::voice {
+
+class CEMASGNPartPat final : public CASGNPart {
+ public:
+  using CASGNPart::CASGNPart;
+
+  void NoteOn(ChannelNoteState& channel, int key) override;
+  void NoteOff(ChannelNoteState& channel) override;
+  void ReloadPartVoices() override;
+  void RefreshVoicesPitch() override;
+
+ private:
+  // Only the tones that are sounding start again, each from where it is.
+  struct Restart {
+    std::optional<int> onlyKey{};
+  };
+
+  // Reads the settings if they have changed, with the part's overrides applied.
+  void ApplyPendingCommon();
+
+  void PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey);
+  void StartPatchNote(const ChannelNoteState& channel, std::optional<int> glideFrom);
+  void StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom, std::optional<Restart> restart);
+  void LegatoChangeKey(const ChannelNoteState& channel);
+
+  void ChooseVelocity(const ChannelNoteState& channel);
+  Note MakeNote(const ChannelNoteState& channel) const;
+  int RoutingOf(int tone, const Note& note) const;
+  bool Plays(int tone, const Note& note) const;
+  CEMASGNVoicePat* FindToneVoice(int tone, int routing, Restart restart) const;
+  std::optional<CEMPORT> StartPortamento(std::optional<int> fromKey) const;
+
+  bool pending_ = true;
+  PatchSettings patch_;
+  PartSettings part_;
+  int velocity_ = 0;  // What the velocity ranges were last tested with.
+  int cyclePosition_ = kToneCount - 1;
+};
+
+}  // namespace qvl::voice

@@ -1,0 +1,276 @@
+#include "engine/voice/driver/tone_gen_voice.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace qvl::voice {
+namespace {
+
+namespace env = chip::env_control;
+namespace pitch = chip::pitch_control;
+namespace read = chip::read_mode;
+using Sample = chip::SampleRecord;
+
+constexpr int kSlowestRate = 15;
+constexpr uint32_t kSilentReadMode = read::kSampleKind(2);
+
+constexpr int kAlternationUpTable[] = {0,    370,  730,  1090, 1440, 1770, 2100, 2430, 2780,
+                                       3090, 3390, 3680, 3960, 4240, 4510, 4770, 4980};
+constexpr int kAlternationDownTable[] = {0,     -380,  -770,  -1160, -1560, -1980, -2400, -2820, -3220,
+                                         -3660, -4110, -4570, -5040, -5510, -5990, -6480, -7020};
+
+// The chip's ratio stops just short of 4.
+uint32_t LimitedRatio(int value) { return PitchToRatio(std::clamp(value, -8 * kOctave, 2 * kOctave - 1)); }
+
+bool IsRingRouting(int routing) { return routing >= 7; }
+
+}  // namespace
+
+void ToneGenVoice::SetUp(const Role& role, const VoiceSetUp& setUp) {
+  role_ = role;
+  state_ = {};
+  output_ = setUp.output;
+  pairGainShift_ = setUp.pairGainShift;
+  filterType_ = setUp.filterType;
+  alternationCount_ = setUp.alternationCount;
+  alternationStep_ = 0;
+  SetWave(setUp.wave);
+}
+
+void ToneGenVoice::SetWave(const WaveChoice& wave) {
+  sample_ = wave.samples[role_.side == Side::kRight];
+  waveGain_ = wave.gain;
+  waveLevel_ = kUnity;
+  if (!sample_) return;
+  const Sample& record = sample_->record;
+  waveLevel_ = LevelCurveB(std::min<int>(record.level, kMaxData));
+  fixedRateDivisor_ = sample_->tempoSynced ? record.divisor : 0;
+  wavePitch_ = SampleRateToPitch(record.rate) + (fixedRateDivisor_ ? 0 : record.pitchOffset - Sample::kNoDetune);
+  keyPitch_ = wave.pitch - record.rootKey * kSemitone;
+}
+
+void ToneGenVoice::SetFilterType(FilterType type) {
+  if (state_.damped || type == filterType_) return;
+  filterType_ = type;
+  filterTypeChanged_ = true;
+}
+
+void ToneGenVoice::Start(const VoiceFrame& frame) {
+  state_ = {.pitchStarting = true, .filterStarting = true, .amplitudeStarting = true};
+  filterTypeChanged_ = false;
+  TakeTargets(frame);
+  WriteWave();
+
+  const FilterCoefficients filter = ComputeFilter(filterType_, frame.filter.start, frame.tone);
+  chip_.SetPitchLevel(number_, static_cast<int32_t>(ComputePitchTarget(frame.pitch.start, frame)));
+  chip_.SetFilterBand(number_, 0);
+  chip_.SetFilterLow(number_, 0);
+  chip_.SetFilterDcState(number_, 0);
+  chip_.SetEnv1Level(number_, static_cast<uint16_t>(filter.cutoff));
+  chip_.SetEnv2Level(number_, static_cast<uint16_t>(filter.damping));
+  chip_.SetEnv3Level(number_, static_cast<uint16_t>(ComputeAmplitudeTarget(frame.amplitude.start, frame)));
+
+  RampFilter(RateToRateCode(frame.filter.milliseconds), env::kReportEnd);
+  RampAmplitude(frame.amplitude.milliseconds, env::kReportEnd);
+  chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_) | pitch::kRate(RateToRateCode(frame.pitch.milliseconds)) |
+                                     pitch::kReportEnd);
+
+  // A partner that is stolen and started again between two commits is never keyed off, which would have freed it.
+  if (!IsUpperOfPair()) chip_.RestorePrimary(number_);
+  chip_.SetStructureGain(number_, static_cast<uint16_t>(IsLowerOfPair() ? 4096 << pairGainShift_ : 0));
+  WriteStructure();
+  if (IsLowerOfPair()) return;
+
+  const SendLevels levels = ComputePanAndSends(output_, role_.side, frame);
+  const std::array<int, 4> buses = SendDestinations(output_);
+  effectSendsTurn_ = false;
+  RampSends(levels);
+  for (int send = 0; send < std::ssize(levels); ++send) {
+    chip_.SetSend(SendingVoice(), send, chip::send_word::kBus(buses[send]) | chip::send_word::kLevel(levels[send]));
+  }
+}
+
+void ToneGenVoice::StartSilent() {
+  state_ = {};
+  chip_.SetReadMode(number_, kSilentReadMode);
+  chip_.SetEnv3Level(number_, 0);
+  chip_.SetEnv3Control(number_, env::kRate(kSlowestRate));
+  chip_.RestorePrimary(number_);
+  chip_.SetStructure(number_, chip::structure_word::kFilterMode(ChipFilterMode(FilterType::kOff)));
+}
+
+void ToneGenVoice::Restart(const VoiceFrame& frame) {
+  Stop();
+  TakeTargets(frame);
+  WriteWave();
+  chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_));
+  chip_.SetPitchLevel(number_, static_cast<int32_t>(pitchTarget_));
+}
+
+void ToneGenVoice::Refresh(const VoiceFrame& frame) {
+  TakeTargets(frame);
+  if (state_.legatoWaiting) return;
+
+  if (!state_.pitchStarting && frame.pitch.milliseconds == 0) {
+    JumpPitch(pitchTarget_);
+  } else if (!state_.pitchStarting) {
+    chip_.SetPitchControl(number_,
+                          pitch::kTarget(pitchTarget_) | pitch::kRate(RateToRateCode(frame.pitch.milliseconds)));
+  }
+
+  // The coefficients of one filter type can be unstable in another, so a new type comes with its own at once.
+  if (std::exchange(filterTypeChanged_, false)) {
+    state_.filterStarting = false;
+    WriteStructure();
+    JumpFilter();
+  } else if (!state_.filterStarting) {
+    frame.filter.milliseconds == 0 ? JumpFilter() : RampFilter(RateToRateCode(frame.filter.milliseconds));
+  }
+
+  if (!state_.amplitudeStarting && !state_.damped) RampAmplitude(frame.amplitude.milliseconds);
+  RefreshSends(frame);
+}
+
+void ToneGenVoice::Legato(int wavePitch, const VoiceFrame& frame) {
+  if (sample_) keyPitch_ = wavePitch - sample_->record.rootKey * kSemitone;
+  TakeTargets(frame);
+  state_.pitchStarting = state_.filterStarting = state_.amplitudeStarting = false;
+  state_.legatoWaiting = amplitudeTarget_ < chip_.ReadEnv3Level(number_);
+  if (!state_.legatoWaiting) {
+    JumpPitch(pitchTarget_);
+    RampFilter(RateToRateCode(frame.filter.milliseconds));
+  }
+  RampAmplitude(frame.amplitude.milliseconds, env::kReportEnd);
+  RefreshSends(frame);
+}
+
+void ToneGenVoice::Alternate() {
+  JumpPitch(alternationStep_ < alternationCount_ ? highRatio_ : lowRatio_);
+  alternationStep_ = (alternationStep_ + 1) % (2 * alternationCount_);
+}
+
+void ToneGenVoice::Stop() {
+  state_ = {};
+  chip_.SetEnv3Step(number_, 0);
+  chip_.SetEnv3Control(number_, env::kDecay);
+}
+
+void ToneGenVoice::Damp() {
+  state_.damped = true;
+  chip_.SetEnv3Control(number_, env::kRate(RateToRateCode(kTickMs)) | env::kReportEnd);
+}
+
+bool ToneGenVoice::OnWaveEnd() { return std::exchange(state_.reportWaveEnd, false); }
+
+bool ToneGenVoice::OnAmplitudeTargetReached() {
+  if (state_.damped) return true;
+  state_.amplitudeStarting = false;
+  if (std::exchange(state_.legatoWaiting, false)) {
+    JumpPitch(pitchTarget_);
+    JumpFilter();
+  }
+  return false;
+}
+
+bool ToneGenVoice::IsBoosted() const { return role_.routing == 2 || role_.routing == 3; }
+
+void ToneGenVoice::TakeTargets(const VoiceFrame& frame) {
+  pitchTarget_ = ComputePitchTarget(frame.pitch.value, frame);
+  filterTarget_ = ComputeFilter(filterType_, frame.filter.value, frame.tone);
+  amplitudeTarget_ = ComputeAmplitudeTarget(frame.amplitude.value, frame);
+  if (!Alternates()) return;
+  const int depth = std::clamp<int>(frame.tone.alternationDepth, 0, std::ssize(kAlternationUpTable) - 1);
+  highRatio_ = LimitedRatio(PitchOf(frame.pitch.value, frame) + kAlternationUpTable[depth]);
+  lowRatio_ = LimitedRatio(PitchOf(frame.pitch.value, frame) + kAlternationDownTable[depth]);
+}
+
+int ToneGenVoice::PitchOf(int envelope, const VoiceFrame& frame) const {
+  return wavePitch_ + keyPitch_ + frame.control.bend + frame.tone.pitch + envelope;
+}
+
+uint32_t ToneGenVoice::ComputePitchTarget(int envelope, const VoiceFrame& frame) const {
+  if (!sample_) return 0;
+  if (fixedRateDivisor_ == 0) return LimitedRatio(PitchOf(envelope, frame));
+  const uint64_t ratio = uint64_t{LimitedRatio(wavePitch_)} * time_.GetTempo() / fixedRateDivisor_;
+  return static_cast<uint32_t>(std::min<uint64_t>(ratio, pitch::kTarget.Mask()));
+}
+
+int ToneGenVoice::ComputeAmplitudeTarget(int envelope, const VoiceFrame& frame) const {
+  if (role_.spare || envelope <= 0 || frame.tone.level <= 0) return 0;
+  const int partLevel = MulQ15(LevelCurveA(frame.control.volume), LevelCurveB(frame.control.expression));
+  const int gain = MulQ15(MulQ15(MulQ15(waveLevel_, frame.tone.rangeGain), partLevel), std::min(envelope, kUnity));
+  const int target = std::min(MulQ15(std::min(frame.tone.level, 0xFFFF), gain), 0xFFFF);
+  return IsUpperOfPair() && IsBoosted() ? target >> 4 : target;
+}
+
+void ToneGenVoice::WriteWave() {
+  if (!sample_) return chip_.SetReadMode(number_, kSilentReadMode);
+  const Sample& record = sample_->record;
+  const bool reverse = record.flags & Sample::kReverse;
+  const bool oneShot = record.flags & Sample::kOneShot;
+  const bool alternating = record.flags & Sample::kAlternating;
+  state_.reportWaveEnd = reverse || oneShot;
+
+  // Waves are read 24 dB down, for headroom, unless they feed a booster or modulate a ring.
+  const bool fullScale = IsBoosted() || (IsRingRouting(role_.routing) && IsLowerOfPair());
+  const uint32_t course = state_.reportWaveEnd ? read::kEndRule(read::kReportAtLoopEnd) | read::kLoopRateFromStart
+                                               : read::kLoopMode(alternating ? read::kAlternate : read::kLoop);
+  chip_.SetReadMode(number_, read::kSampleKind(read::k8BitWithExponent) | course |
+                                 read::kOutputScale(2 * waveGain_ + (fullScale ? 10 : 2)));
+  chip_.SetDirection(number_, reverse ? chip::kDirectionReverse : 0);
+  chip_.SetLoopStart(number_, reverse ? record.start - 1 : record.loopStart);
+  chip_.SetLoopEnd(number_, reverse ? record.start - 2 : record.loopEnd);
+  chip_.SetLoopRate(number_, static_cast<uint16_t>(LimitedRatio(record.fineTune - Sample::kNoDetune) >> 1));
+
+  const uint32_t start = !reverse ? record.start : record.loopEnd + (alternating ? 0 : oneShot ? -1 : 1);
+  chip_.SetWaveStart(number_, static_cast<uint32_t>(sample_->bank) * chip::kSegmentSize | start);
+}
+
+void ToneGenVoice::WriteStructure() {
+  using namespace chip::structure_word;
+  if (IsUpperOfPair()) return role_.partner->WriteStructure();
+  const uint32_t partnerMode = role_.partner ? kPartnerFilterMode(ChipFilterMode(role_.partner->filterType_)) : 0;
+  chip_.SetStructure(number_, kFilterMode(ChipFilterMode(filterType_)) | partnerMode | kType(role_.routing));
+}
+
+void ToneGenVoice::JumpPitch(uint32_t ratio) {
+  chip_.SetPitchControl(number_, pitch::kTarget(ratio) | pitch::kNoRestart);
+  chip_.SetPitchStep(number_, 0);
+  chip_.SetPitchLevel(number_, static_cast<int32_t>(ratio));
+}
+
+void ToneGenVoice::JumpFilter() {
+  RampFilter(0, env::kNoRestart);
+  chip_.SetEnv1Step(number_, 0);
+  chip_.SetEnv2Step(number_, 0);
+  chip_.SetEnv1Level(number_, static_cast<uint16_t>(filterTarget_.cutoff));
+  chip_.SetEnv2Level(number_, static_cast<uint16_t>(filterTarget_.damping));
+}
+
+// The two envelopes run together, so one report is enough.
+void ToneGenVoice::RampFilter(int rateCode, uint32_t flags) {
+  const uint32_t course = env::kRate(rateCode) | flags;
+  chip_.SetEnv1Control(number_, env::kTarget(filterTarget_.cutoff) | course);
+  chip_.SetEnv2Control(number_, env::kTarget(filterTarget_.damping) | (course & ~env::kReportEnd));
+}
+
+void ToneGenVoice::RampAmplitude(int milliseconds, uint32_t flags) {
+  chip_.SetEnv3Control(number_, env::kTarget(amplitudeTarget_) | env::kRate(RateToRateCode(milliseconds)) | flags);
+}
+
+// The chip has two envelopes for four sends, so the dry pair and the effect pair take turns.
+void ToneGenVoice::RampSends(const SendLevels& levels) {
+  for (int envelope = 0; envelope < 2; ++envelope) {
+    const int send = envelope + (effectSendsTurn_ ? 2 : 0);
+    chip_.SetAsgnEnvControl(SendingVoice(), envelope,
+                            env::kTarget(levels[send]) | env::kRate(kSlowestRate) | env::kDrivenSend(send));
+  }
+}
+
+void ToneGenVoice::RefreshSends(const VoiceFrame& frame) {
+  if (IsLowerOfPair()) return;
+  effectSendsTurn_ = !effectSendsTurn_;
+  RampSends(ComputePanAndSends(output_, role_.side, frame));
+}
+
+}  // namespace qvl::voice

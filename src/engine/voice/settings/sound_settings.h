@@ -1,0 +1,72 @@
+// Reads patches, rhythm keys, parts and the system out of the parameter memory. Domain lock.
+#pragma once
+
+#include "engine/parts/part_info.h"
+#include "engine/voice/settings/tone_settings.h"
+
+namespace qvl::voice {
+
+// What the velocity ranges of the tones are tested with.
+enum class VelocityControl { kOff, kOn, kRandom, kCycle };
+
+// Absent ones are switched off or have no wave.
+using Tones = std::array<std::optional<ToneSettings>, kToneCount>;
+
+struct PortamentoSettings {
+  bool on = false;
+  bool onlyLegato = false;
+  bool fixedTime = false;  // Else the time is that of an octave.
+  bool fromNote = false;   // Else a glide starts where the last one has got to.
+  int time = 0;
+};
+
+struct PatchSettings {
+  int octave = 0;  // Semitones.
+  bool mono = false;
+  bool legato = false;
+  bool legatoRetrigger = false;
+  PortamentoSettings portamento;
+  VelocityControl velocityControl = VelocityControl::kOff;
+  std::array<int, kToneCount> structures{};  // Of a tone with the next; 0 leaves them apart.
+  Tones tones;
+};
+
+struct RhythmKeySettings {
+  bool single = false;  // A stroke cuts the one before.
+  bool oneShot = false;
+  int muteGroup = 0;
+  VelocityControl velocityControl = VelocityControl::kOff;
+  Tones waves;
+};
+
+// What a performance's part adds to its sound.
+struct PartSettings {
+  int octave = 0;  // Semitones.
+  int coarse = 0;
+  int velocityOffset = 0;  // The parameter.
+  int output = output_code::kInherit;
+  int mfxSlot = 0;
+  bool muted = false;
+  bool doubles = false;
+};
+
+struct SystemVoiceSettings {
+  int tune = 0;
+  int keyShift = 0;
+  bool scaleTuning = false;
+  bool keepVoices = false;  // Notes outlive a change of sound.
+  std::array<int, kMatrixControlCount> controlSources{};
+};
+
+PatchSettings ReadPatch(const ParameterMemory& memory, const CPrmPartInfo& part);
+RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key);
+PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part);
+SystemVoiceSettings ReadSystem(const ParameterMemory& memory);
+
+// From a sensitivity parameter, -63..63, to -200..200. Half way is 100.
+int VelSensPercent(int value);
+
+// From an output parameter.
+int OutputCode(int value);
+
+}  // namespace qvl::voice

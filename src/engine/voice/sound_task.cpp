@@ -1,0 +1,114 @@
+#include "engine/voice/sound_task.h"
+
+#include <utility>
+
+namespace qvl::voice {
+
+CSoundTask::CSoundTask(Kernel& kernel, const ParameterMemory& memory, const Parts& parts,
+                       const chip::WaveRomSpace& waves, chip::CZqChip& chip, CEffectTask& effects)
+    : CMDWRxStm(kernel.scheduler, Task::kSound), context_(kernel, memory, waves, chip, *this), parts_(context_, parts) {
+  kernel.scheduler.SetBody(Task::kSound, *this);
+  for (int slot = 0; slot < kMfxSlotCount; ++slot) {
+    context_.service.Attach(effectControls_[slot].emplace(memory, parts, context_.servers, effects, slot));
+  }
+}
+
+void CSoundTask::RunTimers(EngineTime::Due due) {
+  if (due.countdown) context_.kernel.scheduler.SignalTask(Task::kSound, kVoiceTimers);
+  if (due.tenMs) context_.service.TenMsService();
+  if (due.twoMs) context_.driver.RunAlternationPass();
+}
+
+// Bend, pressure and program changes are the parameter task's.
+void CSoundTask::Accept(const MdwMessage& message) {
+  switch (message.word.type()) {
+    case status::kParamEvent:
+    case status::kModeEvent:
+    case status::kPortEvent:
+    case status::kNoteOff:
+    case status::kNoteOn:
+    case status::kControlChange: return Put(message, kDrainStream);
+    default: return;
+  }
+}
+
+void CSoundTask::Receive(const MdwMessage& message) {
+  const MdwWord word = message.word;
+  switch (word.type()) {
+    case status::kParamEvent: return OnParamChangeEvent(message.paramEvent());
+    case status::kModeEvent: return OnModeEvent(message.modeEvent());
+    case status::kNoteOff: return parts_.NoteOffToParts(word.channel(), word.data1, word.data2);
+    case status::kNoteOn:
+      if (word.data2 == 0) return parts_.NoteOffToParts(word.channel(), word.data1, kCentre);
+      return parts_.NoteOnToParts(word.channel(), word.data1, word.data2);
+    case status::kControlChange: return parts_.DispatchControlChange(word.channel(), word.data1, word.data2);
+    default:
+      for (int channel = 0; channel < kMidiChannelCount; ++channel) {
+        for (const int reset : {cc::kAllSoundOff, cc::kAllNotesOff, cc::kResetAllControllers}) {
+          parts_.DispatchControlChange(channel, reset, 0);
+        }
+      }
+  }
+}
+
+void CSoundTask::RunTask(uint32_t flags) {
+  if (flags & kDrainStream) Drain();
+  if (flags & kVoiceEnd) context_.pool.ProcessVoiceEndNotices();
+  if (flags & kVoiceTimers) RunVoiceTimers();
+}
+
+void CSoundTask::NotifyVoiceEnd(int voice, VoiceEnd end) {
+  context_.pool.NoteVoiceEnd(voice, end);
+  context_.kernel.scheduler.SignalTask(Task::kSound, kVoiceEnd);
+}
+
+void CSoundTask::OnParamChangeEvent(ParamEvent event) {
+  switch (event.kind) {
+    using enum ParamEventKind;
+    case kSoundMode:
+      if (event.flags & sound_mode_change::kMode) parts_.ResetPartAssignment();
+      return parts_.ReadReception();
+    case kSystemCommon: return ReapplySystemCommon();
+    case kPerformanceCommon:
+    case kPerformancePartMidi: return parts_.ReadReception();
+    case kPerformancePart: parts_.ReadReception(); return parts_.ReloadPart(sound_mode::kPerformance, event.number);
+    case kPatchCommon:
+    case kPatchTmt:
+    case kPatchTone:
+    case kRhythmCommon:
+    case kRhythmTone: return parts_.ReloadPart(event.flags, event.number);
+    case kHbPart: return parts_.ReloadPart(event.entry, event.number);
+    default: return;
+  }
+}
+
+void CSoundTask::OnModeEvent(ModeEvent event) {
+  switch (event.kind) {
+    using enum ModeEventKind;
+    case kPerformance:
+      for (int part = 0; part < kMaxParts; ++part) parts_.RebuildPart(sound_mode::kPerformance, part);
+      return parts_.ReadReception();
+    case kPatch:
+    case kRhythmSet:
+    case kHbTone:
+    case kHbDrumSet:
+    case kMultisample: return parts_.RebuildPart(event.flags, event.number);
+    default: return;
+  }
+}
+
+void CSoundTask::ReapplySystemCommon() {
+  SystemVoiceSettings& system = context_.servers.system;
+  const int oldKeyShift = std::exchange(system, ReadSystem(context_.memory)).keyShift;
+  parts_.ReadReception();
+  if (system.keyShift != oldKeyShift) parts_.RefreshVoicesPitch();
+  parts_.ReloadParts();
+}
+
+// A delayed voice has been keyed on all along, so no commit is needed.
+void CSoundTask::RunVoiceTimers() {
+  context_.timers.BeginPass();
+  for (CASGNVoice* voice : context_.pool.active()) voice->RunTimers();
+}
+
+}  // namespace qvl::voice
