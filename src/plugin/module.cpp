@@ -11,6 +11,7 @@
 #include "patches/patch_functors.h"
 #include "patches/patch_id.h"
 #include "patches/patch_manager.h"
+#include "platform/clipboard.h"
 #include "platform/fonts.h"
 #include "platform/system.h"
 #include "platform/ui_loop.h"
@@ -110,6 +111,7 @@ void CModuleB::unload() {
   UL::GetTipBar().Destroy();
   GetTimerTextOutWindow().DestroyDisplay();
   GT::GetAppInfo().mainWindow = nullptr;
+  platform::ReleaseClipboard();
   CUiThreadTimer::Instance().stop();
   CZelFramework::Instance().ReleaseAll();
   for (const std::string& file : fontFiles_) platform::UnregisterFontFile(file);

@@ -19,7 +19,7 @@ namespace {
 using Texts = std::vector<std::string>;
 
 TEST(Numbers, FollowCNotationIn32Bits) {
-  const std::pair<const char*, int32_t> integers[] = {{"010", 8}, {"0x10", 16},      {" \t-12", -12}, {"12abc", 12},
+  const std::pair<const char*, int32_t> integers[] = {{"010", 8}, {"0x10", 16},       {" \t-12", -12}, {"12abc", 12},
                                                       {"abc", 0}, {"0xFFFFFFFF", -1}, {"", 0}};
   for (const auto& [text, number] : integers) EXPECT_EQ(ParseInt(text), number) << text;
   for (const auto& [text, number] : {std::pair("0x1.8", 1.5), {"-0x10", -16}, {"2.5e1", 25}}) {

@@ -1,5 +1,8 @@
 // The library as a host meets it, through its entry point alone.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <filesystem>
@@ -184,6 +187,7 @@ TEST(Library, InstancesComeAndGoInAnyOrderAndLeaveNothingRunning) {
   }
 #ifndef _WIN32
   EXPECT_TRUE(ThreadCountFallsTo(threads));
+  EXPECT_EQ(dlopen(PluginPath().c_str(), RTLD_NOW | RTLD_NOLOAD), nullptr) << "the library is still loaded";
 #endif
 
   const std::string folder = GT::GetSpecialFolder(GT::SpecialFolder::kLocalAppData) + "/Morvel Cloud/QVL VADORUVUV";

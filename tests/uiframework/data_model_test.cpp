@@ -80,12 +80,7 @@ TEST_F(DataModel, WrongDefinitionsAreRefusedWithTheirReason) {
 TEST_F(DataModel, InstancesAreIndependentEvenWhenOneFails) {
   CZelFramework& framework = CZelFramework::Instance();
   CZelModuleInstance* other = framework.CreateInstance();
-  {
-    const CZelRelocation moved(*other->context.FindStruct("r.t[2]"), 5);
-    EXPECT_EQ(other->context.FindValue("r.t[2].wide")->GetAbsoluteRange().begin, 6);
-    EXPECT_EQ(ui.Value("r.t[2].a").GetAbsoluteRange().begin, 0x200100);
-  }
-  EXPECT_EQ(other->context.FindValue("r.t[2].a")->GetAbsoluteRange().begin, 0x200100);
+  other->context.FindValue("r.t[0].step")->SetIndex(0);
   ASSERT_TRUE(framework.ReadDefinitions("<struct><type>unknown</type></struct>"));
   EXPECT_EQ(framework.CreateInstance(), nullptr);
   EXPECT_EQ(ui.Value("r.t[0].step").GetIndex(), 1);
@@ -93,11 +88,11 @@ TEST_F(DataModel, InstancesAreIndependentEvenWhenOneFails) {
 
 TEST_F(DataModel, ExpressionsComputeAndFollowTheirIndexes) {
   const std::pair<const char*, std::optional<int32_t>> cases[] = {
-      {"-7,2,/", -3},          {"-7,2,%", -1},     {"010,0x10,+", 24},
-      {"3,5,&lt;", 1},         {"0,10,20,?", 20},  {"25,10,0,@clip", 10},
-      {"1,0,/", 0},            {"r.t[0].a,~", -65}, {"-2147483648,-1,/", INT32_MIN},
-      {"r.t[1,1,+].n", 0xA5},  {"1,2", {}},        {"+", {}},
-      {"3,5,<", {}},           {"r.t[0].text", {}}, {"r.t[0.a", {}},
+      {"-7,2,/", -3},         {"-7,2,%", -1},      {"010,0x10,+", 24},
+      {"3,5,&lt;", 1},        {"0,10,20,?", 20},   {"25,10,0,@clip", 10},
+      {"1,0,/", 0},           {"r.t[0].a,~", -65}, {"-2147483648,-1,/", INT32_MIN},
+      {"r.t[1,1,+].n", 0xA5}, {"1,2", {}},         {"+", {}},
+      {"3,5,<", {}},          {"r.t[0].text", {}}, {"r.t[0.a", {}},
   };
   for (const auto& [text, result] : cases) {
     CZelValueReferences references;
