@@ -117,11 +117,11 @@ bool RackRig::Yield() {
   return true;
 }
 
-EffectRig::EffectRig(EffectFamily family, int type, Settings settings) : family_(family), unit_(UnitOf(family)) {
+EffectRig::EffectRig(EffectFamily family, int type, const Settings& settings) : family_(family), unit_(UnitOf(family)) {
   SetType(type, settings);
 }
 
-void EffectRig::SetType(int type, Settings settings) {
+void EffectRig::SetType(int type, const Settings& settings) {
   type_ = type;
   values_.clear();
   for (int param = run().first; param <= run().Last(); ++param) {
@@ -130,7 +130,7 @@ void EffectRig::SetType(int type, Settings settings) {
   Set(settings);
 }
 
-void EffectRig::Set(Settings settings) {
+void EffectRig::Set(const Settings& settings) {
   for (const auto& [param, value] : settings) {
     ASSERT_TRUE(run().Holds(param)) << param << " is not a parameter of type " << type_;
     const ParamDescExt& range = SoundParamTable.TypedDesc(param);

@@ -1,7 +1,6 @@
 // Effects without an engine: set a type by its parameter values, and run audio through it.
 #pragma once
 
-#include <initializer_list>
 #include <vector>
 
 #include "effects/control/effect_rack.h"
@@ -27,7 +26,7 @@ struct Setting {
   int param;
   int value;
 };
-using Settings = std::initializer_list<Setting>;
+using Settings = std::vector<Setting>;
 
 // A rack with its mixer at the defaults, every effect enabled and a tempo of 120. A set-up's wait renders silence.
 class RackRig : private fx::RenderWaiter {
@@ -67,10 +66,10 @@ class RackRig : private fx::RenderWaiter {
 // One multi-effect, chorus or reverb type, at its default values but for the settings.
 class EffectRig : public RackRig {
  public:
-  EffectRig(EffectFamily family, int type, Settings settings = {});
+  EffectRig(EffectFamily family, int type, const Settings& settings = {});
 
-  void SetType(int type, Settings settings = {});
-  void Set(Settings settings);
+  void SetType(int type, const Settings& settings = {});
+  void Set(const Settings& settings);
   void Set(int param, int value) { Set({{param, value}}); }
   void SetTempo(int tempo);
 
@@ -101,7 +100,7 @@ class EffectRig : public RackRig {
 // A multi-effect in slot 0.
 class MfxRig : public EffectRig {
  public:
-  explicit MfxRig(int type, Settings settings = {}) : EffectRig(EffectFamily::kMfx, type, settings) {}
+  explicit MfxRig(int type, const Settings& settings = {}) : EffectRig(EffectFamily::kMfx, type, settings) {}
 
   // Controls count from 0, and destinations from 1.
   void Assign(int control, int destination) { Set(run().first + control, destination); }
