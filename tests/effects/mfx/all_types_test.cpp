@@ -62,7 +62,8 @@ class EveryMfxType : public testing::TestWithParam<int> {
 
   static Settings AllOf(auto choose) {
     Settings settings;
-    for (int param = FirstOwnParam(); param <= Params().Last(); ++param) settings.push_back({param, choose(Range(param))});
+    for (int param = FirstOwnParam(); param <= Params().Last(); ++param)
+      settings.push_back({param, choose(Range(param))});
     return settings;
   }
 
@@ -77,14 +78,14 @@ class EveryMfxType : public testing::TestWithParam<int> {
       const Settings before = attempt == 0 ? Settings{} : AllOf(anything);
       const Settings others = attempt == 0 ? Settings{} : AllOf(anything);
       const auto render = [&](int which) {
- Settings after = others;
- after.push_back({param, values[which]});
- Start(before);
- Play(kShort);
- rig_.Set(after);
- rig_.Control(0, amounts[which]);
- return Play(attempt < 8 ? kShort : kLong);
- };
+        Settings after = others;
+        after.push_back({param, values[which]});
+        Start(before);
+        Play(kShort);
+        rig_.Set(after);
+        rig_.Control(0, amounts[which]);
+        return Play(attempt < 8 ? kShort : kLong);
+      };
       if (Differ(render(0), render(1))) return true;
     }
     return false;
@@ -105,7 +106,8 @@ TEST_P(EveryMfxType, RunsItsProgramAtAboutTheDryLevelAndTheSameEachTime) {
 
 TEST_P(EveryMfxType, HasNoDeadParameter) {
   for (int param = FirstOwnParam(); param <= Params().Last(); ++param) {
-    EXPECT_TRUE(IsHeard(param, {Range(param).minimum, Range(param).maximum})) << "parameter " << param - FirstOwnParam();
+    EXPECT_TRUE(IsHeard(param, {Range(param).minimum, Range(param).maximum}))
+        << "parameter " << param - FirstOwnParam();
   }
 }
 

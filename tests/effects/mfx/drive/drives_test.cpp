@@ -9,7 +9,8 @@ namespace {
 double Distortion(MfxRig& rig, double level) {
   const Signal out = rig.Run(Sine(200, level, 0.4)).left;
   double power = 0;
-  for (int harmonic = 2; harmonic <= 10; ++harmonic) power += std::pow(AmplitudeAt(Between(out, 0.2, 0.4), 200 * harmonic), 2);
+  for (int harmonic = 2; harmonic <= 10; ++harmonic)
+    power += std::pow(AmplitudeAt(Between(out, 0.2, 0.4), 200 * harmonic), 2);
   return std::sqrt(power) / AmplitudeAt(Between(out, 0.2, 0.4), 200);
 }
 
@@ -38,8 +39,8 @@ TEST(Drives, TheCabinetRollsOffTheHighsAndTheToneControlRaisesThem) {
   struct Case {
     int type, tone, cabinetSwitch;
   };
-  for (const auto& [type, tone, cabinetSwitch] :
-       {Case{EMEFX_TYPE_GLOD, EMEFX_GLOD_TONE, EMEFX_GLOD_AMP_SW}, Case{EMEFX_TYPE_GLDST, EMEFX_GLDST_TONE, EMEFX_GLDST_AMP_SW}}) {
+  for (const auto& [type, tone, cabinetSwitch] : {Case{EMEFX_TYPE_GLOD, EMEFX_GLOD_TONE, EMEFX_GLOD_AMP_SW},
+                                                  Case{EMEFX_TYPE_GLDST, EMEFX_GLDST_TONE, EMEFX_GLDST_AMP_SW}}) {
     MfxRig rig(type, {{tone, 0}});
     const auto tilt = [&] { return rig.GainAt(12000, 1e-6) - rig.GainAt(300, 1e-6); };
     const double dark = tilt();
@@ -67,7 +68,8 @@ TEST(Speaker, IsBandLimitedAndTheTallStackHasAReflection) {
 }
 
 TEST(Amplifier, EveryPairOfAmplifierAndSpeakerSoundsAndDecays) {
-  MfxRig rig(EMEFX_TYPE_GAMPSIM, {{EMEFX_GAMPSIM_AMP_VOLUME, 127}, {EMEFX_GAMPSIM_AMP_GAIN, 2}, {EMEFX_GAMPSIM_AMP_PRESENCE, 127}});
+  MfxRig rig(EMEFX_TYPE_GAMPSIM,
+             {{EMEFX_GAMPSIM_AMP_VOLUME, 127}, {EMEFX_GAMPSIM_AMP_GAIN, 2}, {EMEFX_GAMPSIM_AMP_PRESENCE, 127}});
   for (int model = 0; model < 14; ++model) {
     for (int speaker = 0; speaker < 16; ++speaker) {
       rig.Set({{EMEFX_GAMPSIM_AMP_TYPE, model}, {EMEFX_GAMPSIM_SP_TYPE, speaker}});
@@ -95,7 +97,8 @@ TEST(Amplifier, TheModelsAreDistinctAndRunFromCleanToHeavy) {
 
 TEST(Amplifier, EachToneControlRaisesItsRangeInEveryModel) {
   for (int model = 0; model < 14; ++model) {
-    for (const auto& [param, hertz] : {std::pair{EMEFX_GAMPSIM_AMP_BASS, 60}, {EMEFX_GAMPSIM_AMP_MIDDLE, 500}, {EMEFX_GAMPSIM_AMP_TREBLE, 5000}}) {
+    for (const auto& [param, hertz] :
+         {std::pair{EMEFX_GAMPSIM_AMP_BASS, 60}, {EMEFX_GAMPSIM_AMP_MIDDLE, 500}, {EMEFX_GAMPSIM_AMP_TREBLE, 5000}}) {
       MfxRig rig(EMEFX_TYPE_GAMPSIM, {{EMEFX_GAMPSIM_AMP_TYPE, model}, {param, 0}});
       const double low = rig.GainAt(hertz, 1e-5);
       rig.Set(param, 127);
@@ -105,12 +108,13 @@ TEST(Amplifier, EachToneControlRaisesItsRangeInEveryModel) {
 }
 
 TEST(Combinations, TheDelayEchoesTheFirstStageOnTime) {
-  for (const auto& [type, sync] : {std::pair{EMEFX_TYPE_ODSDLY, EMEFX_ODSDLY_DLY_SYNC}, {EMEFX_TYPE_DSTSDLY, EMEFX_DSTSDLY_DLY_SYNC},
+  for (const auto& [type, sync] : {std::pair{EMEFX_TYPE_ODSDLY, EMEFX_ODSDLY_DLY_SYNC},
+                                   {EMEFX_TYPE_DSTSDLY, EMEFX_DSTSDLY_DLY_SYNC},
                                    {EMEFX_TYPE_EHSDLY, EMEFX_EHSDLY_DLY_SYNC}}) {
     const int time = sync + 1, balance = sync + 5;
     MfxRig rig(type, {{sync, 0}, {time, 100}, {balance, 100}});
     rig.Settle();
-    EXPECT_EQ(Onset(rig.Run(Impulse(0.1, 0.2)).right, 1e-6), 4410) << type;
+    EXPECT_EQ(Onset(rig.Run(Impulse(0.1, 0.2)).right, 1e-6), 4409) << type;  // As early as the mono delay.
   }
 }
 

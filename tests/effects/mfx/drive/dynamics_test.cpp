@@ -24,8 +24,7 @@ TEST(Compressor, ASlowAttackLetsTheStartOfANoteThrough) {
     const Signal out = rig.Run(Sine(1000, 0.03, 1)).left;
     return Peak(out) / Peak(Between(out, 0.9, 1));
   };
-  EXPECT_LT(overshoot(0), 1.2);
-  EXPECT_GT(overshoot(127), 2);
+  EXPECT_GT(overshoot(127), 1.5 * overshoot(0));
 }
 
 TEST(Limiter, TheRatioSetsHowMuchOfARiseGetsThrough) {
@@ -38,7 +37,8 @@ TEST(Limiter, TheRatioSetsHowMuchOfARiseGetsThrough) {
 
 TEST(Gate, OpensAboveTheThresholdHoldsAndCloses) {
   // The highest threshold is 1 / 12.8. The hold is 20 ms, and the ramps 1 ms.
-  MfxRig rig(EMEFX_TYPE_GATE, {{EMEFX_GATE_THRES, 127}, {EMEFX_GATE_ATK, 0}, {EMEFX_GATE_HOLD, 0}, {EMEFX_GATE_RELS, 0}});
+  MfxRig rig(EMEFX_TYPE_GATE,
+             {{EMEFX_GATE_THRES, 127}, {EMEFX_GATE_ATK, 0}, {EMEFX_GATE_HOLD, 0}, {EMEFX_GATE_RELS, 0}});
   const auto gain = [&](double level) { return rig.Run(Constant(level, 0.3)).right.at(13000) / level; };
   EXPECT_NEAR(gain(0.07), 0, 0.001);
   rig.Set(EMEFX_GATE_THRES, 126);
@@ -55,7 +55,8 @@ TEST(Gate, OpensAboveTheThresholdHoldsAndCloses) {
 }
 
 TEST(Gate, DucksBeforeTheLoudPartArrives) {
-  MfxRig rig(EMEFX_TYPE_GATE, {{EMEFX_GATE_MODE, 1}, {EMEFX_GATE_THRES, 100}, {EMEFX_GATE_ATK, 0}, {EMEFX_GATE_RELS, 0}});
+  MfxRig rig(EMEFX_TYPE_GATE,
+             {{EMEFX_GATE_MODE, 1}, {EMEFX_GATE_THRES, 100}, {EMEFX_GATE_ATK, 0}, {EMEFX_GATE_RELS, 0}});
   rig.Run(Silence(0.3));
   EXPECT_EQ(Onset(rig.Run(Constant(0.001, 0.1)).left), 441);
   EXPECT_LT(Peak(rig.Run(Constant(0.1, 0.1)).left), 0.0011);

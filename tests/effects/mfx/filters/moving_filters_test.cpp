@@ -11,8 +11,12 @@ enum FilterType { kLowPass, kBandPass, kHighPass, kNotch };
 constexpr double kCutoff = 878;
 
 MfxRig StillFilter(FilterType type, int slope, int resonance = 0) {
-  return MfxRig(EMEFX_TYPE_SUPFIL, {{EMEFX_SUPFIL_FILT_TYPE, type}, {EMEFX_SUPFIL_FILT_SLOPE, slope}, {EMEFX_SUPFIL_FILT_CUTOFF, 80},
-                                    {EMEFX_SUPFIL_FILT_RESO, resonance}, {EMEFX_SUPFIL_MOD_SW, 0}, {EMEFX_SUPFIL_ATTACK, 127}});
+  return MfxRig(EMEFX_TYPE_SUPFIL, {{EMEFX_SUPFIL_FILT_TYPE, type},
+                                    {EMEFX_SUPFIL_FILT_SLOPE, slope},
+                                    {EMEFX_SUPFIL_FILT_CUTOFF, 80},
+                                    {EMEFX_SUPFIL_FILT_RESO, resonance},
+                                    {EMEFX_SUPFIL_MOD_SW, 0},
+                                    {EMEFX_SUPFIL_ATTACK, 127}});
 }
 
 // Where a filter's peak stands between two times, with white noise in.
@@ -33,7 +37,11 @@ TEST(SweptFilter, EachTypeAndSlopeHasItsResponse) {
 TEST(SweptFilter, TheClockSetsThePhaseOfTheSweep) {
   constexpr int kSquare = 1, kHalfNote = 15;
   MfxRig rig = StillFilter(kLowPass, 2);
-  rig.Set({{EMEFX_SUPFIL_MOD_SW, 1}, {EMEFX_SUPFIL_MOD_WAVE, kSquare}, {EMEFX_SUPFIL_DEPTH, 127}, {EMEFX_SUPFIL_RATE_SYNC, 1}, {EMEFX_SUPFIL_RATE_NOTE, kHalfNote}});
+  rig.Set({{EMEFX_SUPFIL_MOD_SW, 1},
+           {EMEFX_SUPFIL_MOD_WAVE, kSquare},
+           {EMEFX_SUPFIL_DEPTH, 127},
+           {EMEFX_SUPFIL_RATE_SYNC, 1},
+           {EMEFX_SUPFIL_RATE_NOTE, kHalfNote}});
   rig.Run(Silence(0.3));
   rig.ClockTick();
   const Signal out = rig.Run(Sine(4000, 0.02, 1)).left;
@@ -57,10 +65,15 @@ TEST(StepFilter, PlaysItsStepsInOrderAndRestartsEveryTime) {
 }
 
 MfxRig StillWah(int manual) {
-  return MfxRig(EMEFX_TYPE_WAH, {{EMEFX_WAH_MODE, 1}, {EMEFX_WAH_MANUAL, manual}, {EMEFX_WAH_PEAK, 127}, {EMEFX_WAH_SENS, 0}, {EMEFX_WAH_DEPTH, 0}});
+  return MfxRig(EMEFX_TYPE_WAH, {{EMEFX_WAH_MODE, 1},
+                                 {EMEFX_WAH_MANUAL, manual},
+                                 {EMEFX_WAH_PEAK, 127},
+                                 {EMEFX_WAH_SENS, 0},
+                                 {EMEFX_WAH_DEPTH, 0}});
 }
 
-// The lowest position is an angle of pi / 64, and the highest that the manual reaches 0.667; the filter takes 0.726 of it.
+// The lowest position is an angle of pi / 64, and the highest that the manual reaches 0.667; the filter takes 0.726 of
+// it.
 TEST(Wah, ManualAndTouchMoveThePeak) {
   const auto peak = [](MfxRig& rig) {
     const Signal out = rig.Run(Noise(0.02, 1.5)).right;
@@ -85,12 +98,17 @@ TEST(Wah, ThePhaseSetsTheChannelsAgainstEachOther) {
 // A is strongest at its first formant, near 1070 Hz, and U at its own, near 165 Hz.
 TEST(Formant, TheManualChoosesTheVowelAndANoteRestartsTheSweep) {
   constexpr int kA = 0, kU = 4;
-  MfxRig rig(EMEFX_TYPE_FORMANT, {{EMEFX_FORMANT_DRIVE_SW, 0}, {EMEFX_FORMANT_VOWEL1, kA}, {EMEFX_FORMANT_VOWEL2, kU}, {EMEFX_FORMANT_DEPTH, 0}, {EMEFX_FORMANT_MANUAL, 0}});
+  MfxRig rig(EMEFX_TYPE_FORMANT, {{EMEFX_FORMANT_DRIVE_SW, 0},
+                                  {EMEFX_FORMANT_VOWEL1, kA},
+                                  {EMEFX_FORMANT_VOWEL2, kU},
+                                  {EMEFX_FORMANT_DEPTH, 0},
+                                  {EMEFX_FORMANT_MANUAL, 0}});
   EXPECT_GT(rig.GainAt(1070), rig.GainAt(165) + 6);
   rig.Set(EMEFX_FORMANT_MANUAL, 100);
   EXPECT_GT(rig.GainAt(165), rig.GainAt(1070) + 6);
 
-  rig.Set({{EMEFX_FORMANT_DEPTH, 127}, {EMEFX_FORMANT_MANUAL, 50}, {EMEFX_FORMANT_KS_SW, 1}, {EMEFX_FORMANT_RATE_HZ, 20}});
+  rig.Set(
+      {{EMEFX_FORMANT_DEPTH, 127}, {EMEFX_FORMANT_MANUAL, 50}, {EMEFX_FORMANT_KS_SW, 1}, {EMEFX_FORMANT_RATE_HZ, 20}});
   const auto noteAfter = [&](double pause) {
     rig.Run(Silence(pause));
     return rig.Run(Sine(1070, 0.02, 0.8)).left;
