@@ -1,6 +1,7 @@
 #include "engine/voice/assign/part.h"
 #include "engine/voice/assign/patch_part.h"
 #include "engine/voice/assign/rhythm_part.h"
+#include "engine/voice/hb/hb_part.h"
 
 namespace qvl::voice {
 
@@ -18,6 +19,8 @@ void PartSlot::SetAssignerKind(VoiceContext& context, SoundGroup newKind) {
   switch (kind = newKind) {
     case SoundGroup::kPatch: assigner.Emplace<CEMASGNPartPat>(context, *this); break;
     case SoundGroup::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
+    case SoundGroup::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
+    case SoundGroup::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);
   }
 }

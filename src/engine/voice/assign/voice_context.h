@@ -3,6 +3,7 @@
 
 #include "engine/kernel/kernel.h"
 #include "engine/voice/assign/voice_pool.h"
+#include "engine/voice/hb/hb_random.h"
 
 namespace qvl::voice {
 
@@ -18,6 +19,7 @@ struct VoiceContext {
   CSERVServerBase service;
   VoiceTimers timers{kernel.time};
   Random velocityRandom;
+  HbRandom hbRandom;
   VoicePool pool{driver};
 };
 

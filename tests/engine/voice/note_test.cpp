@@ -1,0 +1,238 @@
+// Which notes sound, and when: pedals, legato, glides, delays, rhythm keys and the sharing of voices.
+#include <chrono>
+#include <thread>
+
+#include "engine/voice/voice_rig.h"
+
+namespace qvl::test {
+namespace {
+
+struct Notes : testing::Test, VoiceRig {
+  Notes() { UseQuietSine(); }
+
+  bool Sounds(int key) { return AmplitudeAt(Steady(0.1), HertzOf(key)) > 0.003; }
+  bool IsSilent() {
+    Listen(0.1);
+    return Peak(Listen(0.02)) < kSilence;
+  }
+};
+
+TEST_F(Notes, TheHoldPedalKeepsNotesUntilItRises) {
+  Control(cc::kHold, 127);
+  On(69);
+  Off(69);
+  EXPECT_TRUE(Sounds(69));
+  On(76);
+  Control(cc::kHold, 0);
+  EXPECT_TRUE(Sounds(76));
+  EXPECT_FALSE(Sounds(69));
+}
+
+TEST_F(Notes, SostenutoKeepsOnlyTheKeysThatWereDown) {
+  On(69);
+  Control(cc::kSostenuto, 127);
+  On(76);
+  Off(69);
+  Off(76);
+  EXPECT_TRUE(Sounds(69));
+  EXPECT_FALSE(Sounds(76));
+  Control(cc::kSostenuto, 0);
+  EXPECT_TRUE(IsSilent());
+}
+
+TEST_F(Notes, AKeyStruckTwiceNeedsTwoNoteOffs) {
+  On(69);
+  On(69);
+  Off(69);
+  EXPECT_TRUE(Sounds(69));
+  On(69, 0);
+  EXPECT_TRUE(IsSilent());
+}
+
+TEST_F(Notes, AllNotesOffReleasesEveryKey) {
+  On(69);
+  On(76);
+  Control(cc::kAllNotesOff, 64);
+  EXPECT_TRUE(Sounds(69));
+  Control(cc::kAllNotesOff, 0);
+  EXPECT_TRUE(IsSilent());
+}
+
+TEST_F(Notes, RangesFadeOutBeyondTheirEnds) {
+  const double full = Rms(Play(66));
+  Mix({{EMPX_TMT1_KRANGE_UP, 60}, {EMPX_TMT1_KFADE_UP, 12}, {EMPX_TMT1_VRANGE_LO, 100}});
+  EXPECT_NEAR(Rms(Play(66)) / full, 0.25, 0.01);
+  EXPECT_LT(Peak(Play(73)), kSilence);
+  EXPECT_LT(Peak(Play(60, 99)), kSilence);
+}
+
+TEST_F(Notes, AMonoPartReturnsToTheKeyStillHeld) {
+  struct Case {
+    int legato, retrigger;
+    bool attacksAgain;
+  };
+  Tone({{EMPT_AENV_T1, 24}});
+  for (const Case& mono : {Case{0, 0, true}, Case{1, 0, false}, Case{1, 1, false}}) {
+    SCOPED_TRACE(2 * mono.legato + mono.retrigger);
+    Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, mono.legato}, {EMPC_LEGATO_RETRIG, mono.retrigger}});
+    On(69);
+    const double full = LevelAt(Listen(0.3), 0.28);
+    On(76);
+    EXPECT_EQ(LevelAt(Listen(0.1), 0.04) < 0.6 * full, mono.attacksAgain);
+    EXPECT_FALSE(Sounds(69));
+    EXPECT_TRUE(Sounds(76));
+    Off(76);
+    EXPECT_NEAR(PitchOf(Steady()), 69, 0.02);
+    Off(69);
+    EXPECT_TRUE(IsSilent());
+  }
+}
+
+TEST_F(Notes, ALegatoKeyShiftedOffTheKeyboardDoesNoHarm) {
+  for (const int octave : {-3, 3}) {
+    Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}, {EMPC_OCTAVE, octave}, {EMPC_STRETCH, 3}});
+    for (const int key : {60, 0, 127}) {
+      On(key);
+      EXPECT_TRUE(AllFinite(Listen(0.03)));
+    }
+    Control(cc::kAllNotesOff, 0);
+    EXPECT_TRUE(IsSilent());
+  }
+}
+
+TEST_F(Notes, PortamentoTakesItsTimeForAnOctaveOrForTheWholeWay) {
+  constexpr int kByRate = 0, kByTime = 1;
+  for (const int type : {kByRate, kByTime}) {
+    // Time 40 is 505 ms.
+    Common({{EMPC_MONO_POLY, 0}, {EMPC_PORT_SW, 1}, {EMPC_PORT_MODE, 1}, {EMPC_PORT_START, 1},
+            {EMPC_PORT_TYPE, type}, {EMPC_PORT_TIME, 40}});
+    On(69);
+    EXPECT_NEAR(PitchAt(Listen(0.1), 0.05), 69, 0.02);
+    On(93);
+    const std::vector<float> left = Listen(1.2);
+    EXPECT_NEAR(PitchAt(left, 0.26), type == kByRate ? 75 : 81, 0.6) << type;
+    EXPECT_NEAR(PitchAt(left, 1.1), 93, 0.02) << type;
+    Control(cc::kAllSoundOff, 0);
+    Listen(0.05);
+  }
+}
+
+// A legato note that finds no voice left to move must not use up a glide.
+TEST_F(Notes, PortamentoOutlastsHundredsOfLegatoNotes) {
+  Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}, {EMPC_PORT_SW, 1}, {EMPC_PORT_TIME, 40}});
+  for (const int sustains : {1, 0}) {
+    Tone({{EMPT_ENV_MODE, sustains}});
+    On(60);
+    Listen(0.3);
+    for (int note = 0; note < 200; ++note) {
+      On(62);
+      Off(62);
+      Listen(0.002);
+    }
+    Off(60);
+  }
+  Tone({{EMPT_ENV_MODE, 1}});
+  On(69);
+  Listen(1);
+  On(81);
+  EXPECT_NEAR(PitchAt(Listen(0.3), 0.26), 75, 0.4);
+}
+
+TEST_F(Notes, EachDelayModeSoundsInItsOwnTime) {
+  enum Mode { kNormal, kHold, kKeyOff, kKeyOffDecay };
+  struct Case {
+    Mode mode;
+    double keyUp;
+    double onset;  // 0 for none.
+  };
+  for (const Case& delay : {Case{kNormal, 0.3, 0.2}, Case{kNormal, 0.1, 0.2}, Case{kHold, 0.3, 0.2}, Case{kHold, 0.1, 0},
+                            Case{kKeyOff, 0.1, 0.3}, Case{kKeyOffDecay, 0.1, 0.3}}) {
+    SCOPED_TRACE(testing::Message() << "mode " << delay.mode << ", key up at " << delay.keyUp);
+    Tone({{EMPT_DELAY_MODE, delay.mode}, {EMPT_DELAY_TIME, 20}});
+    On(81);
+    std::vector<float> left = Listen(delay.keyUp);
+    Off(81);
+    for (const float sample : Listen(0.7)) left.push_back(sample);
+    EXPECT_NEAR(Onset(left) / kEngineRate, delay.onset, 0.012);
+    EXPECT_LT(Peak(Between(left, 0.7, 0.8)), kSilence);
+  }
+}
+
+TEST_F(Notes, ARhythmSetHasKeys21To108) {
+  Write("QORTP_SND_MODE", 1);
+  Settle();
+  for (const int key : {20, 21, 60, 108, 109}) EXPECT_EQ(Peak(Play(key)) > 0.01, key >= 21 && key <= 108) << key;
+}
+
+TEST_F(Notes, RhythmKeysOfOneMuteGroupCutEachOther) {
+  Write("QORTP_SND_MODE", 1);
+  Settle();
+  for (const auto& [key, pitch, group] : {std::array{42, 69, 1}, std::array{46, 76, 1}, std::array{36, 84, 0}}) {
+    Edit({&kRhythmToneBlock, key - kFirstRhythmKey},
+         {{EMRT_WMT1_WAV_NUML, kSineWave}, {EMRT_SRC_KEY, pitch}, {EMRT_MUTE_GRP, group}});
+    On(key);
+    EXPECT_TRUE(Sounds(pitch));
+  }
+  EXPECT_FALSE(Sounds(69));
+  EXPECT_TRUE(Sounds(76));
+}
+
+// The held notes are played softly and far below the probe, and come in blocks of every size.
+TEST_F(Notes, EveryNewNoteSoundsWhileVoicesAreStolen) {
+  constexpr int kProbe = 96;
+  for (int tone = 0; tone < 2; ++tone) Tone({{EMPT_WAV_NUML, kSineWave}}, tone);
+  for (int note = 0; note < 640; ++note) {
+    const int shape = note / 20;
+    if (note % 20 == 0) {
+      Mix({{EMPX_TMT2_SW, shape % 2}, {EMPX_STRUCT1, shape % 2}});
+      Tone({{EMPT_WAV_NUMR, shape % 3 == 1 ? kSineWave : 0}});
+    }
+    On(24 + note % 24, 12);
+    Listen(0.006);
+    if (note % 5 != 4) continue;
+    On(kProbe + note % 10);
+    Listen(0.02);
+    ASSERT_GT(AmplitudeAt(Listen(0.02), HertzOf(kProbe + note % 10)), 0.01) << note;
+    Off(kProbe + note % 10);
+    Listen(0.08);
+  }
+}
+
+TEST_F(Notes, AllSoundOffFreesEveryVoice) {
+  Mix({{EMPX_TMT2_SW, 1}, {EMPX_TMT3_SW, 1}, {EMPX_STRUCT1, 1}, {EMPX_TMT4_SW, 1}});
+  Tone({{EMPT_DELAY_TIME, 100}}, 3);
+  for (int key = 0; key < 128; ++key) On(key, 30);
+  Settle();
+  EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), 0);
+  Control(cc::kAllSoundOff, 0);
+  EXPECT_TRUE(IsSilent());
+  EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), 128);
+}
+
+TEST(NotesThread, ADensePhraseRendersAlikeAtAnySpeed) {
+  const auto render = [](std::chrono::microseconds pause) {
+    VoiceRig rig;
+    rig.Mix({{EMPX_TMT2_SW, 1}, {EMPX_TMT3_SW, 1}, {EMPX_STRUCT1, 4}});
+    rig.Tone({{EMPT_PIT_RND, 10}, {EMPT_PAN_RND, 63}, {EMPT_AENV_T4, 100}});
+    std::vector<float> all;
+    for (int note = 0; note < 200; ++note) {
+      rig.On(36 + note * 7 % 60, 40);
+      if (note % 3 == 0) rig.Off(36 + (note + 58) * 7 % 60);
+      for (const float sample : rig.Listen(0.002)) all.push_back(sample);
+      std::this_thread::sleep_for(pause);
+    }
+    return all;
+  };
+  const std::vector<float> flatOut = render({});
+  EXPECT_GT(Rms(flatOut), 0.01);
+  EXPECT_TRUE(render(std::chrono::milliseconds(2)) == flatOut);
+
+  std::vector<float> underLoad;
+  std::jthread rival([&] { underLoad = render({}); });
+  EXPECT_TRUE(render({}) == flatOut);
+  rival.join();
+  EXPECT_TRUE(underLoad == flatOut);
+}
+
+}  // namespace
+}  // namespace qvl::test
