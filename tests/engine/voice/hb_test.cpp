@@ -59,8 +59,8 @@ TEST(HbArithmetic, KeyFollowScalesTheKeyAndItsTuning) {
   struct Case {
     int keyFollow, key, scaleCents, pitch;
   };
-  for (const Case& row : {Case{10, 69, -20, 68800}, Case{0, 90, 50, 60000}, Case{5, 72, 20, 66100}, Case{5, 57, 0, 58497},
-                          Case{-10, 72, 0, 48000}, Case{20, 127, 0, 127000}}) {
+  for (const Case& row : {Case{10, 69, -20, 68800}, Case{0, 90, 50, 60000}, Case{5, 72, 20, 66100},
+                          Case{5, 57, 0, 58497}, Case{-10, 72, 0, 48000}, Case{20, 127, 0, 127000}}) {
     HbPartial partial;
     partial.keyFollow = row.keyFollow;
     EXPECT_NEAR(HbPitchOfKey(partial, row.key, row.scaleCents).pitch, row.pitch, 1) << row.keyFollow << " " << row.key;
@@ -140,8 +140,8 @@ TEST_F(HbParts, SixteenPartsSoundOnTheirChannels) {
 
 TEST_F(HbParts, TuningsAndBendAddUp) {
   EXPECT_NEAR(PitchOf(Play(69)), 69, 0.02);
-  Send(HbDt1({0x40, 0x11, 0x16}, {64 + 5}));         // Key shift.
-  Send(HbDt1({0x40, 0x11, 0x42}, {64 + 25}));        // The tuning of D.
+  Send(HbDt1({0x40, 0x11, 0x16}, {64 + 5}));          // Key shift.
+  Send(HbDt1({0x40, 0x11, 0x42}, {64 + 25}));         // The tuning of D.
   Send(HbDt1({0x40, 0x00, 0x00}, {0, 4, 0x6, 0x4}));  // Master tune, 10 cents up.
   engine->PitchBend(-8192);
   EXPECT_NEAR(PitchOf(Play(69)), 69 + 5 + 0.25 + 0.1 - 2, 0.02);

@@ -104,8 +104,12 @@ TEST_F(Notes, PortamentoTakesItsTimeForAnOctaveOrForTheWholeWay) {
   constexpr int kByRate = 0, kByTime = 1;
   for (const int type : {kByRate, kByTime}) {
     // Time 40 is 505 ms.
-    Common({{EMPC_MONO_POLY, 0}, {EMPC_PORT_SW, 1}, {EMPC_PORT_MODE, 1}, {EMPC_PORT_START, 1},
-            {EMPC_PORT_TYPE, type}, {EMPC_PORT_TIME, 40}});
+    Common({{EMPC_MONO_POLY, 0},
+            {EMPC_PORT_SW, 1},
+            {EMPC_PORT_MODE, 1},
+            {EMPC_PORT_START, 1},
+            {EMPC_PORT_TYPE, type},
+            {EMPC_PORT_TIME, 40}});
     On(69);
     EXPECT_NEAR(PitchAt(Listen(0.1), 0.05), 69, 0.02);
     On(93);
@@ -145,8 +149,8 @@ TEST_F(Notes, EachDelayModeSoundsInItsOwnTime) {
     double keyUp;
     double onset;  // 0 for none.
   };
-  for (const Case& delay : {Case{kNormal, 0.3, 0.2}, Case{kNormal, 0.1, 0.2}, Case{kHold, 0.3, 0.2}, Case{kHold, 0.1, 0},
-                            Case{kKeyOff, 0.1, 0.3}, Case{kKeyOffDecay, 0.1, 0.3}}) {
+  for (const Case& delay : {Case{kNormal, 0.3, 0.2}, Case{kNormal, 0.1, 0.2}, Case{kHold, 0.3, 0.2},
+                            Case{kHold, 0.1, 0}, Case{kKeyOff, 0.1, 0.3}, Case{kKeyOffDecay, 0.1, 0.3}}) {
     SCOPED_TRACE(testing::Message() << "mode " << delay.mode << ", key up at " << delay.keyUp);
     Tone({{EMPT_DELAY_MODE, delay.mode}, {EMPT_DELAY_TIME, 20}});
     On(81);

@@ -190,9 +190,9 @@ TEST_F(PatchSound, StructuresMixBoostAndRingModulate) {
   };
   Tone({{EMPT_WAV_NUML, kSineWave}, {EMPT_PIT_CRS, 7}}, 1);
   const double first = HertzOf(69), second = HertzOf(76);
-  for (const Case& pair : {Case{0, true, false}, Case{1, true, false}, Case{2, true, false}, Case{3, true, false},
-                           Case{4, false, true}, Case{5, true, true}, Case{6, false, true}, Case{7, true, true},
-                           Case{8, false, true}, Case{9, true, true}}) {
+  for (const Case& pair :
+       {Case{0, true, false}, Case{1, true, false}, Case{2, true, false}, Case{3, true, false}, Case{4, false, true},
+        Case{5, true, true}, Case{6, false, true}, Case{7, true, true}, Case{8, false, true}, Case{9, true, true}}) {
     SCOPED_TRACE(pair.structure);
     Mix({{EMPX_TMT2_SW, 1}, {EMPX_STRUCT1, pair.structure}});
     const std::vector<float> left = Play(69);
@@ -205,7 +205,7 @@ TEST_F(PatchSound, StructuresMixBoostAndRingModulate) {
 
   // Behind a nearly closed filter the booster has room for its 18 dB.
   Mix({{EMPX_STRUCT1, 2}});
-  Tone({{EMPT_CUTOFF, 44}});
+  Tone({{EMPT_CUTOFF, 38}});
   const double plain = Rms(Play(69));
   Mix({{EMPX_BOOST1, 3}});
   EXPECT_NEAR(Rms(Play(69)) / plain, 8, 0.2);

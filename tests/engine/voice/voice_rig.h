@@ -66,7 +66,9 @@ class VoiceRig : public EngineRig {
 
   void On(int key, int velocity = 127, int channel = 0) { Midi(status::kNoteOn | channel, key, velocity); }
   void Off(int key, int channel = 0) { Midi(status::kNoteOff | channel, key, 64); }
-  void Control(int controller, int value, int channel = 0) { Midi(status::kControlChange | channel, controller, value); }
+  void Control(int controller, int value, int channel = 0) {
+    Midi(status::kControlChange | channel, controller, value);
+  }
   void Midi(int status, int data1, int data2) {
     Feed({static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2)});
   }

@@ -47,7 +47,8 @@ class Sums {
 
   void AddController(int firstParam, int value) {
     if (value == 0) return;
-    for (int i = 0; i < kDestinationCount; ++i) sums_[i] += Scaled(part_[firstParam + i], value, kLaws[i].controllerShift);
+    for (int i = 0; i < kDestinationCount; ++i)
+      sums_[i] += Scaled(part_[firstParam + i], value, kLaws[i].controllerShift);
   }
 
   void AddBend(int bend) {

@@ -20,9 +20,7 @@ void HbEnvelopeStage::SetTime(int timeMs) {
   rampMs_ = std::min(timeMs, kTickMs);
 }
 
-void HbEnvelopeStage::Step() {
-  phase_ = std::min(phase_ + step_, kDone);
-}
+void HbEnvelopeStage::Step() { phase_ = std::min(phase_ + step_, kDone); }
 
 int HbEnvelopeStage::Level() const {
   if (IsOver()) return target_;

@@ -15,7 +15,8 @@ int FollowedDistance(int distance, int keyFollow, int unit, int fractionScale) {
   constexpr int kNearlyWhole = 65000;
   const int scaled = std::abs(keyFollow) * 0xFFFF / 20 * 2 * std::abs(distance);
   const int fraction = scaled & 0xFFFF;
-  const int magnitude = (scaled >> 16) * unit + (fraction < kNearlyWhole ? fraction * fractionScale / kNearlyWhole : unit);
+  const int magnitude =
+      (scaled >> 16) * unit + (fraction < kNearlyWhole ? fraction * fractionScale / kNearlyWhole : unit);
   return (distance < 0) == (keyFollow < 0) ? magnitude : -magnitude;
 }
 
@@ -24,7 +25,8 @@ int FollowedDistance(int distance, int keyFollow, int unit, int fractionScale) {
 std::optional<int> PartialVelocityWindow(const HbVelocityWindow& window, int velocity) {
   const auto [softest, loudest] = std::minmax(window.lower, window.upper);
   if (velocity < softest || velocity > loudest) return std::nullopt;
-  const int position = softest == loudest ? kMaxData : std::min((velocity - softest) * 128 / (loudest - softest), kMaxData);
+  const int position =
+      softest == loudest ? kMaxData : std::min((velocity - softest) * 128 / (loudest - softest), kMaxData);
   const int span = window.upperLevel - window.lowerLevel;
   const int travelled = std::min((position * std::abs(span) + kMaxData) * 2 / 256, std::abs(span));
   return std::max(window.lowerLevel + (span < 0 ? -travelled : travelled), 1);

@@ -17,7 +17,8 @@ struct HbEnvelopeShape {
   int release = 0;
   int startLevel = 0;
   int keyFollow = 0;  // -100..100, as for a patch; 100 halves the times with each octave up.
-  int velocityFollow = 0;  // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
+  int velocityFollow =
+      0;  // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
 };
 
 enum class HbFilterType : uint8_t { kLowPass, kBandPass, kHighPass, kNone };
@@ -25,9 +26,9 @@ enum class HbFilterType : uint8_t { kLowPass, kBandPass, kHighPass, kNone };
 struct HbFilterSettings {
   HbFilterType type = HbFilterType::kNone;
   int cutoff = 127;
-  int damping = 32;      // See HbResonance.
-  int keyFollow = 0;     // Cutoff steps for each octave above middle C.
-  int velocitySens = 0;  // Cutoff steps that the softest note loses.
+  int damping = 32;          // See HbResonance.
+  int keyFollow = 0;         // Cutoff steps for each octave above middle C.
+  int velocitySens = 0;      // Cutoff steps that the softest note loses.
   HbEnvelopeShape envelope;  // In cutoff steps.
 };
 

@@ -44,9 +44,9 @@ Ramp RampOf(int value, const HbEnvelope& envelope) { return {value, value, envel
 }  // namespace
 
 int HbNote::Transposed(int key) const {
-  return std::clamp(key + part->Get(HBP_KEY_SHIFT) + part->Get(HBP_PIT_CRS) + head[HBH_KEY_SHIFT] +
-                        12 * part->Get(HBP_OCTAVE),
-                    0, kMaxData);
+  return std::clamp(
+      key + part->Get(HBP_KEY_SHIFT) + part->Get(HBP_PIT_CRS) + head[HBH_KEY_SHIFT] + 12 * part->Get(HBP_OCTAVE), 0,
+      kMaxData);
 }
 
 int HbNote::SoundingKey() const { return drums ? drums->Get(HBD_KEY_PITCH, playedKey) : Transposed(playedKey); }
@@ -83,7 +83,8 @@ void HbVoiceServers::StartEnvelopes() {
   for (int stage = 0; stage < HbEnvelope::kStageCount; ++stage) {
     const int offset = Part(stage < 2 ? HBP_ATK_OFST : HBP_DECAY_OFST);
     pitch[stage] = {kCent * partial.pitch.levels[stage], StageTimeMs(partial.pitch, stage, 0)};
-    filter[stage] = {kCutoffStep * partial.filter.envelope.levels[stage], StageTimeMs(partial.filter.envelope, stage, 0)};
+    filter[stage] = {kCutoffStep * partial.filter.envelope.levels[stage],
+                     StageTimeMs(partial.filter.envelope, stage, 0)};
     amplitude[stage] = {.level = HbGain(attenuation + HbAttenuation(partial.amplitude.levels[stage])),
                         .timeMs = StageTimeMs(partial.amplitude, stage, offset),
                         .linear = stage == 0};

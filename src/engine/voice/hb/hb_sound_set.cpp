@@ -42,11 +42,14 @@ enum Wave {
 
 using Manner = void (*)(HbPartial&);
 
-constexpr HbEnvelopeShape Sustained(int attack, int release) { return {{attack, 0, 0, 0}, {127, 127, 127, 127}, release, 0, 0, 40}; }
+constexpr HbEnvelopeShape Sustained(int attack, int release) {
+  return {{attack, 0, 0, 0}, {127, 127, 127, 127}, release, 0, 0, 40};
+}
 constexpr HbEnvelopeShape Dying(int time, int release) { return {{0, 0, time, 0}, {127, 127, 0, 0}, release, 0, 50}; }
 
 constexpr HbFilterSettings Touch(int cutoff, int velocitySens) {
-  return {.type = HbFilterType::kLowPass, .cutoff = cutoff, .keyFollow = 4, .velocitySens = velocitySens, .envelope = {}};
+  return {
+      .type = HbFilterType::kLowPass, .cutoff = cutoff, .keyFollow = 4, .velocitySens = velocitySens, .envelope = {}};
 }
 
 constexpr HbFilterSettings Swept(int cutoff, int damping, int attack, int depth, int decay) {

@@ -37,7 +37,8 @@ const auto kEnvelopeCurveTable =
     Rounded<257>([](double i) { return i < 10 ? 0 : 65535 * std::exp(0.0435 * std::min(i - 255, 0.0)); });
 
 // In steps of 0.1 Hz up to 10 Hz, and on to 30 Hz.
-const auto kLfoRateTable = Rounded<128>([](double i) { return 655.36 * (i <= 100 ? i / 10 : 10 + (i - 100) * 20 / 27); });
+const auto kLfoRateTable =
+    Rounded<128>([](double i) { return 655.36 * (i <= 100 ? i / 10 : 10 + (i - 100) * 20 / 27); });
 
 const auto kHalfSine = Rounded<128>([](double i) { return 255 * std::sin(std::numbers::pi * i / 128); });
 
