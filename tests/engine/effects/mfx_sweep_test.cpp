@@ -1,4 +1,5 @@
-// The multi-effects inside the whole engine, where a type change runs on the worker and controllers on the audio thread.
+// The multi-effects inside the whole engine, where a type change runs on the worker and controllers on the audio
+// thread.
 #include <gtest/gtest.h>
 
 #include "engine/voice/voice_rig.h"
@@ -31,7 +32,8 @@ class MfxPatch : public VoiceRig {
   void SetType(int type) {
     Settings settings = {{EMPF_EFX_TYPE, type}};
     const TypedParamRun run = SoundTypedRun(EffectFamily::kMfx, type);
-    for (int param = run.first; param <= run.Last(); ++param) settings.push_back({param, SoundParamTable.TypedDesc(param).defaultValue});
+    for (int param = run.first; param <= run.Last(); ++param)
+      settings.push_back({param, SoundParamTable.TypedDesc(param).defaultValue});
     Set(settings);
   }
 };

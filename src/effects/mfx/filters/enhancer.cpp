@@ -1,8 +1,8 @@
 // The enhancer: adds harmonics of the highs.
 #include "effects/mfx/filters/enhancer.h"
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
@@ -32,32 +32,17 @@ class CDSP_mfx_eh final : public CInternalMfx<CDSP_mfx_eh> {
   OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
 };
 
-class CMfxEHPrm final : public CMfxPrm {
+class CMfxEHPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kEh);
     for (const EnhancerCoefs& channel : {kLeft, kRight}) dsp().WriteFixedCoefSet6(channel.List());
-    BindDestination(kToSensitivity, EMEFX_EH_SENS);
-    BindDestination(kToMix, EMEFX_EH_MIX);
-  }
-
- private:
-  enum Destination { kToSensitivity = 1, kToMix };
-
-  void ApplyChanges() override {
-    UpdateDestination(kToSensitivity);
-    UpdateDestination(kToMix);
-    ApplyEq(EMEFX_EH_EQ_LO, EMEFX_EH_EQ_HI, kOutputEq);
-    ApplyLevel(EMEFX_EH_LEVEL, kOutputEq);
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToSensitivity: return dsp().WriteCoefLinear204(kEnhancerSensitivity, value);
-      case kToMix: return dsp().WriteCoefLevel(kEnhancerMix, value);
-    }
+    ControlWord(EMEFX_EH_SENS, &CDspBlockAccess::WriteCoefLinear204, kEnhancerSensitivity);
+    ControlLevel(EMEFX_EH_MIX, kEnhancerMix);
+    WireEq(EMEFX_EH_EQ_LO, kOutputEq);
+    WireLevel(EMEFX_EH_LEVEL, {kOutputEq.left.level, kOutputEq.right.level});
   }
 };
 

@@ -1,7 +1,6 @@
 // The four-band equaliser.
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/filters/state_variable.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/filters/peak_prm.h"
 #include "effects/mfx/mfx_program.h"
 #include "tables/effect_param_numbers.h"
 
@@ -64,40 +63,19 @@ class CDSP_mfx_steq final : public CInternalMfx<CDSP_mfx_steq> {
   Smoother level_{*this, kLevel};
 };
 
-class CMfxSTEQPrm final : public CMfxPrm {
+class CMfxSTEQPrm final : public PeakPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  explicit CMfxSTEQPrm(const MfxSite& site) : PeakPrm(site) {}
 
   void Setup() override {
     SelectProgram(MfxProgramId::kSteq);
-    BindDestination(kToLowGain, EMEFX_STEQ_LO_GAIN);
-    BindDestination(kToHighGain, EMEFX_STEQ_HI_GAIN);
-    BindDestination(kToLevel, EMEFX_STEQ_LEVEL);
-  }
-
- private:
-  enum Destination { kToLowGain = 1, kToHighGain, kToLevel };
-
-  void ApplyChanges() override {
-    UpdateDestination(kToLowGain, EMEFX_STEQ_LO_FREQ);
-    UpdateDestination(kToHighGain, EMEFX_STEQ_HI_FREQ);
-    ApplyMid(kFirstMid, EMEFX_STEQ_MID1_FREQ, EMEFX_STEQ_MID1_GAIN, EMEFX_STEQ_MID1_Q);
-    ApplyMid(kSecondMid, EMEFX_STEQ_MID2_FREQ, EMEFX_STEQ_MID2_GAIN, EMEFX_STEQ_MID2_Q);
-    UpdateDestination(kToLevel);
-  }
-
-  void ApplyMid(const MidCoefs& channels, int frequency, int gain, int q) const {
-    if (!Changed(frequency, gain, q)) return;
-    for (const PeakCoefs& band : channels)
-      dsp().WriteFilterSetByRate(band.List(), Value(frequency), Value(gain), Value(q));
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToLowGain: return dsp().WriteEqGainB(kLowShelf, Value(EMEFX_STEQ_LO_FREQ), value);
-      case kToHighGain: return dsp().WriteEqGainA(kHighShelf, Value(EMEFX_STEQ_HI_FREQ), value);
-      case kToLevel: return dsp().WriteCoefLevel(kLevel, value);
-    }
+    Control(EMEFX_STEQ_LO_GAIN, [this](int gain) { dsp().WriteEqGainB(kLowShelf, Value(EMEFX_STEQ_LO_FREQ), gain); },
+            {EMEFX_STEQ_LO_FREQ});
+    Control(EMEFX_STEQ_HI_GAIN, [this](int gain) { dsp().WriteEqGainA(kHighShelf, Value(EMEFX_STEQ_HI_FREQ), gain); },
+            {EMEFX_STEQ_HI_FREQ});
+    for (const PeakCoefs& band : kFirstMid) WirePeak(EMEFX_STEQ_MID1_FREQ, band);
+    for (const PeakCoefs& band : kSecondMid) WirePeak(EMEFX_STEQ_MID2_FREQ, band);
+    ControlLevel(EMEFX_STEQ_LEVEL, kLevel);
   }
 };
 

@@ -1,9 +1,9 @@
 // The formant filter: two resonators that move between two vowels.
 #include "effects/dsp/attack_detector.h"
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
+#include "effects/mfx/wired_prm.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
@@ -99,58 +99,32 @@ class CDSP_mfx_formant final : public CInternalMfx<CDSP_mfx_formant> {
   PannedOutput output_{*this, kOutput};
 };
 
-class CMfxFORMANTPrm final : public CMfxPrm {
+class CMfxFORMANTPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kFormant);
     DropRestartOffset();
-    BindDestination(kToDrive, EMEFX_FORMANT_DRV);
-    BindDestination(kToRate, EMEFX_FORMANT_RATE_HZ);
-    BindDestination(kToDepth, EMEFX_FORMANT_DEPTH);
-    BindDestination(kToManual, EMEFX_FORMANT_MANUAL);
-    BindDestination(kToPan, EMEFX_FORMANT_PAN);
+    Wire(EMEFX_FORMANT_DRIVE_SW, [this](int on) { dsp().WriteCoefSwitchPair(kDrivenWeight, kCleanWeight, on != 0); });
+    ControlWord(EMEFX_FORMANT_DRV, &CDspBlockAccess::WriteCoefLinear204, kDrive);
+    Wire(EMEFX_FORMANT_VOWEL1, [this](int vowel) { dsp().WriteFixedCoefSet8(kFirstVowel, vowel); });
+    Wire(EMEFX_FORMANT_VOWEL2, [this](int vowel) { dsp().WriteFixedCoefSet8(kSecondVowel, vowel); });
+    ControlRate(SyncedAt(EMEFX_FORMANT_RATE_SYNC), {kRate, kAlign});
+    ControlLevel(EMEFX_FORMANT_DEPTH, kDepth);
+    Wire(EMEFX_FORMANT_KS_SW, [this](int on) { dsp().WriteCoefSwitch(kKeySync, on != 0); });
+    WireWords(EMEFX_FORMANT_KS_THRE, &CDspBlockAccess::WriteCoefExpCurveB, {kKeyThreshold});
+    Control(EMEFX_FORMANT_MANUAL, [this](int manual) { WriteManual((100 - manual) * 32767 / 100); });
+    WireEq(EMEFX_FORMANT_EQ_LO, kOutput.eq);
+    ControlPan(EMEFX_FORMANT_PAN, kOutput.pan);
+    WireLevel(EMEFX_FORMANT_LEVEL, {kOutput.level.left, kOutput.level.right});
   }
-
-  void TempoChanged() override {
-    if (IsSynced(kRateParams)) RefreshDestination(kToRate);
-  }
-
-  void SyncTick() override { SyncLfo(kRateParams, kAlign); }
 
   void SyncRestart() override {
-    if (IsSynced(kRateParams)) DropRestartOffset();
+    if (Value(EMEFX_FORMANT_RATE_SYNC) != 0) DropRestartOffset();
   }
 
  private:
-  enum Destination { kToDrive = 1, kToRate, kToDepth, kToManual, kToPan };
-  static constexpr SyncedParams kRateParams = SyncedAt(EMEFX_FORMANT_RATE_SYNC);
-
-  void ApplyChanges() override {
-    if (Changed(EMEFX_FORMANT_DRIVE_SW)) {
-      dsp().WriteCoefSwitchPair(kDrivenWeight, kCleanWeight, Value(EMEFX_FORMANT_DRIVE_SW) != 0);
-    }
-    if (Changed(EMEFX_FORMANT_VOWEL1)) dsp().WriteFixedCoefSet8(kFirstVowel, Value(EMEFX_FORMANT_VOWEL1));
-    if (Changed(EMEFX_FORMANT_VOWEL2)) dsp().WriteFixedCoefSet8(kSecondVowel, Value(EMEFX_FORMANT_VOWEL2));
-    if (Changed(EMEFX_FORMANT_KS_SW)) dsp().WriteCoefSwitch(kKeySync, Value(EMEFX_FORMANT_KS_SW) != 0);
-    if (Changed(EMEFX_FORMANT_KS_THRE)) dsp().WriteCoefExpCurveB(kKeyThreshold, Value(EMEFX_FORMANT_KS_THRE));
-    UpdateDestination(kToRate, kRateParams);
-    for (int destination : {kToDrive, kToDepth, kToManual, kToPan}) UpdateDestination(destination);
-    ApplyEq(EMEFX_FORMANT_EQ_LO, EMEFX_FORMANT_EQ_HI, {kOutput.eq});
-    ApplyLevel(EMEFX_FORMANT_LEVEL, {kOutput.level.left, kOutput.level.right});
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToDrive: return dsp().WriteCoefLinear204(kDrive, value);
-      case kToRate: return dsp().WriteLfoRateOrSync(kRate, Rate(kRateParams, value));
-      case kToDepth: return dsp().WriteCoefLevel(kDepth, value);
-      case kToManual: return WriteManual((100 - value) * 32767 / 100);
-      case kToPan: return dsp().WriteBalancePair(kOutput.pan.left, kOutput.pan.right, value);
-    }
-  }
-
   // The biases put the turning point of the swing, and the phase of a restart, at the manual position.
   void WriteManual(int firstShare) const {
     dsp().WriteCoef(kManual, firstShare);

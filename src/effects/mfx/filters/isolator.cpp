@@ -1,8 +1,8 @@
 // The isolator: three steep bands, each with its own level.
 #include "effects/dsp/coef_lists.h"
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
@@ -103,39 +103,38 @@ class CDSP_mfx_isolate final : public CInternalMfx<CDSP_mfx_isolate> {
   Channel right_{*this, kRight};
 };
 
-class CMfxISOLATEPrm final : public CMfxPrm {
+class CMfxISOLATEPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kIsolate);
-    for (const ChannelCoefs& channel : {kLeft, kRight}) dsp().WriteFixedCoefSetByRate(channel.crossover.List());
-    BindDestination(kToLow, EMEFX_ISOLATE_LO_LEVEL);
-    BindDestination(kToMid, EMEFX_ISOLATE_MID_LEVEL);
-    BindDestination(kToHigh, EMEFX_ISOLATE_HI_LEVEL);
+    ControlBand(EMEFX_ISOLATE_LO_LEVEL, {kLeft.lowLevel, kRight.lowLevel});
+    ControlBand(EMEFX_ISOLATE_MID_LEVEL, {kLeft.midLevel, kRight.midLevel});
+    ControlBand(EMEFX_ISOLATE_HI_LEVEL, {kLeft.highLevel, kRight.highLevel});
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteFixedCoefSetByRate(channel.crossover.List());
+      WireSwitched(EMEFX_ISOLATE_LO_AP_SW,
+                   [this, channel](int amount) { dsp().WriteCoefSigned127(channel.lowCancel, amount, false); });
+      WireSwitched(EMEFX_ISOLATE_MID_AP_SW,
+                   [this, channel](int amount) { dsp().WriteCoefSigned127(channel.midCancel, amount, false); });
+      WireSwitched(EMEFX_ISOLATE_BOOST_SW,
+                   [this, channel](int amount) { dsp().WriteCoefConvexCurve(channel.boost, amount); });
+    }
+    WireLevel(EMEFX_ISOLATE_LEVEL, {kLeft.level, kRight.level});
   }
 
  private:
-  enum Destination { kToLow = 1, kToMid, kToHigh };
-
-  void ApplyChanges() override {
-    for (int band : {kToLow, kToMid, kToHigh}) UpdateDestination(band);
-    for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      dsp().WriteCoefSigned127(channel.lowCancel, Amount(EMEFX_ISOLATE_LO_AP_SW, EMEFX_ISOLATE_LO_AP), false);
-      dsp().WriteCoefSigned127(channel.midCancel, Amount(EMEFX_ISOLATE_MID_AP_SW, EMEFX_ISOLATE_MID_AP), false);
-      dsp().WriteCoefConvexCurve(channel.boost, Amount(EMEFX_ISOLATE_BOOST_SW, EMEFX_ISOLATE_BOOST_LEVEL));
-    }
-    ApplyLevel(EMEFX_ISOLATE_LEVEL, {kLeft.level, kRight.level});
+  void ControlBand(int param, SideCoefs levels) {
+    Control(param, [this, levels](int level) {
+      for (int coef : {levels.left, levels.right}) dsp().WriteCoefExpCurveA(coef, level);
+    });
   }
 
-  int Amount(int switchParam, int amountParam) const { return Value(switchParam) != 0 ? Value(amountParam) : 0; }
-
-  void WriteDestination(int destination, int value) override {
-    for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      if (destination == kToLow) dsp().WriteCoefExpCurveA(channel.lowLevel, value);
-      if (destination == kToMid) dsp().WriteCoefExpCurveA(channel.midLevel, value);
-      if (destination == kToHigh) dsp().WriteCoefExpCurveA(channel.highLevel, value);
-    }
+  // The amount is the parameter after its switch, and counts as 0 while that is off.
+  void WireSwitched(int switchParam, const Writer& write) {
+    Wire(switchParam + 1, [this, switchParam, write](int amount) { write(Value(switchParam) != 0 ? amount : 0); },
+         {switchParam});
   }
 };
 

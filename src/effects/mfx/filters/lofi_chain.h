@@ -3,7 +3,7 @@
 
 #include "effects/dsp/coef_lists.h"
 #include "effects/dsp/filters.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/wired_prm.h"
 
 namespace qvl::fx::filters {
 
@@ -78,16 +78,17 @@ class LofiChain {
   Stereo held_;
 };
 
-class LofiPrm : public CMfxPrm {
+class LofiPrm : public WiredPrm {
  protected:
-  explicit LofiPrm(const MfxSite& site) : CMfxPrm(site) {}
+  explicit LofiPrm(const MfxSite& site) : WiredPrm(site) {}
 
-  // For ApplyChanges().
-  void ApplyLofi(const LofiCoefs& coefs, int typeParam, int filterParam, int cutoffParam) const {
-    if (Changed(typeParam)) SetLofiType(coefs, Value(typeParam));
-    if (!Changed(filterParam, cutoffParam)) return;
+  // For Setup(). The filter type and the cutoff are the two parameters after the lo-fi type.
+  void WireLofi(int typeParam, const LofiCoefs& coefs) {
+    const int filterParam = typeParam + 1;
+    Wire(typeParam, [this, coefs](int lofiType) { SetLofiType(coefs, lofiType); });
     for (SectionCoefs filter : {coefs.left.postFilter, coefs.right.postFilter}) {
-      dsp().WriteLowPassByType17(filter, Value(filterParam), Value(cutoffParam));
+      Wire(filterParam + 1, [=, this](int cutoff) { dsp().WriteLowPassByType17(filter, Value(filterParam), cutoff); },
+           {filterParam});
     }
   }
 

@@ -1,7 +1,7 @@
 // The lo-fi compressor: a compressor of fixed threshold ahead of the lo-fi chain.
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/lofi_chain.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
 #include "tables/effect_param_numbers.h"
@@ -10,8 +10,7 @@ namespace qvl::fx::filters {
 namespace {
 
 constexpr int kLevel = 141;
-constexpr int kDry = 144;
-constexpr int kWet = 147;
+constexpr MixCoefs kMix = {144, 147};
 
 constexpr int kDetectorGain = 164;
 constexpr int kRelease = 166;
@@ -91,7 +90,7 @@ class CDSP_mfx_lfcomp final : public CInternalMfx<CDSP_mfx_lfcomp> {
   Stereo Tick(Stereo in) {
     const double gain = gain_.Run(Mono(in));
     const Stereo effect = lofi_.Run({left_.Run(in.left, gain), right_.Run(in.right, gain)});
-    return output_.Run(dry_.Follow() * in + wet_.Follow() * effect);
+    return output_.Run(mix_.Run(in, effect));
   }
 
  private:
@@ -99,8 +98,7 @@ class CDSP_mfx_lfcomp final : public CInternalMfx<CDSP_mfx_lfcomp> {
   Channel left_{*this, kLeft};
   Channel right_{*this, kRight};
   LofiChain lofi_{*this, kLofi};
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, kMix};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };
 
@@ -118,34 +116,20 @@ class CMfxLFCOMPPrm final : public LofiPrm {
     }
     dsp().WriteCoefFromShiftedTable(kRelease, 72);
     dsp().WriteCoefExpCurveC(kDetectorGain, 100);
-    BindDestination(kToBalance, EMEFX_LFCOMP_BAL);
-    BindDestination(kToLevel, EMEFX_LFCOMP_LEVEL);
+    Wire(EMEFX_LFCOMP_PRE_FILT, [this](int setting) { WritePreFilter(setting); });
+    WireLofi(EMEFX_LFCOMP_LOFI_TYPE, kLofi);
+    WireEq(EMEFX_LFCOMP_EQ_LO, kOutputEq);
+    ControlBalance(EMEFX_LFCOMP_BAL, kMix);
+    ControlLevel(EMEFX_LFCOMP_LEVEL, kLevel);
   }
 
  private:
-  enum Destination { kToBalance = 1, kToLevel };
-
-  void ApplyChanges() override {
-    if (Changed(EMEFX_LFCOMP_PRE_FILT)) WritePreFilter(Value(EMEFX_LFCOMP_PRE_FILT));
-    ApplyLofi(kLofi, EMEFX_LFCOMP_LOFI_TYPE, EMEFX_LFCOMP_POST_FILT, EMEFX_LFCOMP_CUTOFF);
-    ApplyEq(EMEFX_LFCOMP_EQ_LO, EMEFX_LFCOMP_EQ_HI, kOutputEq);
-    UpdateDestination(kToBalance);
-    UpdateDestination(kToLevel);
-  }
-
   // Setting 0 passes the compressor by.
   void WritePreFilter(int setting) const {
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
       const SectionCoefs& filter = channel.preFilter;
       dsp().WriteCoefSwitchPair(channel.compressedWeight, channel.plainWeight, setting != 0);
       dsp().WriteFilterTypeSet6({channel.makeUp, filter.b0, filter.b1, filter.a1}, setting);
-    }
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
-      case kToLevel: return dsp().WriteCoefLevel(kLevel, value);
     }
   }
 };

@@ -2,7 +2,7 @@
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/lofi_chain.h"
 #include "effects/mfx/filters/noise_generators.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
 #include "tables/effect_param_numbers.h"
@@ -11,8 +11,7 @@ namespace qvl::fx::filters {
 namespace {
 
 constexpr int kLevel = 141;
-constexpr int kDry = 144;
-constexpr int kWet = 147;
+constexpr MixCoefs kMix = {144, 147};
 
 struct SourceCoefs {
   int level;
@@ -60,7 +59,7 @@ class CDSP_mfx_lfnoiz final : public CInternalMfx<CDSP_mfx_lfnoiz> {
     const double hum = hum_.Run(humPhase_ < 0 ? 0.0625 : 0);
     const double hiss = hiss_.Run((coef(kSteadyHiss) * kUnity + coef(kPulsingHiss) * saw_) / 16 * random_.Next());
     const double noise = (disc_.Run(Clicks()) + (hiss + hum)) * kInverseHeadroom;
-    return output_.Run(dry_.Follow() * in + wet_.Follow() * (Stereo{noise, noise} + lofi_.Run(in)));
+    return output_.Run(mix_.Run(in, Stereo{noise, noise} + lofi_.Run(in)));
   }
 
  private:
@@ -81,8 +80,7 @@ class CDSP_mfx_lfnoiz final : public CInternalMfx<CDSP_mfx_lfnoiz> {
   Source hiss_{*this, kHiss};
   Source disc_{*this, kDisc};
   LofiChain lofi_{*this, kLofi};
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, kMix};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };
 
@@ -92,42 +90,26 @@ class CMfxLFNOIZPrm final : public LofiPrm {
 
   void Setup() override {
     SelectProgram(MfxProgramId::kLfnoiz);
-    BindDestination(kToHiss, EMEFX_LFNOIZ_W_P_LEVEL);
-    BindDestination(kToDisc, EMEFX_LFNOIZ_DISC_LEVEL);
-    BindDestination(kToHum, EMEFX_LFNOIZ_HUM_LEVEL);
-    BindDestination(kToBalance, EMEFX_LFNOIZ_BAL);
+    WireLofi(EMEFX_LFNOIZ_LOFI_TYPE, kLofi);
+    Wire(EMEFX_LFNOIZ_W_P_TYPE,
+         [this](int pulsing) { dsp().WriteCoefSwitchPair(kPulsingHiss, kSteadyHiss, pulsing != 0); });
+    WireSource(EMEFX_LFNOIZ_W_P_LPF, EMEFX_LFNOIZ_W_P_LEVEL, kHiss);
+    Wire(EMEFX_LFNOIZ_DISC_TYPE, [this](int disc) { dsp().WriteRateCoefWithFlag({kDiscRate, kStrayClicks}, disc); });
+    WireSource(EMEFX_LFNOIZ_DISC_LPF, EMEFX_LFNOIZ_DISC_LEVEL, kDisc);
+    WireWords(EMEFX_LFNOIZ_HUM_TYPE, &CDspBlockAccess::WriteRateCoefChoice, {kHumRate});
+    WireSource(EMEFX_LFNOIZ_HUM_LPF, EMEFX_LFNOIZ_HUM_LEVEL, kHum);
+    WireEq(EMEFX_LFNOIZ_EQ_LO, kOutputEq);
+    ControlBalance(EMEFX_LFNOIZ_BAL, kMix);
+    WireLevel(EMEFX_LFNOIZ_LEVEL, {kLevel});
   }
 
  private:
-  enum Destination { kToHiss = 1, kToDisc, kToHum, kToBalance };
-
-  void ApplyChanges() override {
-    ApplyLofi(kLofi, EMEFX_LFNOIZ_LOFI_TYPE, EMEFX_LFNOIZ_FIL_TYPE, EMEFX_LFNOIZ_CUTOFF);
-    if (Changed(EMEFX_LFNOIZ_W_P_TYPE))
-      dsp().WriteCoefSwitchPair(kPulsingHiss, kSteadyHiss, Value(EMEFX_LFNOIZ_W_P_TYPE) != 0);
-    if (Changed(EMEFX_LFNOIZ_DISC_TYPE))
-      dsp().WriteRateCoefWithFlag({kDiscRate, kStrayClicks}, Value(EMEFX_LFNOIZ_DISC_TYPE));
-    if (Changed(EMEFX_LFNOIZ_HUM_TYPE)) dsp().WriteRateCoefChoice(kHumRate, Value(EMEFX_LFNOIZ_HUM_TYPE));
-    ApplyLowPass(EMEFX_LFNOIZ_W_P_LPF, kHiss);
-    ApplyLowPass(EMEFX_LFNOIZ_DISC_LPF, kDisc);
-    ApplyLowPass(EMEFX_LFNOIZ_HUM_LPF, kHum);
-    for (int destination : {kToHiss, kToDisc, kToHum, kToBalance}) UpdateDestination(destination);
-    ApplyEq(EMEFX_LFNOIZ_EQ_LO, EMEFX_LFNOIZ_EQ_HI, kOutputEq);
-    ApplyLevel(EMEFX_LFNOIZ_LEVEL, {kLevel});
-  }
-
-  void ApplyLowPass(int param, const SourceCoefs& source) const {
+  // The level becomes a destination.
+  void WireSource(int lowPassParam, int levelParam, const SourceCoefs& source) {
     constexpr int kOpenStep = 17;
-    if (Changed(param)) dsp().WriteLowPassByType17(source.lowPass, Value(param) < kOpenStep ? 1 : 0, Value(param));
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToHiss: return dsp().WriteCoefLevel(kHiss.level, value);
-      case kToDisc: return dsp().WriteCoefLevel(kDisc.level, value);
-      case kToHum: return dsp().WriteCoefLevel(kHum.level, value);
-      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
-    }
+    Wire(lowPassParam,
+         [this, source](int step) { dsp().WriteLowPassByType17(source.lowPass, step < kOpenStep ? 1 : 0, step); });
+    ControlLevel(levelParam, source.level);
   }
 };
 

@@ -1,8 +1,8 @@
 // The low boost: a bass band of two, four or six poles, added to the signal.
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/state_variable.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "effects/writers/curves.h"
 #include "tables/effect_param_numbers.h"
 
@@ -51,35 +51,20 @@ class CDSP_mfx_boost final : public CInternalMfx<CDSP_mfx_boost> {
 constexpr Table<9> kFrequencies = {{233, 261, 293, 331, 372, 419, 465, 521, 581}};
 constexpr Table<13> kGains = {{0, 1003, 2129, 3393, 4812, 6404, 8192, 10198, 12451, 14978, 17816, 21001, 24576}};
 
-class CMfxBOOSTPrm final : public CMfxPrm {
+class CMfxBOOSTPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kBoost);
-    BindDestination(kToFrequency, EMEFX_BOOST_FREQ);
-    BindDestination(kToGain, EMEFX_BOOST_GAIN);
-  }
-
- private:
-  enum Destination { kToFrequency = 1, kToGain };
-
-  void ApplyChanges() override {
-    UpdateDestination(kToFrequency);
-    UpdateDestination(kToGain);
-    if (Changed(EMEFX_BOOST_WIDTH)) {
+    Control(EMEFX_BOOST_FREQ, [this](int step) { dsp().WriteCoef(kFrequency, kFrequencies[step]); });
+    Control(EMEFX_BOOST_GAIN, [this](int step) { dsp().WriteCoef(kGain, kGains[step]); });
+    Wire(EMEFX_BOOST_WIDTH, [this](int width) {
       const ScopedMute mute = Mute();
-      for (const CascadeCoefs& band : {kLeftBand, kRightBand}) dsp().WriteOneHot(band.slopes, Value(EMEFX_BOOST_WIDTH));
-    }
-    ApplyEq(EMEFX_BOOST_EQ_LO, EMEFX_BOOST_EQ_HI, kOutputEq);
-    ApplyLevel(EMEFX_BOOST_LEVEL, kOutputEq);
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToFrequency: return dsp().WriteCoef(kFrequency, kFrequencies[value]);
-      case kToGain: return dsp().WriteCoef(kGain, kGains[value]);
-    }
+      for (const CascadeCoefs& band : {kLeftBand, kRightBand}) dsp().WriteOneHot(band.slopes, width);
+    });
+    WireEq(EMEFX_BOOST_EQ_LO, kOutputEq);
+    WireLevel(EMEFX_BOOST_LEVEL, {kOutputEq.left.level, kOutputEq.right.level});
   }
 };
 

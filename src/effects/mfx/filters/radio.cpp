@@ -2,15 +2,14 @@
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/lofi_chain.h"
 #include "effects/mfx/filters/noise_generators.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
 namespace {
 
-constexpr int kDry = 141;
-constexpr int kWet = 144;
+constexpr MixCoefs kMix = {141, 144};
 constexpr LofiCoefs kLofi = {LofiChannelAt(154, 205), LofiChannelAt(172, 214), 196};
 constexpr int kDetune = 234;
 constexpr int kRisingSlope = 235;
@@ -31,7 +30,7 @@ class CDSP_mfx_radio final : public CInternalMfx<CDSP_mfx_radio> {
     const Stereo station = (1 - detune) * lofi_.Run(in);
     const Stereo noise = Static() * Stereo{coef(kLeftStatic), coef(kRightStatic)};
     const Stereo received = 4 * Whistles(detune) * (station + noise) * detune + station;
-    return outputEq_.Run(dry_.Follow() * in + wet_.Follow() * received);
+    return outputEq_.Run(mix_.Run(in, received));
   }
 
  private:
@@ -57,8 +56,7 @@ class CDSP_mfx_radio final : public CInternalMfx<CDSP_mfx_radio> {
   double static_ = 0;
   double risingPhase_ = 0;
   double fallingPhase_ = 0;
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, kMix};
   OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
 };
 
@@ -69,28 +67,12 @@ class CMfxRADIOPrm final : public LofiPrm {
   void Setup() override {
     SelectProgram(MfxProgramId::kRadio);
     dsp().WriteRateRow3({kRisingSlope, kFallingSlope, kFallingBase});
-    BindDestination(kToDetune, EMEFX_RADIO_R_DETUNE);
-    BindDestination(kToStatic, EMEFX_RADIO_R_NZ_LEV);
-    BindDestination(kToBalance, EMEFX_RADIO_BAL);
-  }
-
- private:
-  enum Destination { kToDetune = 1, kToStatic, kToBalance };
-
-  void ApplyChanges() override {
-    ApplyLofi(kLofi, EMEFX_RADIO_LOFI_TYPE, EMEFX_RADIO_FIL_TYPE, EMEFX_RADIO_CUTOFF);
-    for (int destination : {kToDetune, kToStatic, kToBalance}) UpdateDestination(destination);
-    ApplyEq(EMEFX_RADIO_EQ_LO, EMEFX_RADIO_EQ_HI, kOutputEq);
-    ApplyLevel(EMEFX_RADIO_LEVEL, kOutputEq);
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToDetune: return dsp().WriteCoefScaled256(kDetune, value);
-      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
-      case kToStatic:
-        for (int level : {kLeftStatic, kRightStatic}) dsp().WriteCoefScaled256(level, value);
-    }
+    WireLofi(EMEFX_RADIO_LOFI_TYPE, kLofi);
+    ControlWord(EMEFX_RADIO_R_DETUNE, &CDspBlockAccess::WriteCoefScaled256, kDetune);
+    Control(EMEFX_RADIO_R_NZ_LEV, [this](int level) {
+      for (int coef : {kLeftStatic, kRightStatic}) dsp().WriteCoefScaled256(coef, level);
+    });
+    WireOutput(EMEFX_RADIO_EQ_LO, kMix, kOutputEq);
   }
 };
 

@@ -1,16 +1,16 @@
 // The record player: a worn groove, surface noise, an unsteady turntable and a narrow band.
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/noise_generators.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "effects/writers/curves.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
 namespace {
 
-constexpr int kDry = 141;
-constexpr int kWet = 144;
+constexpr MixCoefs kMix = {141, 144};
 constexpr int kNoiseLevel = 147;
 constexpr int kDistortion = 158;
 constexpr int kDiscRate = 223;
@@ -153,7 +153,7 @@ class CDSP_mfx_phono final : public CInternalMfx<CDSP_mfx_phono> {
     const Stereo noise = noiseLevel_.Follow() * (surface * kInverseHeadroom);
 
     const Stereo played = {left_.Run(in.left, noise.left, lag), right_.Run(in.right, noise.right, lag)};
-    const Stereo mix = dry_.Follow() * in + wet_.Follow() * played;
+    const Stereo mix = mix_.Run(in, played);
     return {coef(kLeft.level) * mix.left, coef(kRight.level) * mix.right};
   }
 
@@ -165,48 +165,32 @@ class CDSP_mfx_phono final : public CInternalMfx<CDSP_mfx_phono> {
   Channel left_{*this, kLeft};
   Channel right_{*this, kRight};
   Smoother noiseLevel_{*this, kNoiseLevel};
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, kMix};
 };
 
 // 33 1/3, 45 and 78 turns a minute.
 constexpr Table<3> kDiscRates = {{6763, 9130, 15826}};
 
-class CMfxPHONOPrm final : public CMfxPrm {
+class CMfxPHONOPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kPhono);
-    BindDestination(kToNoise, EMEFX_PHONO_TOTAL_NS);
-    BindDestination(kToWobble, EMEFX_PHONO_TOTAL_WF);
-    BindDestination(kToBalance, EMEFX_PHONO_BAL);
+    WireLevel(EMEFX_PHONO_DIST, {kDistortion});
+    Wire(EMEFX_PHONO_RANGE, [this](int range) { dsp().WriteCoefScaled256(kNarrowness, 127 - range); });
+    Wire(EMEFX_PHONO_DISC, [this](int disc) { dsp().WriteCoef(kDiscRate, kDiscRates[disc]); });
+    WireLevel(EMEFX_PHONO_SCRATCH, {kScratch});
+    WireLevel(EMEFX_PHONO_DUST, {kDust});
+    WireLevel(EMEFX_PHONO_HISS, {kLeft.hiss, kRight.hiss});
+    ControlLevel(EMEFX_PHONO_TOTAL_NS, kNoiseLevel);
+    Control(EMEFX_PHONO_TOTAL_WF, [this](int total) { WriteWobble(total); },
+            {EMEFX_PHONO_WOW, EMEFX_PHONO_FLT, EMEFX_PHONO_RANDOM});
+    ControlBalance(EMEFX_PHONO_BAL, kMix);
+    WireLevel(EMEFX_PHONO_LEVEL, {kLeft.level, kRight.level});
   }
 
  private:
-  enum Destination { kToNoise = 1, kToWobble, kToBalance };
-
-  void ApplyChanges() override {
-    ApplyLevel(EMEFX_PHONO_DIST, {kDistortion});
-    if (Changed(EMEFX_PHONO_RANGE)) dsp().WriteCoefScaled256(kNarrowness, 127 - Value(EMEFX_PHONO_RANGE));
-    if (Changed(EMEFX_PHONO_DISC)) dsp().WriteCoef(kDiscRate, kDiscRates[Value(EMEFX_PHONO_DISC)]);
-    ApplyLevel(EMEFX_PHONO_SCRATCH, {kScratch});
-    ApplyLevel(EMEFX_PHONO_DUST, {kDust});
-    ApplyLevel(EMEFX_PHONO_HISS, {kLeft.hiss, kRight.hiss});
-    UpdateDestination(kToNoise);
-    UpdateDestination(kToWobble, EMEFX_PHONO_WOW, EMEFX_PHONO_FLT, EMEFX_PHONO_RANDOM);
-    UpdateDestination(kToBalance);
-    ApplyLevel(EMEFX_PHONO_LEVEL, {kLeft.level, kRight.level});
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToNoise: return dsp().WriteCoefLevel(kNoiseLevel, value);
-      case kToWobble: return WriteWobble(value);
-      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
-    }
-  }
-
   void WriteWobble(int total) const {
     dsp().WriteCoef(kWowDepth, 2 * Value(EMEFX_PHONO_WOW) * total);
     dsp().WriteCoef(kFlutterDepth, 2 * Value(EMEFX_PHONO_FLT) * total);

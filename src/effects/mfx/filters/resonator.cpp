@@ -1,7 +1,6 @@
 // The sympathetic resonator: the undamped strings and the case of a piano, as a dense network of delays.
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/filters/state_variable.h"
-#include "effects/mfx/mfx_prm.h"
+#include "effects/mfx/filters/peak_prm.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/writers/curves.h"
 #include "tables/effect_param_numbers.h"
@@ -182,53 +181,38 @@ constexpr Table<128> kDamperCurve = {
      156, 162, 167, 173, 179, 185, 192, 198, 205, 212, 219, 227, 234, 242, 250, 258, 266, 275, 283, 292, 301, 311,
      320, 330, 340, 350, 360, 371, 381, 392, 403, 414, 426, 437, 449, 461, 473, 486, 498, 511}};
 
-class CMfxSYMRESO2Prm final : public CMfxPrm {
+class CMfxSYMRESO2Prm final : public PeakPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  explicit CMfxSYMRESO2Prm(const MfxSite& site) : PeakPrm(site) {}
 
   void Setup() override {
     SelectProgram(MfxProgramId::kSymreso2);
-    for (const ChannelCoefs& channel : {kLeft, kRight}) dsp().WriteLinearBalancePair(channel.dry, channel.wet, 20);
     dsp().WriteCoefHalf(kGateOn);
-    BindDestination(kToDepth, EMEFX_SYMRESO_DEPTH);
-    BindDestination(kToDamper, EMEFX_SYMRESO_DAMP);
+    Control(EMEFX_SYMRESO_DEPTH, [this](int depth) { SetDepth(depth); });
+    Control(EMEFX_SYMRESO_DAMP, [this](int pedal) { SetDamp(pedal); });
+    WireBand(EMEFX_SYMRESO_PRE_LPF, kPreLowPass, EMEFX_SYMRESO_PRE_HPF, kPreHighPass);
+    WirePeak(EMEFX_SYMRESO_PKG_FREQ, kPrePeak);
+    for (const HalfCoefs& half : {kFirst, kSecond})
+      WireBand(EMEFX_SYMRESO_HF_DAMP, half.lowPass, EMEFX_SYMRESO_LF_DAMP, half.highPass);
+    Wire(EMEFX_SYMRESO_LID, [this](int lid) { SetLid(lid); });
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      dsp().WriteLinearBalancePair(channel.dry, channel.wet, 20);
+      WireShelves(channel.shelves);
+      WirePeak(EMEFX_SYMRESO_MID_FREQ, channel.mid);
+    }
+    WireLevel(EMEFX_SYMRESO_LEVEL, {kLeft.level, kRight.level});
   }
 
  private:
-  enum Destination { kToDepth = 1, kToDamper };
-
-  void ApplyChanges() override {
-    UpdateDestination(kToDepth);
-    UpdateDestination(kToDamper);
-    ApplyBand(kPreLowPass, EMEFX_SYMRESO_PRE_LPF, kPreHighPass, EMEFX_SYMRESO_PRE_HPF);
-    ApplyPeak(kPrePeak, EMEFX_SYMRESO_PKG_FREQ, EMEFX_SYMRESO_PKG_GAIN, EMEFX_SYMRESO_PKG_Q);
-    for (const HalfCoefs& half : {kFirst, kSecond}) {
-      ApplyBand(half.lowPass, EMEFX_SYMRESO_HF_DAMP, half.highPass, EMEFX_SYMRESO_LF_DAMP);
-    }
-    if (Changed(EMEFX_SYMRESO_LID)) SetLid(Value(EMEFX_SYMRESO_LID));
-    for (const ChannelCoefs& channel : {kLeft, kRight}) {
-      ApplyShelves(channel.shelves);
-      ApplyPeak(channel.mid, EMEFX_SYMRESO_MID_FREQ, EMEFX_SYMRESO_MID_GAIN, EMEFX_SYMRESO_MID_Q);
-    }
-    ApplyLevel(EMEFX_SYMRESO_LEVEL, {kLeft.level, kRight.level});
+  // The last quarter of the range is the steepest.
+  void SetDepth(int depth) const {
+    dsp().WriteCoefScaled256(kDepth, depth < 96 ? depth * 68 / 96 : 68 + (depth - 96) * 59 / 31);
   }
 
-  void ApplyBand(SectionCoefs lowPass, int lowPassParam, SectionCoefs highPass, int highPassParam) const {
-    if (Changed(lowPassParam)) dsp().WriteLowPassCutoff33(lowPass, Value(lowPassParam));
-    if (Changed(highPassParam)) dsp().WriteHighPassCutoff33(highPass, Value(highPassParam));
-  }
-
-  void ApplyPeak(const PeakCoefs& band, int frequency, int gain, int q) const {
-    if (Changed(frequency, gain, q)) dsp().WriteFilterSetByRate(band.List(), Value(frequency), Value(gain), Value(q));
-  }
-
-  void ApplyShelves(const EqCoefs& shelves) const {
-    if (Changed(EMEFX_SYMRESO_LO_FREQ, EMEFX_SYMRESO_LO_GAIN)) {
-      dsp().WriteEqGainB(shelves.low, Value(EMEFX_SYMRESO_LO_FREQ), Value(EMEFX_SYMRESO_LO_GAIN));
-    }
-    if (Changed(EMEFX_SYMRESO_HI_FREQ, EMEFX_SYMRESO_HI_GAIN)) {
-      dsp().WriteEqGainA(shelves.high, Value(EMEFX_SYMRESO_HI_FREQ), Value(EMEFX_SYMRESO_HI_GAIN));
-    }
+  // The first half of the pedal's travel frees the strings, and the rest mostly lengthens their ring.
+  void SetDamp(int pedal) const {
+    dsp().WriteCoef(kDecay, 8448 + 73 * kDamperCurve[pedal] / 2);
+    dsp().WriteCoef(kDiffusion, std::min(pedal, 58) * 30720 / 58);
   }
 
   // The output fades out while the filters change.
@@ -239,22 +223,18 @@ class CMfxSYMRESO2Prm final : public CMfxPrm {
     dsp().WriteCoefHalf(kLidOn);
   }
 
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToDepth: return SetDepth(value);
-      case kToDamper: return SetDamp(value);
-    }
+  void WireBand(int lowPassParam, SectionCoefs lowPass, int highPassParam, SectionCoefs highPass) {
+    Wire(lowPassParam, [this, lowPass](int step) { dsp().WriteLowPassCutoff33(lowPass, step); });
+    Wire(highPassParam, [this, highPass](int step) { dsp().WriteHighPassCutoff33(highPass, step); });
   }
 
-  // The last quarter of the range is the steepest.
-  void SetDepth(int depth) const {
-    dsp().WriteCoefScaled256(kDepth, depth < 96 ? depth * 68 / 96 : 68 + (depth - 96) * 59 / 31);
-  }
-
-  // The first half of the pedal's travel frees the strings, and the rest mostly lengthens their ring.
-  void SetDamp(int pedal) const {
-    dsp().WriteCoef(kDecay, 8448 + 73 * kDamperCurve[pedal] / 2);
-    dsp().WriteCoef(kDiffusion, std::min(pedal, 58) * 30720 / 58);
+  void WireShelves(EqCoefs eq) {
+    Wire(EMEFX_SYMRESO_LO_GAIN,
+         [this, eq](int gain) { dsp().WriteEqGainB(eq.low, Value(EMEFX_SYMRESO_LO_FREQ), gain); },
+         {EMEFX_SYMRESO_LO_FREQ});
+    Wire(EMEFX_SYMRESO_HI_GAIN,
+         [this, eq](int gain) { dsp().WriteEqGainA(eq.high, Value(EMEFX_SYMRESO_HI_FREQ), gain); },
+         {EMEFX_SYMRESO_HI_FREQ});
   }
 };
 

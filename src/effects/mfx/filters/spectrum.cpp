@@ -1,8 +1,8 @@
 // The graphic equaliser: eight bands of one width.
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/state_variable.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
@@ -40,32 +40,23 @@ class CDSP_mfx_spect final : public CInternalMfx<CDSP_mfx_spect> {
   Smoother level_{*this, kLevel};
 };
 
-class CMfxSPECTPrm final : public CMfxPrm {
+class CMfxSPECTPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kSpect);
-    BindDestination(kToLevel, EMEFX_SPECT_LEVEL);
+    for (int band = 0; band < kBandCount; ++band) {
+      Wire(EMEFX_SPECT_BAND1 + band, [this, band](int gain) { WriteBand(band, gain); }, {EMEFX_SPECT_WIDTH});
+    }
+    ControlLevel(EMEFX_SPECT_LEVEL, kLevel);
   }
 
  private:
-  enum Destination { kToLevel = 1 };
-
-  void ApplyChanges() override {
-    for (int band = 0; band < kBandCount; ++band) {
-      const int gain = EMEFX_SPECT_BAND1 + band;
-      if (!Changed(gain, EMEFX_SPECT_WIDTH)) continue;
-      for (int channel : {kLeftBands, kRightBands}) {
-        dsp().WriteFilterSetByRate(BandAt(channel, band).List(), kFrequencySteps[band], Value(gain),
-                                   Value(EMEFX_SPECT_WIDTH));
-      }
+  void WriteBand(int band, int gain) const {
+    for (int channel : {kLeftBands, kRightBands}) {
+      dsp().WriteFilterSetByRate(BandAt(channel, band).List(), kFrequencySteps[band], gain, Value(EMEFX_SPECT_WIDTH));
     }
-    UpdateDestination(kToLevel);
-  }
-
-  void WriteDestination(int destination, int value) override {
-    if (destination == kToLevel) dsp().WriteCoefLevel(kLevel, value);
   }
 };
 

@@ -1,8 +1,8 @@
 // The telephone: a band between a high-pass and a low-pass of 24 dB an octave.
 #include "effects/mfx/filters/family.h"
 #include "effects/mfx/filters/state_variable.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/wired_prm.h"
 #include "effects/writers/curves.h"
 #include "tables/effect_param_numbers.h"
 
@@ -79,39 +79,24 @@ constexpr Table<16> kLowEdges = {
 constexpr Table<16> kHighEdges = {
     {4031, 4507, 5036, 5629, 6283, 7011, 7821, 8714, 9702, 10792, 11991, 13314, 14764, 16349, 18084, 19975}};
 
-class CMfxTELFILPrm final : public CMfxPrm {
+class CMfxTELFILPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     constexpr int kTwoSections = 1;
     SelectProgram(MfxProgramId::kTelfil);
-    for (const EdgeCoefs& edge : {kLeft.lowEdge, kLeft.highEdge, kRight.lowEdge, kRight.highEdge}) {
-      dsp().WriteOneHot(edge.cascade.slopes, kTwoSections);
+    for (const ChannelCoefs& channel : {kLeft, kRight}) {
+      for (const EdgeCoefs& edge : {channel.lowEdge, channel.highEdge})
+        dsp().WriteOneHot(edge.cascade.slopes, kTwoSections);
+      Wire(EMEFX_TELFIL_TREBLE, [this, channel](int gain) { dsp().WriteEqGainD(channel.treble, gain); });
     }
-    BindDestination(kToQuality, EMEFX_TELFIL_QUALITY);
-    BindDestination(kToBalance, EMEFX_TELFIL_BAL);
+    Control(EMEFX_TELFIL_QUALITY, [this](int quality) { SetQuality(quality); });
+    ControlBalance(EMEFX_TELFIL_BAL, {kDry, kWet});
+    WireLevel(EMEFX_TELFIL_LEVEL, {kLeft.level, kRight.level});
   }
 
  private:
-  enum Destination { kToQuality = 1, kToBalance };
-
-  void ApplyChanges() override {
-    UpdateDestination(kToQuality);
-    if (Changed(EMEFX_TELFIL_TREBLE)) {
-      for (SectionCoefs shelf : {kLeft.treble, kRight.treble}) dsp().WriteEqGainD(shelf, Value(EMEFX_TELFIL_TREBLE));
-    }
-    UpdateDestination(kToBalance);
-    ApplyLevel(EMEFX_TELFIL_LEVEL, {kLeft.level, kRight.level});
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToQuality: return SetQuality(value);
-      case kToBalance: return dsp().WriteLinearBalancePair(kDry, kWet, value);
-    }
-  }
-
   void SetQuality(int quality) const {
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
       dsp().WriteCoef(channel.lowEdge.frequency, kLowEdges[quality]);

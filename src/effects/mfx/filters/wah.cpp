@@ -1,9 +1,9 @@
 // The wah: a resonant filter that follows a manual position, the touch of the playing and an LFO.
 #include "effects/dsp/coef_lists.h"
 #include "effects/mfx/filters/family.h"
-#include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
+#include "effects/mfx/wired_prm.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::filters {
@@ -129,9 +129,9 @@ class CDSP_mfx_wah final : public CInternalMfx<CDSP_mfx_wah> {
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };
 
-class CMfxWAHPrm final : public CMfxPrm {
+class CMfxWAHPrm final : public WiredPrm {
  public:
-  using CMfxPrm::CMfxPrm;
+  using WiredPrm::WiredPrm;
 
   void Setup() override {
     SelectProgram(MfxProgramId::kWah);
@@ -139,36 +139,21 @@ class CMfxWAHPrm final : public CMfxPrm {
       dsp().WriteFixedCoefSet9(
           Joined(kFirstDetector, kSecondDetector, channel.glideGain, channel.glidePole, channel.frequencyScale));
     }
-    BindDestination(kToManual, EMEFX_WAH_MANUAL);
-    BindDestination(kToSensitivity, EMEFX_WAH_SENS);
-    BindDestination(kToRate, EMEFX_WAH_RATE_HZ);
-    BindDestination(kToDepth, EMEFX_WAH_DEPTH);
-    BindDestination(kToPhase, EMEFX_WAH_PHS);
+    Wire(EMEFX_WAH_MODE, [this](int) { WriteMode(); });
+    Wire(EMEFX_WAH_PEAK, [this](int) { WritePeak(); }, {EMEFX_WAH_MODE});
+    Wire(EMEFX_WAH_POLARITY, [this](int down) { WritePolarity(down != 0); });
+    ControlLevel(EMEFX_WAH_MANUAL, kManual);
+    ControlLevel(EMEFX_WAH_SENS, kSensitivity);
+    ControlRate(SyncedAt(EMEFX_WAH_RATE_SYNC), {kRate, kAlign});
+    Control(EMEFX_WAH_DEPTH, [this](int depth) {
+      for (int coef : {kLeft.depth, kRight.depth}) dsp().WriteCoefSweepCurve(coef, depth);
+    });
+    ControlWord(EMEFX_WAH_PHS, &CDspBlockAccess::WriteCoefDoubled, kRightPhase);
+    WireEq(EMEFX_WAH_EQ_LO, kOutputEq);
+    WireLevel(EMEFX_WAH_LEVEL, {kLevel});
   }
-
-  void TempoChanged() override {
-    if (IsSynced(kRateParams)) RefreshDestination(kToRate);
-  }
-
-  void SyncTick() override { SyncLfo(kRateParams, kAlign); }
 
  private:
-  enum Destination { kToManual = 1, kToSensitivity, kToRate, kToDepth, kToPhase };
-  static constexpr SyncedParams kRateParams = SyncedAt(EMEFX_WAH_RATE_SYNC);
-
-  void ApplyChanges() override {
-    if (Changed(EMEFX_WAH_MODE)) WriteMode();
-    UpdateDestination(kToManual);
-    if (Changed(EMEFX_WAH_POLARITY)) WritePolarity(/*down=*/Value(EMEFX_WAH_POLARITY) != 0);
-    UpdateDestination(kToRate, kRateParams);
-    UpdateDestination(kToDepth);
-    UpdateDestination(kToSensitivity);
-    if (Changed(EMEFX_WAH_MODE, EMEFX_WAH_PEAK)) WritePeak();
-    UpdateDestination(kToPhase);
-    ApplyEq(EMEFX_WAH_EQ_LO, EMEFX_WAH_EQ_HI, kOutputEq);
-    ApplyLevel(EMEFX_WAH_LEVEL, {kLevel});
-  }
-
   // The filter rings when its structure changes, so the slot stays silent for a while.
   void WriteMode() const {
     const ScopedMute mute = Mute();
@@ -190,17 +175,6 @@ class CMfxWAHPrm final : public CMfxPrm {
     for (const ChannelCoefs& channel : {kLeft, kRight}) {
       for (int weight : {channel.touchWeight, channel.lfoWeight}) dsp().WriteCoef(weight, down ? -32768 : 32767);
       dsp().WriteCoef(channel.offset, down ? 3277 : -3277);
-    }
-  }
-
-  void WriteDestination(int destination, int value) override {
-    switch (destination) {
-      case kToManual: return dsp().WriteCoefLevel(kManual, value);
-      case kToSensitivity: return dsp().WriteCoefLevel(kSensitivity, value);
-      case kToRate: return dsp().WriteLfoRateOrSync(kRate, Rate(kRateParams, value));
-      case kToPhase: return dsp().WriteCoefDoubled(kRightPhase, value);
-      case kToDepth:
-        for (int depth : {kLeft.depth, kRight.depth}) dsp().WriteCoefSweepCurve(depth, value);
     }
   }
 };
