@@ -1,5 +1,6 @@
 // Which notes sound, and when: pedals, legato, glides, delays, rhythm keys and the sharing of voices.
 #include <chrono>
+#include <random>
 #include <thread>
 
 #include "engine/voice/voice_rig.h"
@@ -211,6 +212,40 @@ TEST_F(Notes, AllSoundOffFreesEveryVoice) {
   Control(cc::kAllSoundOff, 0);
   EXPECT_TRUE(IsSilent());
   EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), 128);
+}
+
+TEST_F(Notes, RandomPatchesAndPlayingLeaveNoVoiceBehind) {
+  std::mt19937 random(4);
+  const auto below = [&random](int limit) { return static_cast<int>(random() % limit); };
+  const auto scramble = [&](BlockId id, int count) {
+    Settings settings;
+    for (int i = 0; i < count; ++i) {
+      const int param = id.kind->first + below(id.kind->count);
+      const ParamRange range = SoundParamTable.GetParamRange(param);
+      const bool namesWave = param > EMPT_WAV_GTYPE && param <= EMPT_WAV_NUMR;
+      settings.push_back({param, namesWave ? below(2) : range.minimum + below(range.maximum - range.minimum + 1)});
+    }
+    Edit(id, settings);
+  };
+  for (int round = 0; round < 40; ++round) {
+    scramble({&kPatchCommonBlock}, 30);
+    Mix({{EMPX_STRUCT1, below(10)},
+         {EMPX_TMT2_SW, below(2)},
+         {EMPX_TMT3_SW, below(2)},
+         {EMPX_TMT_VELO_CTRL, below(4)}});
+    for (int step = 0; step < 40; ++step) {
+      if (step % 4 == 0) scramble({&kPatchToneBlock, below(4)}, 30);
+      On(below(128), 1 + below(127));
+      Off(below(128));
+      Control(std::array{1, 5, 64, 65, 66, 68, 72, 77, 84, 121, 123, 126, 127}[below(13)], below(2) * below(128));
+      Settle();
+      ASSERT_TRUE(AllFinite(Listen(0.004)));
+    }
+    if (round % 4 != 3) continue;
+    Control(cc::kAllSoundOff, 0);
+    ASSERT_TRUE(IsSilent()) << round;
+    ASSERT_EQ(engine->domain().sound().FreeVoiceCount(), 128) << round;
+  }
 }
 
 TEST(NotesThread, ADensePhraseRendersAlikeAtAnySpeed) {
