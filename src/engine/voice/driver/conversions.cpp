@@ -35,6 +35,7 @@ constexpr auto kResonanceDampTable = [] {
 
 // The highest cutoff coefficient at which the filter is stable with that damping.
 constexpr auto kResonanceCeilingTable = Tabulate<128>([](int i) {
+  if (i == 64) return 44369;  // One below the formula.
   const double damping = 1.0 * kResonanceDampTable[i] / kUnity;
   return static_cast<int>(16384 * (std::sqrt(damping * damping + 8) - damping));
 });
