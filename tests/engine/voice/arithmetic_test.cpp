@@ -25,10 +25,18 @@ TEST(VoiceConversions, ResonanceLowersTheDampingAndRaisesTheHighestCutoff) {
   const auto open = [](int resonance) {
     return ComputeFilter(FilterType::kLowPass, 9999, {.cutoff = 127, .resonance = resonance});
   };
-  ExpectRows([&](int resonance) { return open(resonance).damping; },
-             {{0, 32768}, {1, 31712}, {16, 19404}, {32, 11490}, {64, 4029}, {96, 1413}, {112, 710}, {126, 37}, {200, 0}});
-  ExpectRows([&](int resonance) { return open(resonance).cutoff; },
-             {{0, 32768}, {1, 33122}, {16, 37643}, {32, 40950}, {64, 44369}, {96, 45639}, {112, 45987}, {126, 46322}, {127, 46340}});
+  ExpectRows(
+      [&](int resonance) { return open(resonance).damping; },
+      {{0, 32768}, {1, 31712}, {16, 19404}, {32, 11490}, {64, 4029}, {96, 1413}, {112, 710}, {126, 37}, {200, 0}});
+  ExpectRows([&](int resonance) { return open(resonance).cutoff; }, {{0, 32768},
+                                                                     {1, 33122},
+                                                                     {16, 37643},
+                                                                     {32, 40950},
+                                                                     {64, 44369},
+                                                                     {96, 45639},
+                                                                     {112, 45987},
+                                                                     {126, 46322},
+                                                                     {127, 46340}});
 }
 
 TEST(VoiceConversions, PanLaws) {
@@ -86,9 +94,12 @@ TEST(Lfo, WavesHaveTheirShapes) {
   using enum LfoWave;
   using Quarters = std::array<int, 5>;  // At the start and after each quarter of a cycle.
   const std::pair<LfoWave, Quarters> shapes[] = {
-      {kSine, {0, 8192, 0, -8192, 0}},         {kTriangle, {0, 8192, 0, -8192, 0}},
-      {kSawUp, {-8192, -4096, 0, 4096, -8192}}, {kSquare, {8192, 8192, -8192, -8192, 8192}},
-      {kBendUp, {-8191, -6143, -4095, -2047, 0}}, {kTrapezoid, {0, 8192, 0, -8192, 0}},
+      {kSine, {0, 8192, 0, -8192, 0}},
+      {kTriangle, {0, 8192, 0, -8192, 0}},
+      {kSawUp, {-8192, -4096, 0, 4096, -8192}},
+      {kSquare, {8192, 8192, -8192, -8192, 8192}},
+      {kBendUp, {-8191, -6143, -4095, -2047, 0}},
+      {kTrapezoid, {0, 8192, 0, -8192, 0}},
       {kSteps, {100, 0, 0, 0, 100}},
   };
   for (const auto& [wave, quarters] : shapes) {

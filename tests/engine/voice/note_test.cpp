@@ -273,5 +273,17 @@ TEST(NotesThread, ADensePhraseRendersAlikeAtAnySpeed) {
   EXPECT_TRUE(underLoad == flatOut);
 }
 
+TEST(ResetAllControllers, ReachesASoundingNoteBeforeTheNextTickAndLeavesItPlayable) {
+  VoiceRig rig;
+  rig.On(69);
+  for (const double tickPhase : {0.1, 0.103, 0.107}) {
+    rig.Control(cc::kExpression, 0);
+    rig.Listen(tickPhase);
+    ASSERT_LT(Peak(rig.Steady()), kSilence);
+    rig.Control(cc::kResetAllControllers, 0);
+    EXPECT_GT(Peak(rig.Listen(0.0045)), kSilence) << tickPhase;
+  }
+}
+
 }  // namespace
 }  // namespace qvl::test

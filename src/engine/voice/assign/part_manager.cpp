@@ -76,7 +76,8 @@ void PartAssignManager::DispatchControlChange(int channel, int controller, int v
     case cc::kResetAllControllers:
       SetHold(state, 0);
       SetSostenuto(state, 0);
-      return state.keys.portamentoControlKey.reset();
+      state.keys.portamentoControlKey.reset();
+      return ForVoices(state, [](CASGNVoice& voice) { voice.UpdateControllers(); });
     case cc::kAllSoundOff:
       if (value != 0) return;
       ResetChannelKeys(channel);

@@ -37,6 +37,14 @@ void CEMASGNVoice::Orphan() {
   ForTones([](ToneParams& tone, int) { tone.StopSharing(); });
 }
 
+void CEMASGNVoice::UpdateControllers() {
+  if (IsCut() || IsDelayPending()) return;
+  ForTones([&](ToneParams& tone, int i) {
+    tone.UpdateControllers();
+    context_.driver.UpdateToneGenVoices(first() + i, tone.frame());
+  });
+}
+
 EnvelopeResult CEMASGNVoice::TickTones(EnvelopeMode mode, int damper) {
   EnvelopeResult result;
   bool audible = false;

@@ -12,6 +12,7 @@ Structure StructureOf(const PartSettings& part, const ToneSettings& first, const
 class CEMASGNVoice : public CASGNVoice {
  public:
   void Orphan() override;
+  void UpdateControllers() override;
 
  protected:
   // `last` is the tone whose amplifier the voice is heard through, so its hold and delay count for a pair.

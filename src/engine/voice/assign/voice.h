@@ -60,6 +60,8 @@ class CASGNVoice : public CSERVClient {
   virtual void Orphan() { orphan_ = true; }
   void OnWaveEnd(int voice);
 
+  // Follows the bend and the levels at once, and not at the next tick.
+  virtual void UpdateControllers() {}
   virtual bool InMuteGroup(int /*group*/) const { return false; }
 
  protected:

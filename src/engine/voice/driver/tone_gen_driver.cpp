@@ -63,6 +63,10 @@ bool ToneGenDriver::RefreshToneGenVoices(int tone, const VoiceFrame& frame) {
   return audible;
 }
 
+void ToneGenDriver::UpdateToneGenVoices(int tone, const VoiceFrame& frame) {
+  ForMembers(tone, [&](ToneGenVoice& voice) { voice.ApplyChanges(frame); });
+}
+
 void ToneGenDriver::LegatoToneGenVoices(int tone, int wavePitch, const VoiceFrame& frame) {
   ForMembers(tone, [&](ToneGenVoice& voice) { voice.Legato(wavePitch, frame); });
 }

@@ -46,6 +46,7 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
 
   // False when the tone's waves have no level, so that it can never be heard.
   bool RefreshToneGenVoices(int tone, const VoiceFrame& frame);
+  void UpdateToneGenVoices(int tone, const VoiceFrame& frame);
   void LegatoToneGenVoices(int tone, int wavePitch, const VoiceFrame& frame);
   void ChangeToneGenWave(int tone, const WaveChoice& wave);
   void RestartToneGenVoices(int tone, const VoiceFrame& frame);

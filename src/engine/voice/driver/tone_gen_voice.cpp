@@ -56,7 +56,7 @@ void ToneGenVoice::SetFilterType(FilterType type) {
 }
 
 void ToneGenVoice::Start(const VoiceFrame& frame) {
-  state_ = {.pitchStarting = true, .filterStarting = true, .amplitudeStarting = true};
+  state_ = {.pitchBusy = true, .filterBusy = true, .amplitudeBusy = true};
   filterTypeChanged_ = false;
   TakeTargets(frame);
   WriteWave();
@@ -111,30 +111,44 @@ void ToneGenVoice::Refresh(const VoiceFrame& frame) {
   TakeTargets(frame);
   if (state_.legatoWaiting) return;
 
-  if (!state_.pitchStarting && frame.pitch.milliseconds == 0) {
+  if (!state_.pitchBusy && frame.pitch.milliseconds == 0) {
     JumpPitch(pitchTarget_);
-  } else if (!state_.pitchStarting) {
+  } else if (!state_.pitchBusy) {
     chip_.SetPitchControl(number_,
                           pitch::kTarget(pitchTarget_) | pitch::kRate(RateToRateCode(frame.pitch.milliseconds)));
   }
 
   // The coefficients of one filter type can be unstable in another, so a new type comes with its own at once.
   if (std::exchange(filterTypeChanged_, false)) {
-    state_.filterStarting = false;
+    state_.filterBusy = false;
     WriteStructure();
     JumpFilter();
-  } else if (!state_.filterStarting) {
+  } else if (!state_.filterBusy) {
     frame.filter.milliseconds == 0 ? JumpFilter() : RampFilter(RateToRateCode(frame.filter.milliseconds));
   }
 
-  if (!state_.amplitudeStarting && !state_.damped) RampAmplitude(frame.amplitude.milliseconds);
+  if (!state_.amplitudeBusy && !state_.damped) RampAmplitude(frame.amplitude.milliseconds);
   RefreshSends(frame);
+}
+
+void ToneGenVoice::ApplyChanges(const VoiceFrame& frame) {
+  constexpr int kLevelChangeMs = 8;
+  const uint32_t oldPitch = pitchTarget_;
+  const int oldAmplitude = amplitudeTarget_;
+  TakeTargets(frame);
+  if (state_.legatoWaiting) return;
+  if (pitchTarget_ != oldPitch && !std::exchange(state_.pitchBusy, true)) {
+    chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_) | pitch::kReportEnd);
+  }
+  if (amplitudeTarget_ != oldAmplitude && !std::exchange(state_.amplitudeBusy, true)) {
+    RampAmplitude(kLevelChangeMs, env::kReportEnd);
+  }
 }
 
 void ToneGenVoice::Legato(int wavePitch, const VoiceFrame& frame) {
   if (sample_) keyPitch_ = wavePitch - sample_->record.rootKey * kSemitone;
   TakeTargets(frame);
-  state_.pitchStarting = state_.filterStarting = state_.amplitudeStarting = false;
+  state_.pitchBusy = state_.filterBusy = state_.amplitudeBusy = false;
   state_.legatoWaiting = amplitudeTarget_ < chip_.ReadEnv3Level(number_);
   if (!state_.legatoWaiting) {
     JumpPitch(pitchTarget_);
@@ -164,7 +178,7 @@ bool ToneGenVoice::OnWaveEnd() { return std::exchange(state_.reportWaveEnd, fals
 
 bool ToneGenVoice::OnAmplitudeTargetReached() {
   if (state_.damped) return true;
-  state_.amplitudeStarting = false;
+  state_.amplitudeBusy = false;
   if (std::exchange(state_.legatoWaiting, false)) {
     JumpPitch(pitchTarget_);
     JumpFilter();

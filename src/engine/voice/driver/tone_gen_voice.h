@@ -38,6 +38,8 @@ class ToneGenVoice {
   // From the start of the wave, while the envelopes and sends keep their course.
   void Restart(const VoiceFrame& frame);
   void Refresh(const VoiceFrame& frame);
+  // Between ticks, for a frame that differs from the last only in its controllers.
+  void ApplyChanges(const VoiceFrame& frame);
   void Legato(int wavePitch, const VoiceFrame& frame);
   void Alternate();
 
@@ -47,16 +49,16 @@ class ToneGenVoice {
 
   // The chip's events. The first and the last tell whether the wave's end, or the damp's, is news.
   bool OnWaveEnd();
-  void OnPitchTargetReached() { state_.pitchStarting = false; }
-  void OnFilterTargetReached() { state_.filterStarting = false; }
+  void OnPitchTargetReached() { state_.pitchBusy = false; }
+  void OnFilterTargetReached() { state_.filterBusy = false; }
   bool OnAmplitudeTargetReached();
 
  private:
-  // A tick does not disturb the first segment of an envelope.
+  // An envelope is busy with its first segment, or with a change between ticks. A tick does not disturb it then.
   struct State {
-    bool pitchStarting = false;
-    bool filterStarting = false;
-    bool amplitudeStarting = false;
+    bool pitchBusy = false;
+    bool filterBusy = false;
+    bool amplitudeBusy = false;
     bool reportWaveEnd = false;
     bool damped = false;
     bool legatoWaiting = false;  // The new pitch and filter follow when the level has come down.

@@ -159,7 +159,7 @@ void ToneParams::ComputeStaticValues(ToneSource source) {
 
 // Adds everything else to what the envelopes have written.
 void ToneParams::FinishFrame(bool released) {
-  frame_.control = modulation_.ModulationControlRecord();
+  UpdateControllers();
   frame_.pan = 0;
   if (isPatchTone_) lfos_.ApplyLfos(frame_, released);
   if (glide_) frame_.pitch.Shift(wave_.keyFollow * glide_->Distance() / CEMPORT::kCentsPerKey);

@@ -47,6 +47,7 @@ class ToneParams {
   void ResendTone();
   int RetargetTone(ToneSource source, const Note& note, const std::optional<CEMPORT>& glide);
 
+  void UpdateControllers() { frame_.control = modulation_.ModulationControlRecord(); }
   void ReleaseTone(int velocity) { envelope_.Release(velocity); }
 
   // After an edit. True when the set-up has another wave now.

@@ -10,7 +10,9 @@ constexpr int kSlicerRestart = 4;
 
 // Step n has the value 127 - 8 n.
 struct FallingSlicer : MfxRig {
-  FallingSlicer() : MfxRig(EMEFX_TYPE_SLICER, {{EMEFX_SLICER_RATE_SYNC, 0}, {EMEFX_SLICER_RATE_HZ, 20}, {EMEFX_SLICER_ATTACK, 127}}) {
+  FallingSlicer()
+      : MfxRig(EMEFX_TYPE_SLICER,
+               {{EMEFX_SLICER_RATE_SYNC, 0}, {EMEFX_SLICER_RATE_HZ, 20}, {EMEFX_SLICER_ATTACK, 127}}) {
     for (int step = 0; step < 16; ++step) Set(EMEFX_SLICER_STEP01 + step, 127 - 8 * step);
     Assign(0, kSlicerRestart);
   }
