@@ -1,0 +1,165 @@
+#include "face/cells.h"
+
+#include <fmt/core.h>
+
+#include <algorithm>
+
+namespace qvl::face {
+namespace {
+
+constexpr int kMargin = 3, kMenuIndent = 7, kMenuArrowWidth = 16;
+constexpr int kSwitchWidth = 34, kSwitchHeight = 18;
+constexpr int kWaveSpan = 2;
+constexpr size_t kMostKnobSteps = 3000;
+
+std::string Replaced(std::string text, std::string_view from, std::string_view to) {
+  const size_t at = text.rfind(from);
+  return at == text.npos ? text : text.replace(at, from.size(), to);
+}
+
+bool IsWave(const Parameter& parameter) { return parameter.value->presentation.format == "wave"; }
+bool IsSwitch(const schema::Format& format) { return format.texts == std::vector<std::string>{"Off", "On"}; }
+
+// Whether the middle of the range is where the parameter does nothing.
+bool IsCentred(const schema::Format& format) {
+  const std::string &first = format.texts.front(), &last = format.texts.back();
+  return (first.starts_with('-') && last.starts_with('+') && std::abs(std::atof(first.c_str()) + std::atof(last.c_str())) <= 1) ||
+         (first.starts_with('L') && last.ends_with('R'));
+}
+
+// The control's box, level with the knobs beside it.
+Rect Centred(Rect cell, int width, int height) {
+  return {cell.x + (cell.width - width) / 2, cell.y + kLabelHeight + (kKnobSize - height) / 2, width, height};
+}
+
+}  // namespace
+
+Parameter Cells::Of(const schema::EditorStruct& group, const schema::EditorValue& value) {
+  return {&group, &value, group.path + '.' + value.presentation.path, value.presentation.label};
+}
+
+Parameter Cells::Find(const std::string& name, const std::string& instance) const {
+  const size_t colon = name.find(':');
+  const std::string wanted = Replaced(name.substr(0, colon), "*", "1");
+  for (const schema::EditorStruct& group : editor_) {
+    const auto value = std::ranges::find(group.values, wanted, &schema::EditorValue::automationName);
+    if (value == group.values.end()) continue;
+    const bool rhythm = group.path.starts_with("fm.rhy");
+    Parameter parameter = Of(group, *value);
+    if (name.find('*') != name.npos) {
+      parameter.path = Replaced(parameter.path, "[0]", rhythm ? "[kt.gl.rhyWmtActive]" : "[kt.gl.patToneActive]");
+    }
+    if (group.count > 1) {
+      const std::string index = !instance.empty() ? instance : rhythm ? "kt.gl.rhyKeyId" : "kt.gl.patToneActive";
+      parameter.path.insert(group.path.size(), '[' + index + ']');
+    }
+    if (colon != name.npos) std::ranges::replace(parameter.label = name.substr(colon + 1), '_', ' ');
+    return parameter;
+  }
+  throw std::runtime_error("there is no parameter " + name);
+}
+
+schema::Format Cells::FormatOf(const Parameter& parameter) const {
+  return schema::FormatOf(schema_, *parameter.group, *parameter.value);
+}
+
+int Cells::Span(const Parameter& parameter, int columnWidth) const {
+  if (IsWave(parameter)) return kWaveSpan;
+  const schema::Format format = FormatOf(parameter);
+  int width = 0;
+  for (const std::string& text : format.texts) width = std::max(width, font_.Width(text, "value"));
+  if (format.choice && !IsSwitch(format)) width += 2 * kMargin + kMenuIndent + kMenuArrowWidth;
+  return (width + columnWidth - 1) / columnWidth;
+}
+
+void Cells::Add(Panel& card, const Parameter& parameter, Rect cell) {
+  AddLabel(card, parameter.label, cell);
+  if (IsWave(parameter)) return AddWaveMenus(card, parameter, cell);
+
+  const schema::Format format = FormatOf(parameter);
+  if (IsSwitch(format)) {
+    card.AddControl("latchButton", Centred(cell, kSwitchWidth, kSwitchHeight),
+                    {{"valueRef", parameter.path}, {"bitmapRef", script_.Bitmap("switch", kSwitchWidth, kSwitchHeight)}});
+  } else if (format.texts.size() == 1) {
+    card.AddText(Centred(cell, cell.width, kFieldHeight), format.texts.front(), "value");
+  } else if (format.choice) {
+    Attributes attributes = ValueText(parameter);
+    const auto division = divisions.find(parameter.value->presentation.format);
+    attributes.emplace_back("divisionItemOffset", "-1");  // Names the submenus of a long list after their first entry.
+    if (division != divisions.end()) attributes.emplace_back("divisionStringTableRef", script_.StringTable(division->second));
+    AddMenu(card, "combo", cell, attributes);
+  } else {
+    AddKnob(card, parameter, format, cell);
+  }
+}
+
+Attributes Cells::ValueText(const Parameter& parameter) {
+  const std::vector<std::string> texts = FormatOf(parameter).texts;
+  const int first = std::atoi(texts.front().c_str());
+  for (size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i] != std::to_string(first + static_cast<int>(i))) {
+      return {{"valueRef", parameter.path}, {"stringTableRef", script_.StringTable(texts)}};
+    }
+  }
+  return {{"valueRef", parameter.path}, {"offsetValue", std::to_string(first - parameter.value->minimum)}};
+}
+
+// A label that is too wide breaks at the blank that leaves its longer line shortest.
+void Cells::AddLabel(Panel& card, const std::string& label, Rect cell) const {
+  constexpr int kLineHeight = 12;
+  int best = font_.Width(label, "label");
+  if (best <= cell.width - kMargin) {
+    return card.AddText({cell.x, cell.y + kLabelHeight - kLineHeight - 3, cell.width, kLineHeight + 2}, label, "label");
+  }
+  std::string broken;
+  for (size_t blank = label.find(' '); blank != label.npos; blank = label.find(' ', blank + 1)) {
+    const std::string above = label.substr(0, blank), below = label.substr(blank + 1);
+    const int width = std::max(font_.Width(above, "label"), font_.Width(below, "label"));
+    if (width < best) best = width, broken = above + "\\n" + below;
+  }
+  if (best > cell.width) throw std::runtime_error("the label \"" + label + "\" does not fit");
+  card.AddText({cell.x, cell.y + 1, cell.width, kLabelHeight - 1}, broken, "label");
+}
+
+void Cells::AddKnob(Panel& card, const Parameter& parameter, const schema::Format& format, Rect cell) {
+  Rect text{cell.x, cell.y + kLabelHeight + kKnobSize - 2, cell.width, 16};
+  if (format.texts.size() > kMostKnobSteps) {  // Such a number is typed.
+    text = Centred(cell, cell.width - 4 * kMargin, kFieldHeight);
+    card.AddControl("label", text, {{"bitmapRef", script_.Bitmap("well", text.width, text.height)}});
+  } else {
+    const std::string bitmap = script_.Bitmap(IsCentred(format) ? "centredKnob" : "knob", kKnobSize, kKnobSize);
+    card.AddControl("knob", Centred(cell, kKnobSize, kKnobSize), {{"valueRef", parameter.path}, {"bitmapRef", bitmap}});
+  }
+  Attributes attributes = ValueText(parameter);
+  attributes.insert(attributes.end(), {{"textWriterRef", "value"}, {"popup", "0"}});
+  card.AddControl("display", text, attributes);
+}
+
+void Cells::AddMenu(Panel& card, const std::string& type, Rect cell, Attributes attributes) {
+  const Rect box = Centred(cell, cell.width - 2 * kMargin, kFieldHeight);
+  attributes.insert(attributes.end(), {{"bitmapRef", script_.Bitmap("menu", box.width, box.height)},
+                                       {"buttonPosition", Pair(0, 0)},
+                                       {"textWriterRef", "field"},
+                                       {"textPosition", Pair(kMenuIndent, 0)},
+                                       {"textSize", Pair(box.width - kMenuIndent - kMenuArrowWidth, box.height)}});
+  card.AddControl(type, box, std::move(attributes));
+}
+
+// Which names apply depends on the wave group. A control-click takes the other half of the other side's stereo pair.
+void Cells::AddWaveMenus(Panel& card, const Parameter& parameter, Rect cell) {
+  const bool left = parameter.path.find("wavIdL") != std::string::npos;
+  const std::string own = left ? "wavIdL" : "wavIdR";
+  const std::string group = Replaced(parameter.path, own, "wavGroupType");
+  const Rect inside{0, 0, cell.width, cell.height};
+  for (size_t number = 0; number < waveMenus.size(); ++number) {
+    AddMenu(card.AddPanel(cell, fmt::format("{},{},==", group, number)), "qorWaveId", inside,
+            {{"valueRef", parameter.path},
+             {"valueRef", Replaced(parameter.path, own, left ? "wavIdR" : "wavIdL")},
+             {"stringTableRef", script_.StringTable(waveMenus[number].names)},
+             {"divisionStringTableRef", script_.StringTable(waveMenus[number].division)}});
+  }
+  card.AddPanel(cell, fmt::format("{},{},>=", group, waveMenus.size()))
+      .AddText(Centred(inside, cell.width, kFieldHeight), "No waves in this group", "label");
+}
+
+}  // namespace qvl::face

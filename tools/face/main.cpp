@@ -1,0 +1,80 @@
+// Writes Script.xml and its pictures: the schema's structs, the MIDI ports, and the views that data/editor lays out.
+#include <fmt/core.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "face/layout.h"
+
+namespace qvl::face {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ostringstream text;
+  if (!(text << std::ifstream(path).rdbuf())) throw std::runtime_error("cannot read " + path.string());
+  return text.str();
+}
+
+// A line is a count of entries, then the name of their submenu unless they stand at the top.
+std::vector<std::string> ReadDivision(const std::vector<schema::Line>& lines) {
+  std::vector<std::string> division;
+  for (const schema::Line& line : lines) {
+    if (line.words.size() > 1) division.push_back('/' + line.words[1]);
+    division.push_back(line.Word(0));
+  }
+  return division;
+}
+
+// The tables that controls look up by name.
+void AddNamedTables(const schema::Schema& schema, const Cells& cells, Script& script) {
+  constexpr int kLowestRhythmKey = 21, kRhythmKeyCount = 88;
+  const auto textsOf = [&](const char* name) {
+    const Parameter parameter = cells.Find(name);
+    return schema::FormatOf(schema, *parameter.group, *parameter.value).texts;
+  };
+  const std::vector<std::string> keys = textsOf("EMRT_SRC_KEY");
+  script.StringTable({&keys[kLowestRhythmKey], &keys[kLowestRhythmKey + kRhythmKeyCount]}, "rhythmKeyTable");
+  std::vector<std::string> categories = textsOf("EMPC_CATE");
+  categories.resize(schema::kCategoryCount);
+  script.StringTable(categories, "categoryTable");
+}
+
+void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
+  const std::vector<schema::Section> schemaSections = schema::ReadSections(data / "schema");
+  schema::Schema schema = schema::ReadSchema(schemaSections);
+  const schema::EditorModel editor = schema::ReadEditorModel(schemaSections, schema);
+  const std::vector<schema::Section> sections = schema::ReadSections(data / "editor");
+
+  const FontMetrics metrics(font);
+  Script script;
+  Cells cells(schema, editor, metrics, script);
+  for (const auto& [head, body] : sections) {
+    if (head.Word(0) == "menu") cells.divisions[head.Word(1)] = ReadDivision(body);
+    if (head.Word(0) == "waves") {
+      cells.waveMenus.at(head.Number(head.Word(1))) = ReadWaveMenu(output / "waves" / (head.Word(2) + "_names.txt"), body);
+    }
+  }
+  AddNamedTables(schema, cells, script);
+  BuildLayout(sections, schema, editor, cells, script);
+
+  const fs::path folder = output / "install/Script";
+  script.SavePictures(folder);
+  std::ofstream file(folder / "Script.xml");
+  file << ReadFile(output / "script/structs.xml") << ReadFile(data / "editor/ports.xml") << script.Text();
+  if (!file.flush()) throw std::runtime_error("cannot write Script.xml");
+}
+
+}  // namespace
+}  // namespace qvl::face
+
+int main(int argc, char** argv) {
+  try {
+    if (argc != 4) throw std::runtime_error("usage: qvl-face DATA_FOLDER FONT_FILE OUTPUT_FOLDER");
+    qvl::face::Main(argv[1], argv[2], argv[3]);
+  } catch (const std::exception& error) {
+    fmt::print(stderr, "qvl-face: {}\n", error.what());
+    return 1;
+  }
+}
