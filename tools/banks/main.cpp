@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "banks/patch_reader.h"
+#include "schema/formats.h"
 
 namespace qvl::banks {
 namespace {
@@ -33,16 +34,17 @@ void Main(const fs::path& data, const fs::path& output) {
   schema::Schema schema = schema::ReadSchema(sections);
   const schema::EditorModel editor = schema::ReadEditorModel(sections, schema);
   const RecordLayout layout(editor);
+  const std::vector<std::string> categories = schema::CategoryNames(schema, editor);
   const Leaf& common = layout.At("fm.pat.com");
 
   std::map<std::string, std::vector<Patch>> banks;
   std::string index;
-  for (const Patch& patch : ReadPatches(data / "patches", schema, layout, ReadWaveNames(output / "waves"))) {
+  for (const Patch& patch : ReadPatches(data / "patches", schema, categories, layout, ReadWaveNames(output / "waves"))) {
     WriteFile(output / "patches" / (patch.name + ".chunk"), AsText(layout.Chunk(patch.record)));
     if (patch.bank.empty()) continue;
     banks[patch.bank].push_back(patch);
     const std::string category =
-        patch.isKit ? "Rhythm Set" : schema.formats.at("category").texts.at(common.Get(patch.record, *common.Find("CATE")));
+        patch.isKit ? "Rhythm Set" : categories.at(common.Get(patch.record, *common.Find("CATE")));
     index += fmt::format("{}\t{}\t{}\n", patch.bank, category, patch.name);
   }
 

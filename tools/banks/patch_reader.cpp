@@ -28,8 +28,8 @@ struct Scope {
 
 class PatchReader {
  public:
-  PatchReader(const schema::Schema& schema, const RecordLayout& layout, const Waves& waves)
-      : schema_(schema), layout_(layout), waves_(waves) {}
+  PatchReader(const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout, const Waves& waves)
+      : schema_(schema), categories_(categories), layout_(layout), waves_(waves) {}
 
   void Read(const schema::Section& section) {
     const Line& head = section.head;
@@ -166,10 +166,9 @@ class PatchReader {
   }
 
   int Category(const Line& line, const std::string& name) const {
-    const std::vector<std::string>& names = schema_.formats.at("category").texts;
-    const auto found = std::ranges::find(names, name);
-    if (found == names.end()) line.Fail("there is no category " + name);
-    return static_cast<int>(found - names.begin());
+    const auto found = std::ranges::find(categories_, name);
+    if (found == categories_.end()) line.Fail("there is no category " + name);
+    return static_cast<int>(found - categories_.begin());
   }
 
   const Leaf& Block(const std::string& name, int instance = 0) const {
@@ -177,6 +176,7 @@ class PatchReader {
   }
 
   const schema::Schema& schema_;
+  const std::vector<std::string>& categories_;
   const RecordLayout& layout_;
   const Waves& waves_;
   std::map<std::string, Line> definitions_;
@@ -204,9 +204,9 @@ Waves ReadWaveNames(const std::filesystem::path& folder) {
   return waves;
 }
 
-std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema, const RecordLayout& layout,
-                               const Waves& waves) {
-  PatchReader reader(schema, layout, waves);
+std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout,
+ const Waves& waves) {
+  PatchReader reader(schema, categories, layout, waves);
   for (const schema::Section& section : schema::ReadSections(folder)) reader.Read(section);
   return std::move(reader.patches);
 }

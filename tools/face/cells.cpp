@@ -7,7 +7,7 @@
 namespace qvl::face {
 namespace {
 
-constexpr int kMargin = 3, kMenuIndent = 7, kMenuArrowWidth = 16;
+constexpr int kMargin = 3, kMenuIndent = 7, kMenuArrowWidth = 16, kWidestMenu = 200;
 constexpr int kSwitchWidth = 34, kSwitchHeight = 18;
 constexpr int kWaveSpan = 2;
 constexpr size_t kMostKnobSteps = 3000;
@@ -31,6 +31,8 @@ bool IsCentred(const schema::Format& format) {
 Rect Centred(Rect cell, int width, int height) {
   return {cell.x + (cell.width - width) / 2, cell.y + kLabelHeight + (kKnobSize - height) / 2, width, height};
 }
+
+Rect MenuBox(Rect cell) { return Centred(cell, std::min(cell.width - 2 * kMargin, kWidestMenu), kFieldHeight); }
 
 }  // namespace
 
@@ -69,6 +71,7 @@ int Cells::Span(const Parameter& parameter, int columnWidth) const {
   int width = 0;
   for (const std::string& text : format.texts) width = std::max(width, font_.Width(text, "value"));
   if (format.choice && !IsSwitch(format)) width += 2 * kMargin + kMenuIndent + kMenuArrowWidth;
+  width = std::max(width, Break(parameter.label).width);
   return (width + columnWidth - 1) / columnWidth;
 }
 
@@ -83,14 +86,18 @@ void Cells::Add(Panel& card, const Parameter& parameter, Rect cell) {
   } else if (format.texts.size() == 1) {
     card.AddText(Centred(cell, cell.width, kFieldHeight), format.texts.front(), "value");
   } else if (format.choice) {
-    Attributes attributes = ValueText(parameter);
-    const auto division = divisions.find(parameter.value->presentation.format);
-    attributes.emplace_back("divisionItemOffset", "-1");  // Names the submenus of a long list after their first entry.
-    if (division != divisions.end()) attributes.emplace_back("divisionStringTableRef", script_.StringTable(division->second));
-    AddMenu(card, "combo", cell, attributes);
+    AddChoice(card, parameter, MenuBox(cell));
   } else {
     AddKnob(card, parameter, format, cell);
   }
+}
+
+void Cells::AddChoice(Panel& panel, const Parameter& parameter, Rect box) {
+  Attributes attributes = ValueText(parameter);
+  const auto division = divisions.find(parameter.value->presentation.format);
+  attributes.emplace_back("divisionItemOffset", "-1");  // Names the submenus of a long list after their first entry.
+  if (division != divisions.end()) attributes.emplace_back("divisionStringTableRef", script_.StringTable(division->second));
+  AddMenu(panel, "combo", box, attributes);
 }
 
 Attributes Cells::ValueText(const Parameter& parameter) {
@@ -104,21 +111,24 @@ Attributes Cells::ValueText(const Parameter& parameter) {
   return {{"valueRef", parameter.path}, {"offsetValue", std::to_string(first - parameter.value->minimum)}};
 }
 
-// A label that is too wide breaks at the blank that leaves its longer line shortest.
-void Cells::AddLabel(Panel& card, const std::string& label, Rect cell) const {
-  constexpr int kLineHeight = 12;
-  int best = font_.Width(label, "label");
-  if (best <= cell.width - kMargin) {
-    return card.AddText({cell.x, cell.y + kLabelHeight - kLineHeight - 3, cell.width, kLineHeight + 2}, label, "label");
-  }
-  std::string broken;
+// The label in two lines, broken at the blank that leaves the longer one shortest.
+Cells::BrokenLabel Cells::Break(const std::string& label) const {
+  BrokenLabel best{label, font_.Width(label, "label")};
   for (size_t blank = label.find(' '); blank != label.npos; blank = label.find(' ', blank + 1)) {
     const std::string above = label.substr(0, blank), below = label.substr(blank + 1);
     const int width = std::max(font_.Width(above, "label"), font_.Width(below, "label"));
-    if (width < best) best = width, broken = above + "\\n" + below;
+    if (width < best.width) best = {above + "\\n" + below, width};
   }
-  if (best > cell.width) throw std::runtime_error("the label \"" + label + "\" does not fit");
-  card.AddText({cell.x, cell.y + 1, cell.width, kLabelHeight - 1}, broken, "label");
+  return best;
+}
+
+void Cells::AddLabel(Panel& card, const std::string& label, Rect cell) const {
+  constexpr int kLineHeight = 12;
+  if (font_.Width(label, "label") <= cell.width - kMargin) {
+    card.AddText({cell.x, cell.y + kLabelHeight - kLineHeight - 3, cell.width, kLineHeight + 2}, label, "label");
+  } else {
+    card.AddText({cell.x, cell.y + 1, cell.width, kLabelHeight - 1}, Break(label).text, "label");
+  }
 }
 
 void Cells::AddKnob(Panel& card, const Parameter& parameter, const schema::Format& format, Rect cell) {
@@ -135,8 +145,7 @@ void Cells::AddKnob(Panel& card, const Parameter& parameter, const schema::Forma
   card.AddControl("display", text, attributes);
 }
 
-void Cells::AddMenu(Panel& card, const std::string& type, Rect cell, Attributes attributes) {
-  const Rect box = Centred(cell, cell.width - 2 * kMargin, kFieldHeight);
+void Cells::AddMenu(Panel& card, const std::string& type, Rect box, Attributes attributes) {
   attributes.insert(attributes.end(), {{"bitmapRef", script_.Bitmap("menu", box.width, box.height)},
                                        {"buttonPosition", Pair(0, 0)},
                                        {"textWriterRef", "field"},
@@ -152,7 +161,7 @@ void Cells::AddWaveMenus(Panel& card, const Parameter& parameter, Rect cell) {
   const std::string group = Replaced(parameter.path, own, "wavGroupType");
   const Rect inside{0, 0, cell.width, cell.height};
   for (size_t number = 0; number < waveMenus.size(); ++number) {
-    AddMenu(card.AddPanel(cell, fmt::format("{},{},==", group, number)), "qorWaveId", inside,
+    AddMenu(card.AddPanel(cell, fmt::format("{},{},==", group, number)), "qorWaveId", MenuBox(inside),
             {{"valueRef", parameter.path},
              {"valueRef", Replaced(parameter.path, own, left ? "wavIdR" : "wavIdL")},
              {"stringTableRef", script_.StringTable(waveMenus[number].names)},

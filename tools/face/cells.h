@@ -30,6 +30,8 @@ class Cells {
   // How many columns of this width the cell needs.
   int Span(const Parameter& parameter, int columnWidth) const;
   void Add(Panel& card, const Parameter& parameter, Rect cell);
+  // A menu without a label.
+  void AddChoice(Panel& panel, const Parameter& parameter, Rect box);
 
   // The attributes that make a text control show the parameter's value.
   Attributes ValueText(const Parameter& parameter);
@@ -38,9 +40,15 @@ class Cells {
   std::map<std::string, std::vector<std::string>> divisions;  // Of menus, by format.
 
  private:
+  struct BrokenLabel {
+    std::string text;
+    int width;
+  };
+
+  BrokenLabel Break(const std::string& label) const;
   void AddLabel(Panel& card, const std::string& label, Rect cell) const;
   void AddKnob(Panel& card, const Parameter& parameter, const schema::Format& format, Rect cell);
-  void AddMenu(Panel& card, const std::string& type, Rect cell, Attributes attributes);
+  void AddMenu(Panel& card, const std::string& type, Rect box, Attributes attributes);
   void AddWaveMenus(Panel& card, const Parameter& parameter, Rect cell);
   schema::Format FormatOf(const Parameter& parameter) const;
 

@@ -92,6 +92,9 @@ class LayoutBuilder {
       panel.AddText(ReadRect(line, 1), line.Word(5), line.Option("style").value_or("note"));
     } else if (keyword == "control") {
       AddControl(panel, line);
+    } else if (keyword == "menu") {
+      const Rect rect = ReadRect(line, 1);
+      cells_.AddChoice(panel.AddPanel(rect, Condition(line)), cells_.Find(line.Word(5)), {0, 0, rect.width, rect.height});
     } else if (keyword == "keyboard") {
       AddKeyboard(panel, line);
     } else if (keyword == "pages") {
@@ -212,7 +215,7 @@ class LayoutBuilder {
     const Rect grid = ReadRect(line, 2);
     const Rect rect{grid.x * kColumnPitch, kStripHeight + grid.y * kBandPitch, grid.width * kColumnPitch - kCardGap,
                     grid.height * kBandPitch - kCardGap};
-    card_ = {&script_.AddCard(page, rect, Condition(line)), rect, grid.width};
+    card_ = {&script_.AddCard(page, rect, Condition(line)), rect, line.NumberOption("columns", grid.width)};
     card_.panel->AddText({12, 5, rect.width - 24, kCardTitleHeight - 4}, line.Word(1), "cardTitle");
     prefix_ = line.Option("of").value_or(prefix_);
   }
@@ -254,8 +257,9 @@ class LayoutBuilder {
     }
     const Rect rect = ReadRect(line, 2);
     card_.panel->AddControl(type, rect, attributes);
-    if (const auto caption = line.Option("caption")) {
-      card_.panel->AddText({rect.x - 44, rect.y, 44, rect.height}, "Tone " + *caption, "note");
+    if (auto caption = line.Option("caption")) {
+      std::ranges::replace(*caption, '_', ' ');
+      card_.panel->AddText({rect.x - 48, rect.y, 48, rect.height}, *caption, "note");
     }
   }
 

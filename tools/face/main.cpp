@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "face/layout.h"
+#include "schema/write_structs.h"
 
 namespace qvl::face {
 namespace {
@@ -28,17 +29,12 @@ std::vector<std::string> ReadDivision(const std::vector<schema::Line>& lines) {
 }
 
 // The tables that controls look up by name.
-void AddNamedTables(const schema::Schema& schema, const Cells& cells, Script& script) {
+void AddNamedTables(const schema::Schema& schema, const schema::EditorModel& editor, const Cells& cells, Script& script) {
   constexpr int kLowestRhythmKey = 21, kRhythmKeyCount = 88;
-  const auto textsOf = [&](const char* name) {
-    const Parameter parameter = cells.Find(name);
-    return schema::FormatOf(schema, *parameter.group, *parameter.value).texts;
-  };
-  const std::vector<std::string> keys = textsOf("EMRT_SRC_KEY");
+  const Parameter key = cells.Find("EMRT_SRC_KEY");
+  const std::vector<std::string> keys = schema::FormatOf(schema, *key.group, *key.value).texts;
   script.StringTable({&keys[kLowestRhythmKey], &keys[kLowestRhythmKey + kRhythmKeyCount]}, "rhythmKeyTable");
-  std::vector<std::string> categories = textsOf("EMPC_CATE");
-  categories.resize(schema::kCategoryCount);
-  script.StringTable(categories, "categoryTable");
+  script.StringTable(schema::CategoryNames(schema, editor), "categoryTable");
 }
 
 void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
@@ -56,13 +52,13 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
       cells.waveMenus.at(head.Number(head.Word(1))) = ReadWaveMenu(output / "waves" / (head.Word(2) + "_names.txt"), body);
     }
   }
-  AddNamedTables(schema, cells, script);
+  AddNamedTables(schema, editor, cells, script);
   BuildLayout(sections, schema, editor, cells, script);
 
   const fs::path folder = output / "install/Script";
   script.SavePictures(folder);
   std::ofstream file(folder / "Script.xml");
-  file << ReadFile(output / "script/structs.xml") << ReadFile(data / "editor/ports.xml") << script.Text();
+  file << "<script>\n" << schema::StructDefinitions(editor) << ReadFile(data / "editor/ports.xml") << script.Text() << "</script>\n";
   if (!file.flush()) throw std::runtime_error("cannot write Script.xml");
 }
 

@@ -64,4 +64,12 @@ Format FormatOf(const Schema& schema, const EditorStruct& group, const EditorVal
   return {texts.Take(head), head.words.back() == "menu"};
 }
 
+std::vector<std::string> CategoryNames(const Schema& schema, const EditorModel& editor) {
+  const EditorStruct& common = *std::ranges::find(editor, "fm.pat.com", &EditorStruct::path);
+  const EditorValue& category = *std::ranges::find(common.values, "EMPC_CATE", &EditorValue::automationName);
+  std::vector<std::string> names = FormatOf(schema, common, category).texts;
+  std::erase_if(names, [](const std::string& name) { return std::isdigit(name.front()); });
+  return names;
+}
+
 }  // namespace qvl::schema

@@ -16,4 +16,7 @@ struct Format {
 // A value that names no format shows its number. Throws when the format is unknown or does not cover the range.
 Format FormatOf(const Schema& schema, const EditorStruct& group, const EditorValue& value);
 
+// The categories that have a name, from 0.
+std::vector<std::string> CategoryNames(const Schema& schema, const EditorModel& editor);
+
 }  // namespace qvl::schema

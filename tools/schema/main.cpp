@@ -1,4 +1,4 @@
-// Turns data/schema into the engine's tables and the editor's value definitions.
+// Turns data/schema into the engine's tables.
 #include <fmt/core.h>
 
 #include <filesystem>
@@ -6,7 +6,6 @@
 #include <stdexcept>
 
 #include "schema/formats.h"
-#include "schema/write_structs.h"
 #include "schema/write_tables.h"
 
 namespace qvl::schema {
@@ -36,7 +35,6 @@ void Generate(const std::filesystem::path& source, const std::filesystem::path& 
   Write(tables / "table_data.h", TableDataHeader(schema));
   Write(tables / "descriptors.cpp", DescriptorsSource(schema));
   Write(tables / "automation_data.cpp", AutomationSource(editor));
-  Write(output / "install" / "Script" / "Script.xml", "<script>\n" + StructDefinitions(editor) + "</script>\n");
 }
 
 }  // namespace

@@ -34,16 +34,22 @@ Line Split(const std::string& text, std::string place) {
   return line;
 }
 
-// "name", "name+1", "name-1", or "name:02" for two digits.
+// A name and then steps such as "+1", "-1" or "*8", taken from the left; or "name:02" for two digits.
 std::string Evaluate(const Line& line, const std::string& expression, const Variables& variables) {
-  const size_t sign = expression.find_first_of("+-:");
+  size_t sign = expression.find_first_of("+-*:");
   const auto variable = variables.find(expression.substr(0, sign));
   if (variable == variables.end()) line.Fail("unknown variable in {" + expression + "}");
   if (sign == std::string::npos) return variable->second;
-  const int value = line.Number(variable->second);
-  const int operand = line.Number(expression.substr(sign + 1));
-  if (expression[sign] == ':') return fmt::format("{:0{}}", value, operand);
-  return std::to_string(expression[sign] == '+' ? value + operand : value - operand);
+  int value = line.Number(variable->second);
+  while (sign != std::string::npos) {
+    const char operation = expression[sign];
+    const size_t first = sign + 1;
+    sign = expression.find_first_of("+-*:", first);
+    const int operand = line.Number(expression.substr(first, sign - first));
+    if (operation == ':') return fmt::format("{:0{}}", value, operand);
+    value = operation == '*' ? value * operand : operation == '+' ? value + operand : value - operand;
+  }
+  return std::to_string(value);
 }
 
 Line Substitute(Line line, const Variables& variables) {
@@ -92,7 +98,11 @@ void ReadFile(const std::filesystem::path& path, std::vector<Section>& sections)
   std::ifstream file(path);
   std::string text;
   for (int number = 1; std::getline(file, text); ++number) {
-    Line line = Split(text, fmt::format("{}:{}", path.string(), number));
+    const std::string place = fmt::format("{}:{}", path.string(), number);
+    for (std::string more; text.ends_with('\\') && std::getline(file, more); ++number) {
+      text.replace(text.size() - 1, 1, more);
+    }
+    Line line = Split(text, place);
     if (line.words.empty()) continue;
     if (line.indent == 0) {
       sections.push_back({std::move(line)});
