@@ -4,6 +4,7 @@ build_packages=(g++ cmake ninja-build ccache pkg-config googletest libboost-dev 
   libx11-dev libcairo2-dev libfontconfig-dev libasound2-dev fonts-lato)
 windows_packages=(g++-mingw-w64-x86-64-posix)
 check_packages=(clang-format wine wine64 xvfb xauth xdotool)
+bench_packages=(libfluidsynth-dev fluid-soundfont-gm)
 
 install_packages() {
   local package missing=() as_root=()

@@ -52,7 +52,7 @@ int Note(const PluginLibrary& library, const Arguments& arguments) {
 
 int Demo(const PluginLibrary& library, const Arguments& arguments) {
   PluginInstance instance(library);
-  return Save(PlayDemo(instance), arguments[0]);
+  return Save(PlayDemo(instance, arguments[0]), arguments[1]);
 }
 
 int Editor(const PluginLibrary& library, const Arguments&) {
@@ -71,7 +71,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"info", 0, "", Info},
     {"note", 3, "KEY RATE OUT.wav", Note},
-    {"demo", 1, "OUT.wav", Demo},
+    {"demo", 2, "PATCH_FOLDER OUT.wav", Demo},
     {"editor", 0, "", Editor},
 };
 

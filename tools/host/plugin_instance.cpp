@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <stdexcept>
 
 namespace qvl::host {
@@ -60,6 +61,12 @@ std::vector<uint8_t> PluginInstance::GetChunk() const {
 
 void PluginInstance::SetChunk(std::span<const uint8_t> chunk) const {
   Dispatch(vst::kSetChunk, 0, std::ssize(chunk), const_cast<uint8_t*>(chunk.data()));
+}
+
+void PluginInstance::LoadChunkFile(const std::string& path) const {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + path);
+  SetChunk(std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {}));
 }
 
 void PluginInstance::Midi(int status, int data1, int data2, int64_t delay) {

@@ -44,6 +44,8 @@ class PluginInstance {
 
   std::vector<uint8_t> GetChunk() const;
   void SetChunk(std::span<const uint8_t> chunk) const;
+  // Throws std::runtime_error when the file cannot be read.
+  void LoadChunkFile(const std::string& path) const;
 
   // Schedules a message `delay` frames after the audio rendered so far.
   void Midi(int status, int data1, int data2 = 0, int64_t delay = 0);

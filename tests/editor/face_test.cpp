@@ -1,0 +1,99 @@
+// The installed definitions, as a whole.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+
+#include "support/ui_rig.h"
+#include "tables/parameter_paths.h"
+#include "uiframework/controls/control.h"
+
+namespace qvl::test {
+namespace {
+
+class Face : public testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(rig.LoadInstalled()); }
+
+  int Count(const char* path) const { return rig.Value(path).GetDefinition().GetIndexCount(); }
+
+  std::vector<CZelControl*> OpenControls(std::initializer_list<std::string_view> types) const {
+    std::vector<CZelControl*> controls;
+    for (CZelView* view : rig.Views()) {
+      auto* control = dynamic_cast<CZelControl*>(view);
+      if (control && control->IsOpen() && std::ranges::count(types, control->GetTypeName())) controls.push_back(control);
+    }
+    return controls;
+  }
+
+  // Shows every page of both sound modes, every effect type and both choosers. A page is visited once for each tone or
+  // wave.
+  void Tour(const std::function<void(const std::string& name)>& visit) {
+    constexpr int kPatchPages = 18, kRhythmPages = 13, kFirstEffectPage = 12;
+    for (int page = 0; page < kPatchPages; ++page) {
+      rig.Set("kt.gl.patState", page);
+      for (int tone : {3, 2, 1, 0}) {
+        rig.Set("kt.gl.patToneActive", tone);
+        visit("patch" + std::to_string(page));
+      }
+    }
+    const char* const types[] = {"fm.pat.mfx.mfxType", "fm.pat.mfx.mfxType", "fm.pat.cho.choType", "fm.pat.rev.revType"};
+    for (int page = 0; page < 4; ++page) {
+      rig.Set("kt.gl.patState", kFirstEffectPage + page);
+      for (int type = 0; type < Count(types[page]); ++type) {
+        rig.Set(types[page], type);
+        visit("effect" + std::to_string(page) + '_' + std::to_string(type));
+      }
+    }
+    rig.Set("fm.stp.soundMode", 1);
+    for (int page = 0; page < kRhythmPages; ++page) {
+      rig.Set("kt.gl.rhyState", page);
+      for (int wave : {3, 2, 1, 0}) {
+        rig.Set("kt.gl.rhyWmtActive", wave);
+        visit("rhythm" + std::to_string(page));
+      }
+    }
+    for (int overlay : {1, 2}) {
+      rig.Set("kt.ui.overlay", overlay);
+      visit("overlay" + std::to_string(overlay));
+    }
+  }
+
+  UiRig rig;
+};
+
+TEST_F(Face, HasAControlForEveryParameter) {
+  std::set<const CZelValue*> reached;
+  rig.Set("kt.gl.rhyKeyId", 7);
+  Tour([&](const std::string&) {
+    for (CZelControl* control : OpenControls({"knob", "combo", "latchButton", "display", "qorWaveId"})) {
+      reached.insert(&control->GetValueRefBuffer());
+    }
+  });
+
+  const std::regex exempt(R"(kt\..*|.*Name.*|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
+  for (const std::string path : allParameterPaths()) {
+    const bool otherKey = path.starts_with("fm.rhy.t[") && !path.starts_with("fm.rhy.t[7]");
+    if (otherKey || reached.contains(&rig.Value(path))) continue;
+    EXPECT_TRUE(std::regex_match(path, exempt)) << path;
+  }
+}
+
+// With QVL_SCREENSHOTS set to a folder, this also leaves a picture of every page there.
+TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
+  const char* const screenshots = std::getenv("QVL_SCREENSHOTS");
+  Tour([&](const std::string& name) {
+    const auto controls = OpenControls({"knob", "combo", "latchButton", "qorWaveId", "wmToneSelectButton", "envelope",
+                                        "qorLfo", "bias", "fadeRange", "rhythmKeyName", "setupButton"});
+    ASSERT_FALSE(controls.empty()) << name;
+    for (auto a = controls.begin(); a != controls.end(); ++a) {
+      EXPECT_TRUE((*a)->GetParent()->GetRect().Contains((*a)->GetRect())) << name;
+      for (auto b = controls.begin(); b != a; ++b) EXPECT_FALSE((*a)->GetRect().Intersects((*b)->GetRect())) << name;
+    }
+    if (screenshots) rig.SavePng(screenshots + ('/' + name) + ".png");
+  });
+}
+
+}  // namespace
+}  // namespace qvl::test
