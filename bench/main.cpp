@@ -6,6 +6,7 @@
 #include <chrono>
 #include <fstream>
 #include <list>
+#include <optional>
 #include <random>
 #include <thread>
 

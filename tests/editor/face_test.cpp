@@ -89,7 +89,7 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
     ASSERT_FALSE(controls.empty()) << name;
     for (auto a = controls.begin(); a != controls.end(); ++a) {
       EXPECT_TRUE((*a)->GetParent()->GetRect().Contains((*a)->GetRect())) << name;
-      for (auto b = controls.begin(); b != a; ++b) EXPECT_FALSE((*a)->GetRect().Intersects((*b)->GetRect())) << name;
+      for (auto b = controls.begin(); b != a; ++b) EXPECT_TRUE((*a)->GetRect().Intersection((*b)->GetRect()).IsEmpty()) << name;
     }
     if (screenshots) rig.SavePng(screenshots + ('/' + name) + ".png");
   });

@@ -103,6 +103,7 @@ Picture DrawArtwork(const std::string& kind, int width, int height) {
   if (kind == "tab") return Boxes(width, height, {kClear, kCard, kCard, kCard});
   if (kind == "tone") return Boxes(width, height, {kRaised, kPressed, kDimAccent, kDimAccent, kAccent, kAccent});
   if (kind == "well") return Boxes(width, height, {kWell});
+  if (kind == "blank") return Picture(1, 1, 2);
   if (kind == "meter") return Boxes(width, height, {kAccent});
   if (kind == "menu") return WithIcon(Boxes(width, height, {kWell, kRaised}), *Icon("open", {width - 10.0, centre.y}), kDimText);
   if (kind == "pencil") return WithIcon(Boxes(width, height, {kClear, kRaised}), *Icon(kind, centre), kFaintText);
