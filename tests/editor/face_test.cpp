@@ -5,22 +5,28 @@
 #include <regex>
 #include <set>
 
-#include "support/ui_rig.h"
+#include "support/instrument_rig.h"
 #include "tables/parameter_paths.h"
 #include "uiframework/controls/control.h"
 
 namespace qvl::test {
 namespace {
 
-class Face : public testing::Test {
+class Face : public InstrumentRig {
  protected:
-  void SetUp() override { ASSERT_TRUE(rig.LoadInstalled()); }
+  void SetUp() override { 
+    folders.patch = GeneratedFolder() + "/install/Patch";
+    CZelModuleInstance& instance = Open();
+    manager.LoadPatch(instance, false);
+    ASSERT_TRUE(ui.Attach(instance));
+  }
+  void TearDown() override { ui.Detach(); }
 
-  int Count(const char* path) const { return rig.Value(path).GetDefinition().GetIndexCount(); }
+  int Count(const char* path) const { return ui.Value(path).GetDefinition().GetIndexCount(); }
 
   std::vector<CZelControl*> OpenControls(std::initializer_list<std::string_view> types) const {
     std::vector<CZelControl*> controls;
-    for (CZelView* view : rig.Views()) {
+    for (CZelView* view : ui.Views()) {
       auto* control = dynamic_cast<CZelControl*>(view);
       if (control && control->IsOpen() && std::ranges::count(types, control->GetTypeName())) controls.push_back(control);
     }
@@ -32,50 +38,48 @@ class Face : public testing::Test {
   void Tour(const std::function<void(const std::string& name)>& visit) {
     constexpr int kPatchPages = 18, kRhythmPages = 13, kFirstEffectPage = 12;
     for (int page = 0; page < kPatchPages; ++page) {
-      rig.Set("kt.gl.patState", page);
+      ui.Set("kt.gl.patState", page);
       for (int tone : {3, 2, 1, 0}) {
-        rig.Set("kt.gl.patToneActive", tone);
+        ui.Set("kt.gl.patToneActive", tone);
         visit("patch" + std::to_string(page));
       }
     }
     const char* const types[] = {"fm.pat.mfx.mfxType", "fm.pat.mfx.mfxType", "fm.pat.cho.choType", "fm.pat.rev.revType"};
     for (int page = 0; page < 4; ++page) {
-      rig.Set("kt.gl.patState", kFirstEffectPage + page);
+      ui.Set("kt.gl.patState", kFirstEffectPage + page);
       for (int type = 0; type < Count(types[page]); ++type) {
-        rig.Set(types[page], type);
+        ui.Set(types[page], type);
         visit("effect" + std::to_string(page) + '_' + std::to_string(type));
       }
     }
-    rig.Set("fm.stp.soundMode", 1);
+    ui.Set("fm.stp.soundMode", 1);
     for (int page = 0; page < kRhythmPages; ++page) {
-      rig.Set("kt.gl.rhyState", page);
+      ui.Set("kt.gl.rhyState", page);
       for (int wave : {3, 2, 1, 0}) {
-        rig.Set("kt.gl.rhyWmtActive", wave);
+        ui.Set("kt.gl.rhyWmtActive", wave);
         visit("rhythm" + std::to_string(page));
       }
     }
     for (int overlay : {1, 2}) {
-      rig.Set("kt.ui.overlay", overlay);
+      ui.Set("kt.ui.overlay", overlay);
       visit("overlay" + std::to_string(overlay));
     }
   }
-
-  UiRig rig;
 };
 
 TEST_F(Face, HasAControlForEveryParameter) {
   std::set<const CZelValue*> reached;
-  rig.Set("kt.gl.rhyKeyId", 7);
+  ui.Set("kt.gl.rhyKeyId", 7);
   Tour([&](const std::string&) {
     for (CZelControl* control : OpenControls({"knob", "combo", "latchButton", "display", "qorWaveId"})) {
       reached.insert(&control->GetValueRefBuffer());
     }
   });
 
-  const std::regex exempt(R"(kt\..*|.*Name.*|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
+  const std::regex exempt(R"(kt\..*|.*\.name\[\d+\]|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
   for (const std::string path : allParameterPaths()) {
     const bool otherKey = path.starts_with("fm.rhy.t[") && !path.starts_with("fm.rhy.t[7]");
-    if (otherKey || reached.contains(&rig.Value(path))) continue;
+    if (otherKey || reached.contains(&ui.Value(path))) continue;
     EXPECT_TRUE(std::regex_match(path, exempt)) << path;
   }
 }
@@ -91,7 +95,7 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
       EXPECT_TRUE((*a)->GetParent()->GetRect().Contains((*a)->GetRect())) << name;
       for (auto b = controls.begin(); b != a; ++b) EXPECT_TRUE((*a)->GetRect().Intersection((*b)->GetRect()).IsEmpty()) << name;
     }
-    if (screenshots) rig.SavePng(screenshots + ('/' + name) + ".png");
+    if (screenshots) ui.SavePng(screenshots + ('/' + name) + ".png");
   });
 }
 

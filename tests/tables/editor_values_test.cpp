@@ -3,33 +3,21 @@
 
 #include <set>
 
-#include "platform/ui_lock.h"
-#include "support/paths.h"
+#include "support/instrument_rig.h"
 #include "tables/automation_table.h"
 #include "tables/parameter_paths.h"
-#include "uiframework/framework.h"
 
 namespace qvl {
 namespace {
 
 constexpr int32_t Address(int a, int b, int c, int d) { return a << 21 | b << 14 | c << 7 | d; }
 
-class EditorValues : public testing::Test {
+class EditorValues : public test::InstrumentRig {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(framework_.ReadDefinitionFile(test::GeneratedFolder() + "/install/Script/Script.xml"));
-    ASSERT_TRUE(framework_.CreateResourceManager());
-    instance_ = framework_.CreateInstance();
-    ASSERT_NE(instance_, nullptr);
-  }
-  void TearDown() override { framework_.ReleaseAll(); }
-
-  CZelValue* Find(std::string_view path) { return instance_->context.FindValue(path); }
+  CZelValue* Find(std::string_view path) { return instance_.context.FindValue(path); }
 
  private:
-  platform::UiLock lock_;
-  CZelFramework& framework_ = CZelFramework::Instance();
-  CZelModuleInstance* instance_ = nullptr;
+  CZelModuleInstance& instance_ = Open();
 };
 
 TEST_F(EditorValues, EveryPathNamesAValueAtAnAddressOfItsOwn) {

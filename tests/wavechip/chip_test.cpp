@@ -12,6 +12,8 @@
 namespace qvl::chip {
 namespace {
 
+constexpr double kWaveRms = 0.35 / 8;  // Of every stored wave.
+
 using namespace read_mode;
 
 TEST(ChipEnvelope, RampsOverItsRateAndReportsWhenItPassesTheTarget) {
@@ -114,7 +116,7 @@ TEST(Chip, PlaysAStoredSineInTuneWithoutDrift) {
   const std::vector<float> audio = rig->Render(20);
   EXPECT_NEAR(test::Cents(test::StrongestFrequency(test::Between(audio, 1, 2)), 440), 0, 0.2);
   EXPECT_NEAR(test::Mean(test::Between(audio, 19, 20)), 0, 1e-3);
-  EXPECT_NEAR(test::Rms(test::Between(audio, 19, 20)), 0.35, 0.01);
+  EXPECT_NEAR(test::Rms(test::Between(audio, 19, 20)), kWaveRms, 0.001);
 }
 
 TEST(Chip, RingModulatedPairGivesSumAndDifferenceUntilThePartnerIsFreed) {
@@ -125,9 +127,9 @@ TEST(Chip, RingModulatedPairGivesSumAndDifferenceUntilThePartnerIsFreed) {
   rig->chip.SetStructure(63, kType(CZqChipStructure::kFiltersThenRing) | kFilterMode(15) | kPartnerFilterMode(15));
   rig->chip.SetStructure(64, kFilterMode(CZQTVF::kLowPass));  // A partner ignores it.
   std::vector<float> audio = rig->Render(0.5);
-  EXPECT_NEAR(test::AmplitudeAt(audio, 440), 16 * 0.35 * 0.35, 0.1);
-  EXPECT_NEAR(test::AmplitudeAt(audio, 1320), 16 * 0.35 * 0.35, 0.1);
-  EXPECT_LT(test::AmplitudeAt(audio, 880), 0.01);
+  EXPECT_NEAR(test::AmplitudeAt(audio, 440), 16 * kWaveRms * kWaveRms, 0.002);
+  EXPECT_NEAR(test::AmplitudeAt(audio, 1320), 16 * kWaveRms * kWaveRms, 0.002);
+  EXPECT_LT(test::AmplitudeAt(audio, 880), 0.0002);
 
   rig->chip.SetKey(63, false);
   EXPECT_EQ(test::Peak(rig->Render(0.01)), 0);

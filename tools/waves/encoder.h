@@ -8,7 +8,8 @@
 
 namespace qvl::waves {
 
-inline constexpr double kFullScale = 1 << 19;
+// An eighth of the chip's range. Its boosters clip and its ring modulators have unity gain at about this level.
+inline constexpr double kFullScale = 1 << 16;
 inline constexpr size_t kSamplesPerExponent = 16;
 
 // A sample as the chip reads it: 8-bit differences, each 16 of which share a shift.
