@@ -91,9 +91,11 @@ class Bench {
       idleTimes.push_back(RenderTime(instances_.front(), 44100, kRunSeconds));
     }
     const double unit = Quantile(yardstickTimes, 0.5);
-    fmt::print("The yardstick holds {} voices and takes {:.3f} s for {} s of audio.\n", yardstick.VoiceCount(), unit, kRunSeconds);
+    fmt::print("The yardstick holds {} voices and takes {:.3f} s for {} s of audio.\n", yardstick.VoiceCount(), unit,
+               kRunSeconds);
     Report("128 voices, chorus and hall", Quantile(fullTimes, 0.5) / unit, 1.0, "x");
-    Report(fmt::format("The same with multi-effect {}, at 48,000 Hz", heaviest), Quantile(heavyTimes, 0.5) / unit, 1.4, "x");
+    Report(fmt::format("The same with multi-effect {}, at 48,000 Hz", heaviest), Quantile(heavyTimes, 0.5) / unit, 1.4,
+           "x");
     Report("An idle instance", Quantile(idleTimes, 0.5) / unit, 0.2, "x");
   }
 
@@ -118,7 +120,8 @@ class Bench {
     for (double& share : shares) {
       std::this_thread::sleep_until(due += std::chrono::nanoseconds(static_cast<int>(kPeriod * 1e9)));
       share = 100 / kPeriod * Seconds([&] {
-                for (const int index : {cutoff, pan}) instance.SetParameter(index, static_cast<float>(random() % 100) / 100);
+                for (const int index : {cutoff, pan})
+                  instance.SetParameter(index, static_cast<float>(random() % 100) / 100);
                 instance.Process(left, right, kFrames);
               });
     }
@@ -148,7 +151,8 @@ class Bench {
       instance.Render(0.5);
       instance.NoteOn(60);
       instance.NoteOff(60, instance.Frames(1.4));
-      times.push_back(std::min({RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5)}));
+      times.push_back(std::min(
+          {RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5)}));
     }
     return 1 + static_cast<int>(std::ranges::max_element(times) - times.begin());
   }

@@ -12,7 +12,9 @@ class Yardstick {
   Yardstick(const Yardstick&) = delete;
   Yardstick& operator=(const Yardstick&) = delete;
 
-  void Process(float* left, float* right, int frames) { fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1); }
+  void Process(float* left, float* right, int frames) {
+    fluid_synth_write_float(synth_, frames, left, 0, 1, right, 0, 1);
+  }
   int VoiceCount() const { return fluid_synth_get_active_voice_count(synth_); }
 
  private:

@@ -14,7 +14,7 @@ namespace {
 
 class Face : public InstrumentRig {
  protected:
-  void SetUp() override { 
+  void SetUp() override {
     folders.patch = GeneratedFolder() + "/install/Patch";
     CZelModuleInstance& instance = Open();
     manager.LoadPatch(instance, false);
@@ -28,7 +28,8 @@ class Face : public InstrumentRig {
     std::vector<CZelControl*> controls;
     for (CZelView* view : ui.Views()) {
       auto* control = dynamic_cast<CZelControl*>(view);
-      if (control && control->IsOpen() && std::ranges::count(types, control->GetTypeName())) controls.push_back(control);
+      if (control && control->IsOpen() && std::ranges::count(types, control->GetTypeName()))
+        controls.push_back(control);
     }
     return controls;
   }
@@ -44,7 +45,8 @@ class Face : public InstrumentRig {
         visit("patch" + std::to_string(page));
       }
     }
-    const char* const types[] = {"fm.pat.mfx.mfxType", "fm.pat.mfx.mfxType", "fm.pat.cho.choType", "fm.pat.rev.revType"};
+    const char* const types[] = {"fm.pat.mfx.mfxType", "fm.pat.mfx.mfxType", "fm.pat.cho.choType",
+                                 "fm.pat.rev.revType"};
     for (int page = 0; page < 4; ++page) {
       ui.Set("kt.gl.patState", kFirstEffectPage + page);
       for (int type = 0; type < Count(types[page]); ++type) {
@@ -76,7 +78,8 @@ TEST_F(Face, HasAControlForEveryParameter) {
     }
   });
 
-  const std::regex exempt(R"(kt\..*|.*\.name\[\d+\]|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
+  const std::regex exempt(
+      R"(kt\..*|.*\.name\[\d+\]|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
   for (const std::string path : allParameterPaths()) {
     const bool otherKey = path.starts_with("fm.rhy.t[") && !path.starts_with("fm.rhy.t[7]");
     if (otherKey || reached.contains(&ui.Value(path))) continue;
@@ -93,7 +96,8 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
     ASSERT_FALSE(controls.empty()) << name;
     for (auto a = controls.begin(); a != controls.end(); ++a) {
       EXPECT_TRUE((*a)->GetParent()->GetRect().Contains((*a)->GetRect())) << name;
-      for (auto b = controls.begin(); b != a; ++b) EXPECT_TRUE((*a)->GetRect().Intersection((*b)->GetRect()).IsEmpty()) << name;
+      for (auto b = controls.begin(); b != a; ++b)
+        EXPECT_TRUE((*a)->GetRect().Intersection((*b)->GetRect()).IsEmpty()) << name;
     }
     if (screenshots) ui.SavePng(screenshots + ('/' + name) + ".png");
   });

@@ -130,8 +130,8 @@ TEST(FactorySounds, ArePlayableAndEven) {
   for (const Sound& sound : sounds) {
     SCOPED_TRACE(sound.name);
     if (std::getenv("QVL_REPORT")) {
-      std::printf("%-12s\tloudness %.1f\tpeak %.1f\tweakest key %.1f\tvelocity %.1f\n", sound.name.c_str(), sound.loudness,
-                  Decibels(sound.chordPeak), sound.weakestKey, sound.velocitySpan);
+      std::printf("%-12s\tloudness %.1f\tpeak %.1f\tweakest key %.1f\tvelocity %.1f\n", sound.name.c_str(),
+                  sound.loudness, Decibels(sound.chordPeak), sound.weakestKey, sound.velocitySpan);
     }
     EXPECT_NEAR(sound.loudness, median, 6);
     EXPECT_LT(sound.chordPeak, 0.99);

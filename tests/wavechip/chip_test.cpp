@@ -134,7 +134,7 @@ TEST(Chip, RingModulatedPairGivesSumAndDifferenceUntilThePartnerIsFreed) {
   rig->chip.SetKey(63, false);
   EXPECT_EQ(test::Peak(rig->Render(0.01)), 0);
   rig->chip.RestorePrimary(64);
-  EXPECT_GT(test::AmplitudeAt(rig->Render(0.1), 880), 0.4);
+  EXPECT_GT(test::AmplitudeAt(rig->Render(0.1), 880), kWaveRms);
 }
 
 TEST(Chip, ReportsOneVoiceOfAKindPerBlockHighestFirst) {

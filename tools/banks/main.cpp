@@ -16,10 +16,13 @@ constexpr std::string_view kBankHeader = "ZelBankFile00003PG-KAV31";
 constexpr size_t kPatchesPerBank = 128, kNameSize = 12;
 
 void WriteFile(const fs::path& path, std::string_view bytes) {
-  if (!(std::ofstream(path, std::ios::binary) << bytes << std::flush)) throw std::runtime_error("cannot write " + path.string());
+  if (!(std::ofstream(path, std::ios::binary) << bytes << std::flush))
+    throw std::runtime_error("cannot write " + path.string());
 }
 
-std::string_view AsText(const std::vector<uint8_t>& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
+std::string_view AsText(const std::vector<uint8_t>& bytes) {
+  return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
 
 void WriteBank(const fs::path& path, std::vector<Patch> patches, const Patch& initial) {
   if (patches.size() > kPatchesPerBank) throw std::runtime_error("too many patches for " + path.string());
@@ -39,7 +42,8 @@ void Main(const fs::path& data, const fs::path& output) {
 
   std::map<std::string, std::vector<Patch>> banks;
   std::string index;
-  for (const Patch& patch : ReadPatches(data / "patches", schema, categories, layout, ReadWaveNames(output / "waves"))) {
+  for (const Patch& patch :
+       ReadPatches(data / "patches", schema, categories, layout, ReadWaveNames(output / "waves"))) {
     WriteFile(output / "patches" / (patch.name + ".chunk"), AsText(layout.Chunk(patch.record)));
     if (patch.bank.empty()) continue;
     banks[patch.bank].push_back(patch);

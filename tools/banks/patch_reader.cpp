@@ -28,7 +28,8 @@ struct Scope {
 
 class PatchReader {
  public:
-  PatchReader(const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout, const Waves& waves)
+  PatchReader(const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout,
+              const Waves& waves)
       : schema_(schema), categories_(categories), layout_(layout), waves_(waves) {}
 
   void Read(const schema::Section& section) {
@@ -157,7 +158,8 @@ class PatchReader {
       for (std::string item; std::getline(items, item, ','); ++value) {
         if (value == &leaf->group->values.back() + 1) line.Fail("the list of " + name + " is too long");
         const int number = line.Number(item) + value->zero;
-        if (number < value->minimum || number > value->maximum) line.Fail(item + " is out of range for " + value->automationName);
+        if (number < value->minimum || number > value->maximum)
+          line.Fail(item + " is out of range for " + value->automationName);
         leaf->Set(patch_.record, *value, number);
       }
       return;
@@ -204,8 +206,9 @@ Waves ReadWaveNames(const std::filesystem::path& folder) {
   return waves;
 }
 
-std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout,
- const Waves& waves) {
+std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema,
+                               const std::vector<std::string>& categories, const RecordLayout& layout,
+                               const Waves& waves) {
   PatchReader reader(schema, categories, layout, waves);
   for (const schema::Section& section : schema::ReadSections(folder)) reader.Read(section);
   return std::move(reader.patches);

@@ -24,7 +24,8 @@ using Waves = std::map<std::string, WaveChoice>;
 Waves ReadWaveNames(const std::filesystem::path& folder);
 
 // Throws std::runtime_error, naming the file and line.
-std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema, const std::vector<std::string>& categories, const RecordLayout& layout,
+std::vector<Patch> ReadPatches(const std::filesystem::path& folder, const schema::Schema& schema,
+                               const std::vector<std::string>& categories, const RecordLayout& layout,
                                const Waves& waves);
 
 }  // namespace qvl::banks

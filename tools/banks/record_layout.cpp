@@ -39,12 +39,14 @@ void Leaf::SetText(Record& record, std::string text) const {
 RecordLayout::RecordLayout(const schema::EditorModel& editor) {
   for (const schema::EditorStruct& group : editor) {
     if (group.family.empty()) continue;
-    for (int instance = 0; instance < group.count; ++instance, size_ += group.size) leaves_.push_back({&group, instance, size_});
+    for (int instance = 0; instance < group.count; ++instance, size_ += group.size)
+      leaves_.push_back({&group, instance, size_});
   }
 }
 
 const Leaf& RecordLayout::At(std::string_view path, int instance) const {
-  const auto found = std::ranges::find_if(leaves_, [&](const Leaf& leaf) { return leaf.group->path == path && leaf.instance == instance; });
+  const auto found = std::ranges::find_if(
+      leaves_, [&](const Leaf& leaf) { return leaf.group->path == path && leaf.instance == instance; });
   if (found == leaves_.end()) throw std::runtime_error("there is no such tone or key");
   return *found;
 }

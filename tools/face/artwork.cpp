@@ -52,7 +52,8 @@ Picture Knob(int size, double rest) {
     picture.Fill(state, Arc(centre, radius, -kKnobSweep, kKnobSweep, 3), kWell);
     picture.Fill(state, Arc(centre, radius, rest, angle, 3), angle == rest ? kDimAccent : kAccent);
     picture.Fill(state, Disc(centre, radius - 5), kRaised);
-    picture.Fill(state, Stroke({OnCircle(centre, 0.25 * radius, angle), OnCircle(centre, radius - 7.5, angle)}, 2), kText);
+    picture.Fill(state, Stroke({OnCircle(centre, 0.25 * radius, angle), OnCircle(centre, radius - 7.5, angle)}, 2),
+                 kText);
   }
   return picture;
 }
@@ -79,7 +80,9 @@ Picture Corner(int size, bool right, bool bottom) {
 Picture Keys(int height) {
   constexpr Color kIvory{206, 211, 219};
   Picture picture(kKeyPictureCount * kWhiteKeyWidth, height, 2);
-  const auto white = [=](int column) { return RoundedBox(column * kWhiteKeyWidth + 0.5, -4, kWhiteKeyWidth - 1, height + 4, 3); };
+  const auto white = [=](int column) {
+    return RoundedBox(column * kWhiteKeyWidth + 0.5, -4, kWhiteKeyWidth - 1, height + 4, 3);
+  };
   const auto black = [=](double left) { return RoundedBox(left, -4, kBlackKeyWidth, BlackKeyHeight(height) + 4, 2); };
   for (int pressed = 0; pressed < 2; ++pressed) {
     const Shape notch = black(kNotchedWhiteKey * kWhiteKeyWidth - kBlackKeyWidth / 2.0);
@@ -105,7 +108,8 @@ Picture DrawArtwork(const std::string& kind, int width, int height) {
   if (kind == "well") return Boxes(width, height, {kWell});
   if (kind == "blank") return Picture(1, 1, 2);
   if (kind == "meter") return Boxes(width, height, {kAccent});
-  if (kind == "menu") return WithIcon(Boxes(width, height, {kWell, kRaised}), *Icon("open", {width - 10.0, centre.y}), kDimText);
+  if (kind == "menu")
+    return WithIcon(Boxes(width, height, {kWell, kRaised}), *Icon("open", {width - 10.0, centre.y}), kDimText);
   if (kind == "pencil") return WithIcon(Boxes(width, height, {kClear, kRaised}), *Icon(kind, centre), kFaintText);
   if (kind.starts_with("corner")) return Corner(width, kind.ends_with("Right"), kind.starts_with("cornerBottom"));
   if (const auto icon = Icon(kind, centre)) return WithIcon(Boxes(width, height, {kRaised, kPressed}), *icon, kText);

@@ -23,7 +23,8 @@ bool IsSwitch(const schema::Format& format) { return format.texts == std::vector
 // Whether the middle of the range is where the parameter does nothing.
 bool IsCentred(const schema::Format& format) {
   const std::string &first = format.texts.front(), &last = format.texts.back();
-  return (first.starts_with('-') && last.starts_with('+') && std::abs(std::atof(first.c_str()) + std::atof(last.c_str())) <= 1) ||
+  return (first.starts_with('-') && last.starts_with('+') &&
+          std::abs(std::atof(first.c_str()) + std::atof(last.c_str())) <= 1) ||
          (first.starts_with('L') && last.ends_with('R'));
 }
 
@@ -81,8 +82,9 @@ void Cells::Add(Panel& card, const Parameter& parameter, Rect cell) {
 
   const schema::Format format = FormatOf(parameter);
   if (IsSwitch(format)) {
-    card.AddControl("latchButton", Centred(cell, kSwitchWidth, kSwitchHeight),
-                    {{"valueRef", parameter.path}, {"bitmapRef", script_.Bitmap("switch", kSwitchWidth, kSwitchHeight)}});
+    card.AddControl(
+        "latchButton", Centred(cell, kSwitchWidth, kSwitchHeight),
+        {{"valueRef", parameter.path}, {"bitmapRef", script_.Bitmap("switch", kSwitchWidth, kSwitchHeight)}});
   } else if (format.texts.size() == 1) {
     card.AddText(Centred(cell, cell.width, kFieldHeight), format.texts.front(), "value");
   } else if (format.choice) {
@@ -96,7 +98,8 @@ void Cells::AddChoice(Panel& panel, const Parameter& parameter, Rect box) {
   Attributes attributes = ValueText(parameter);
   const auto division = divisions.find(parameter.value->presentation.format);
   attributes.emplace_back("divisionItemOffset", "-1");  // Names the submenus of a long list after their first entry.
-  if (division != divisions.end()) attributes.emplace_back("divisionStringTableRef", script_.StringTable(division->second));
+  if (division != divisions.end())
+    attributes.emplace_back("divisionStringTableRef", script_.StringTable(division->second));
   AddMenu(panel, "combo", box, attributes);
 }
 

@@ -14,7 +14,8 @@ namespace qvl::face {
 FontMetrics::FontMetrics(const std::filesystem::path& path) : font_(std::make_unique<stbtt_fontinfo>()) {
   std::ifstream stream(path, std::ios::binary);
   file_.assign(std::istreambuf_iterator<char>(stream), {});
-  if (file_.empty() || !stbtt_InitFont(font_.get(), file_.data(), 0)) throw std::runtime_error("cannot read " + path.string());
+  if (file_.empty() || !stbtt_InitFont(font_.get(), file_.data(), 0))
+    throw std::runtime_error("cannot read " + path.string());
 }
 
 FontMetrics::~FontMetrics() = default;

@@ -19,8 +19,9 @@ struct SoundMode {
 const SoundMode kSoundModes[] = {{"patch", "fm.stp.soundMode,1,!=", "kt.gl.patState"},
                                  {"rhythm", "fm.stp.soundMode,1,==", "kt.gl.rhyState"}};
 
-const std::map<std::string, Color> kColors = {{"window", kWindow}, {"bar", kBar},         {"card", kCard},       {"well", kWell},
-                                              {"accent", kAccent}, {"dimAccent", kDimAccent}, {"raised", kRaised}};
+const std::map<std::string, Color> kColors = {{"window", kWindow}, {"bar", kBar},       {"card", kCard},
+                                              {"well", kWell},     {"accent", kAccent}, {"dimAccent", kDimAccent},
+                                              {"raised", kRaised}};
 
 Rect ReadRect(const Line& line, size_t first) {
   const auto number = [&](size_t i) { return line.Number(line.Word(first + i)); };
@@ -39,7 +40,8 @@ struct Card {
     if (column + columnSpan > columns || kCardTitleHeight + (row + rowSpan) * kCellHeight > rect.height) {
       throw std::runtime_error("the card is too small");
     }
-    return {kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kCellHeight, columnSpan * ColumnWidth(), rowSpan * kCellHeight};
+    return {kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kCellHeight, columnSpan * ColumnWidth(),
+            rowSpan * kCellHeight};
   }
   int ColumnWidth() const { return (rect.width - 2 * kCardPadding) / columns; }
 
@@ -51,14 +53,16 @@ struct Card {
 
 class LayoutBuilder {
  public:
-  LayoutBuilder(const std::vector<Section>& sections, const schema::Schema& schema, const schema::EditorModel& editor, Cells& cells,
-                Script& script)
+  LayoutBuilder(const std::vector<Section>& sections, const schema::Schema& schema, const schema::EditorModel& editor,
+                Cells& cells, Script& script)
       : sections_(sections), schema_(schema), editor_(editor), cells_(cells), script_(script) {}
 
   void Build() {
     const Section& main = Named("main");
     const Rect rect = ReadRect(main.head, 2);
-    script_.root.attributes = {{"name", "main"}, {"size", Pair(rect.width, rect.height)}, {"zoomValueRef", "kt.gl.mainZoom"},
+    script_.root.attributes = {{"name", "main"},
+                               {"size", Pair(rect.width, rect.height)},
+                               {"zoomValueRef", "kt.gl.mainZoom"},
                                {"textWriterRef", "overlay"}};
     script_.root.SetColor(kWindow);
     Fill(script_.root, main);
@@ -66,7 +70,8 @@ class LayoutBuilder {
 
  private:
   const Section& Named(const std::string& name) const {
-    const auto found = std::ranges::find_if(sections_, [&](const Section& s) { return s.head.Word(0) == "panel" && s.head.Word(1) == name; });
+    const auto found = std::ranges::find_if(
+        sections_, [&](const Section& s) { return s.head.Word(0) == "panel" && s.head.Word(1) == name; });
     if (found == sections_.end()) throw std::runtime_error("there is no panel " + name);
     return *found;
   }
@@ -94,7 +99,8 @@ class LayoutBuilder {
       AddControl(panel, line);
     } else if (keyword == "menu") {
       const Rect rect = ReadRect(line, 1);
-      cells_.AddChoice(panel.AddPanel(rect, Condition(line)), cells_.Find(line.Word(5)), {0, 0, rect.width, rect.height});
+      cells_.AddChoice(panel.AddPanel(rect, Condition(line)), cells_.Find(line.Word(5)),
+                       {0, 0, rect.width, rect.height});
     } else if (keyword == "keyboard") {
       AddKeyboard(panel, line);
     } else if (keyword == "pages") {
@@ -115,11 +121,13 @@ class LayoutBuilder {
   Panel& AddPanel(Panel& parent, const Line& line, size_t firstNumber) {
     const Rect rect = ReadRect(line, firstNumber);
     const std::string color = line.Option("color").value_or("");
-    Panel& panel = color == "card" ? script_.AddCard(parent, rect, Condition(line)) : parent.AddPanel(rect, Condition(line));
+    Panel& panel =
+        color == "card" ? script_.AddCard(parent, rect, Condition(line)) : parent.AddPanel(rect, Condition(line));
     if (!color.empty() && color != "card") panel.SetColor(kColors.at(color));
     if (const auto index = line.Option("scroll")) {
       for (int step = 1; step < line.NumberOption("steps", 1); ++step) {
-        panel.attributes.emplace_back("position", Pair(rect.x, rect.y - step * rect.height / line.NumberOption("steps", 1)));
+        panel.attributes.emplace_back("position",
+                                      Pair(rect.x, rect.y - step * rect.height / line.NumberOption("steps", 1)));
       }
       panel.attributes.emplace_back("positionIndex", *index);
     }
@@ -152,9 +160,13 @@ class LayoutBuilder {
   // A button's picture brings the text styles for its pairs of states. The pencil is a square at the control's right.
   void AddPicture(const std::string& kind, Rect rect, Attributes& attributes) {
     static const std::map<std::string, std::vector<std::string>> styles = {
-        {"button", {"button"}}, {"toggle", {"button", "buttonOn"}}, {"tab", {"tab", "tabOn"}}, {"tone", {"button", "buttonLit", "buttonOn"}}};
+        {"button", {"button"}},
+        {"toggle", {"button", "buttonOn"}},
+        {"tab", {"tab", "tabOn"}},
+        {"tone", {"button", "buttonLit", "buttonOn"}}};
     if (kind == "pencil") attributes.emplace_back("buttonPosition", Pair(rect.width - rect.height, 0));
-    attributes.emplace_back("bitmapRef", script_.Bitmap(kind, kind == "pencil" ? rect.height : rect.width, rect.height));
+    attributes.emplace_back("bitmapRef",
+                            script_.Bitmap(kind, kind == "pencil" ? rect.height : rect.width, rect.height));
     if (const auto found = styles.find(kind); found != styles.end()) {
       for (const std::string& style : found->second) attributes.emplace_back("textWriterRef", style);
       attributes.emplace_back("flatLabel", "1");
@@ -171,8 +183,10 @@ class LayoutBuilder {
       const int left = kWhiteKeyWidth * (black ? kBlackKey : kShapes[shape] == 'n' ? kNotchedWhiteKey : kPlainWhiteKey);
       for (int pressed = 0; pressed < 2; ++pressed) {
         const int top = pressed * rect.height;
-        const int right = left + (black ? kBlackKeyWidth : kWhiteKeyWidth), bottom = top + (black ? BlackKeyHeight(rect.height) : rect.height);
-        attributes.emplace_back("chromaticRect", fmt::format("{},{},{},{}", shape, pressed, Pair(left, top), Pair(right, bottom)));
+        const int right = left + (black ? kBlackKeyWidth : kWhiteKeyWidth),
+                  bottom = top + (black ? BlackKeyHeight(rect.height) : rect.height);
+        attributes.emplace_back("chromaticRect",
+                                fmt::format("{},{},{},{}", shape, pressed, Pair(left, top), Pair(right, bottom)));
       }
     }
     panel.AddControl("keyboardX", rect, attributes);
@@ -189,12 +203,14 @@ class LayoutBuilder {
       for (const Section& page : sections_) {
         if (page.head.Word(0) != "page" || page.head.Option("when").value_or(mode.name) != mode.name) continue;
         if (heading != page.head.Word(1)) {
-          sidebar.AddText({kSideMargin + 10, y + 10, tabWidth, kHeadingHeight - 10}, heading = page.head.Word(1), "heading");
+          sidebar.AddText({kSideMargin + 10, y + 10, tabWidth, kHeadingHeight - 10}, heading = page.head.Word(1),
+                          "heading");
           y += kHeadingHeight;
         }
         const Rect tab{kSideMargin, y, tabWidth, kTabHeight};
         const std::string number = std::to_string(index++);
-        Attributes attributes{{"label", page.head.Word(2)}, {"valueRef", mode.pageValue}, {"onValue", number}, {"offValue", number}};
+        Attributes attributes{
+            {"label", page.head.Word(2)}, {"valueRef", mode.pageValue}, {"onValue", number}, {"offValue", number}};
         AddPicture("tab", tab, attributes);
         sidebar.AddControl("latchButton", tab, attributes);
         y += kTabHeight;
@@ -246,14 +262,18 @@ class LayoutBuilder {
     const std::string& type = line.Word(1);
     Attributes attributes;
     if (type == "fadeRange") {
-      attributes = {{"displayRange", "0,127"}, {"color", ColorText(kWell)}, {"color", ColorText(kDimAccent)}, {"color", ColorText(kAccent)}};
+      attributes = {{"displayRange", "0,127"},
+                    {"color", ColorText(kWell)},
+                    {"color", ColorText(kDimAccent)},
+                    {"color", ColorText(kAccent)}};
     } else {
       attributes = {{"backColor", ColorText(kWell)}, {"lineColor", ColorText(kAccent)}};
       if (type != "envelope") attributes.emplace_back("axisColor", ColorText(kRaised));
     }
     for (size_t i = 6; i < line.words.size(); ++i) {
       const std::string& name = line.words[i];
-      attributes.emplace_back(type == "envelope" ? name.substr(name.size() - 2) + "ValueRef" : "valueRef", Find(line, name).path);
+      attributes.emplace_back(type == "envelope" ? name.substr(name.size() - 2) + "ValueRef" : "valueRef",
+                              Find(line, name).path);
     }
     const Rect rect = ReadRect(line, 2);
     card_.panel->AddControl(type, rect, attributes);
@@ -263,16 +283,19 @@ class LayoutBuilder {
     }
   }
 
-  // One panel for each type of an effect, over the current card. `only` keeps, and otherwise drops, the control assigns.
+  // One panel for each type of an effect, over the current card. `only` keeps, and otherwise drops, the control
+  // assigns.
   void AddTypes(const Line& line) {
     const schema::EffectFamily& family = schema_.FamilyNamed(line.Word(1));
-    const std::string type = fmt::format("{},{},{},?", kSoundModes[0].condition, cells_.Find(line.Word(2)).path, cells_.Find(line.Word(3)).path);
+    const std::string type = fmt::format("{},{},{},?", kSoundModes[0].condition, cells_.Find(line.Word(2)).path,
+                                         cells_.Find(line.Word(3)).path);
     const bool assigns = line.Option("only").has_value();
     const Rect whole{0, 0, card_.rect.width, card_.rect.height};
     card_.panel->AddPanel(whole, type + ",0,==").AddText(whole, "Choose a type to see its settings.", "label");
 
     for (const schema::EditorStruct& group : editor_) {
-      const auto number = std::ranges::find_if(family.types, [&](const auto& t) { return &t == group.effect; }) - family.types.begin();
+      const auto number =
+          std::ranges::find_if(family.types, [&](const auto& t) { return &t == group.effect; }) - family.types.begin();
       if (number == 0 || number == std::ssize(family.types)) continue;
       std::vector<Parameter> parameters;
       for (const schema::EditorValue& value : group.values) {
@@ -298,14 +321,17 @@ class LayoutBuilder {
       for (auto next = parameters.begin(); next != parameters.end(); ++next) {
         int needed = span(*next);
         const bool beginsGroup = next == parameters.begin() || firstWord(next[-1]) != firstWord(*next);
-        for (auto p = next + 1; inGroups && beginsGroup && p != parameters.end() && firstWord(*p) == firstWord(*next); ++p) needed += span(*p);
+        for (auto p = next + 1; inGroups && beginsGroup && p != parameters.end() && firstWord(*p) == firstWord(*next);
+             ++p)
+          needed += span(*p);
         if (column > 0 && column + needed > card_.columns) column = 0, ++row;
         if (inGroups && firstWord(*next) == "Step" && next->label == "Step 9") column = 0, ++row;
         places.push_back({column, row, span(*next), 1});
         column += span(*next);
       }
       if (inGroups && row >= rows) continue;
-      for (size_t i = 0; i < places.size(); ++i) cells_.Add(panel, parameters[i], card_.Cell(places[i].x, places[i].y, places[i].width));
+      for (size_t i = 0; i < places.size(); ++i)
+        cells_.Add(panel, parameters[i], card_.Cell(places[i].x, places[i].y, places[i].width));
       return;
     }
   }
@@ -321,8 +347,8 @@ class LayoutBuilder {
 
 }  // namespace
 
-void BuildLayout(const std::vector<Section>& sections, const schema::Schema& schema, const schema::EditorModel& editor, Cells& cells,
-                 Script& script) {
+void BuildLayout(const std::vector<Section>& sections, const schema::Schema& schema, const schema::EditorModel& editor,
+                 Cells& cells, Script& script) {
   LayoutBuilder(sections, schema, editor, cells, script).Build();
 }
 

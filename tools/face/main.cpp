@@ -29,7 +29,8 @@ std::vector<std::string> ReadDivision(const std::vector<schema::Line>& lines) {
 }
 
 // The tables that controls look up by name.
-void AddNamedTables(const schema::Schema& schema, const schema::EditorModel& editor, const Cells& cells, Script& script) {
+void AddNamedTables(const schema::Schema& schema, const schema::EditorModel& editor, const Cells& cells,
+                    Script& script) {
   constexpr int kLowestRhythmKey = 21, kRhythmKeyCount = 88;
   const Parameter key = cells.Find("EMRT_SRC_KEY");
   const std::vector<std::string> keys = schema::FormatOf(schema, *key.group, *key.value).texts;
@@ -49,7 +50,8 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
   for (const auto& [head, body] : sections) {
     if (head.Word(0) == "menu") cells.divisions[head.Word(1)] = ReadDivision(body);
     if (head.Word(0) == "waves") {
-      cells.waveMenus.at(head.Number(head.Word(1))) = ReadWaveMenu(output / "waves" / (head.Word(2) + "_names.txt"), body);
+      cells.waveMenus.at(head.Number(head.Word(1))) =
+          ReadWaveMenu(output / "waves" / (head.Word(2) + "_names.txt"), body);
     }
   }
   AddNamedTables(schema, editor, cells, script);
@@ -58,7 +60,8 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
   const fs::path folder = output / "install/Script";
   script.SavePictures(folder);
   std::ofstream file(folder / "Script.xml");
-  file << "<script>\n" << schema::StructDefinitions(editor) << ReadFile(data / "editor/ports.xml") << script.Text() << "</script>\n";
+  file << "<script>\n"
+       << schema::StructDefinitions(editor) << ReadFile(data / "editor/ports.xml") << script.Text() << "</script>\n";
   if (!file.flush()) throw std::runtime_error("cannot write Script.xml");
 }
 

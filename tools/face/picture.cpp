@@ -37,7 +37,8 @@ Shape Disc(Point centre, double radius) {
 Shape Stroke(std::vector<Point> points, double width) {
   return [points = std::move(points), width](Point p) {
     double nearest = INFINITY;
-    for (size_t i = 1; i < points.size(); ++i) nearest = std::min(nearest, DistanceToSegment(p, points[i - 1], points[i]));
+    for (size_t i = 1; i < points.size(); ++i)
+      nearest = std::min(nearest, DistanceToSegment(p, points[i - 1], points[i]));
     return nearest - width / 2;
   };
 }
@@ -58,7 +59,10 @@ Shape Without(Shape shape, Shape hole) {
 }
 
 Picture::Picture(int width, int height, int stateCount)
-    : width_(width * kScale), height_(height * kScale), stateCount_(stateCount), pixels_(width_ * height_ * stateCount, Color{.alpha = 0}) {}
+    : width_(width * kScale),
+      height_(height * kScale),
+      stateCount_(stateCount),
+      pixels_(width_ * height_ * stateCount, Color{.alpha = 0}) {}
 
 void Picture::Fill(int state, const Shape& shape, Color color) {
   for (int y = 0; y < height_; ++y) {
@@ -68,7 +72,9 @@ void Picture::Fill(int state, const Shape& shape, Color color) {
       if (over == 0) continue;
       Color& pixel = pixels_[(state * height_ + y) * width_ + x];
       const double under = (1 - over) * pixel.alpha / 255;
-      const auto mix = [&](int a, int b) { return static_cast<uint8_t>(std::lround((a * over + b * under) / (over + under))); };
+      const auto mix = [&](int a, int b) {
+        return static_cast<uint8_t>(std::lround((a * over + b * under) / (over + under)));
+      };
       pixel = {mix(color.red, pixel.red), mix(color.green, pixel.green), mix(color.blue, pixel.blue),
                static_cast<uint8_t>(std::lround(255 * (over + under)))};
     }

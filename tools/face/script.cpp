@@ -52,7 +52,9 @@ std::string TableText(const std::vector<std::string>& entries) {
 
 std::string Pair(int x, int y) { return fmt::format("{},{}", x * kScale, y * kScale); }
 
-std::string ColorText(Color color) { return fmt::format("{},{},{},{}", color.red, color.green, color.blue, color.alpha); }
+std::string ColorText(Color color) {
+  return fmt::format("{},{},{},{}", color.red, color.green, color.blue, color.alpha);
+}
 
 Panel& Panel::AddPanel(Rect rect, const std::string& condition) {
   Panel& child = panels.emplace_back(Panel{Placed(rect)});
@@ -109,7 +111,8 @@ std::string Script::Text() const {
                                    {"alignH", std::string(style.alignment)},
                                    {"offset", Pair(style.name.starts_with("tab") ? kTabIndent : 0, 0)}});
   }
-  for (const auto& [name, entries] : tables_) text += Element("stringTable", {{"name", name}, {"table", TableText(entries)}});
+  for (const auto& [name, entries] : tables_)
+    text += Element("stringTable", {{"name", name}, {"table", TableText(entries)}});
   int count = 0;
   const std::string rootType = WritePanelType(root, count, text);
   return text + Element("panel", {{"type", rootType}});

@@ -39,12 +39,12 @@ struct TextStyle {
 };
 
 inline constexpr TextStyle kTextStyles[] = {
-    {"label", 11, kDimText, "center"},    {"value", 12, kText, "center"},    {"field", 12, kText, "left"},
-    {"note", 11, kDimText, "left"},       {"hint", 11, kFaintText, "right"}, {"heading", 10, kFaintText, "left"},
-    {"cardTitle", 12, kText, "left"},     {"title", 17, kText, "left"},      {"logo", 17, kAccent, "left"},
-    {"patch", 17, kText, "left"},         {"button", 12, kText, "center"},   {"buttonOn", 12, kWindow, "center"},
-    {"buttonLit", 12, kAccent, "center"}, {"tab", 12, kDimText, "left"},     {"tabOn", 12, kAccent, "left"},
-    {"list", 11, kText, "left"},          {"listOn", 11, kAccent, "left"},   {"choice", 13, kText, "left"},
+    {"label", 11, kDimText, "center"},    {"value", 12, kText, "center"},     {"field", 12, kText, "left"},
+    {"note", 11, kDimText, "left"},       {"hint", 11, kFaintText, "right"},  {"heading", 10, kFaintText, "left"},
+    {"cardTitle", 12, kText, "left"},     {"title", 17, kText, "left"},       {"logo", 17, kAccent, "left"},
+    {"patch", 17, kText, "left"},         {"button", 12, kText, "center"},    {"buttonOn", 12, kWindow, "center"},
+    {"buttonLit", 12, kAccent, "center"}, {"tab", 12, kDimText, "left"},      {"tabOn", 12, kAccent, "left"},
+    {"list", 11, kText, "left"},          {"listOn", 11, kAccent, "left"},    {"choice", 13, kText, "left"},
     {"choiceOn", 13, kAccent, "left"},    {"overlay", 28, kAccent, "center"},
 };
 

@@ -15,7 +15,8 @@ WaveMenu ReadWaveMenu(const std::filesystem::path& nameList, const std::vector<s
 
   const auto isSpare = [&](size_t number) { return menu.names[number].ends_with("(spare)"); };
   const auto firstOf = [&](size_t family) {
-    return family < families.size() ? static_cast<size_t>(families[family].Number(families[family].Word(0))) : menu.names.size();
+    return family < families.size() ? static_cast<size_t>(families[family].Number(families[family].Word(0)))
+                                    : menu.names.size();
   };
   // Runs of spare numbers go one level further down, out of the way.
   for (size_t family = 0; family < families.size(); ++family) {

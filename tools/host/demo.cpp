@@ -75,10 +75,12 @@ struct Part {
 
 constexpr int kBarCount = 15;
 constexpr Part kParts[] = {
-    {"First Light", 0, 2, 1, Sustained},       {"Grand Piano", 2, 2, 1.2f, Broken},    {"Soft Tines", 4, 4, 0.7f, Syncopated},
-    {"Finger Bass", 4, 4, 1, BassLine},        {"Studio Kit", 4, 4, 0.8f, Drums},      {"Flute", 6, 2, 0.9f, Melody},
-    {"Echo Pluck", 8, 4, 0.7f, Arpeggio},      {"Analog Bass", 8, 4, 0.8f, BassLine},  {"Dance Kit", 8, 4, 0.7f, Drums},
-    {"Classic Lead", 10, 2, 0.5f, Melody},     {"Full Strings", 12, 3, 0.8f, Sustained}, {"Concert Harp", 12, 3, 0.9f, Broken},
+    {"First Light", 0, 2, 1, Sustained},      {"Grand Piano", 2, 2, 1.2f, Broken},
+    {"Soft Tines", 4, 4, 0.7f, Syncopated},   {"Finger Bass", 4, 4, 1, BassLine},
+    {"Studio Kit", 4, 4, 0.8f, Drums},        {"Flute", 6, 2, 0.9f, Melody},
+    {"Echo Pluck", 8, 4, 0.7f, Arpeggio},     {"Analog Bass", 8, 4, 0.8f, BassLine},
+    {"Dance Kit", 8, 4, 0.7f, Drums},         {"Classic Lead", 10, 2, 0.5f, Melody},
+    {"Full Strings", 12, 3, 0.8f, Sustained}, {"Concert Harp", 12, 3, 0.9f, Broken},
 };
 
 }  // namespace
