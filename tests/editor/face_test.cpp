@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <regex>
 #include <set>
+#include <utility>
 
 #include "support/instrument_rig.h"
 #include "tables/parameter_paths.h"
@@ -40,7 +41,7 @@ class Face : public InstrumentRig {
     constexpr int kPatchPages = 18, kRhythmPages = 13, kFirstEffectPage = 12;
     for (int page = 0; page < kPatchPages; ++page) {
       ui.Set("kt.gl.patState", page);
-      for (int tone : {3, 2, 1, 0}) {
+      for (int tone : {0, 1, 2, 3}) {
         ui.Set("kt.gl.patToneActive", tone);
         visit("patch" + std::to_string(page));
       }
@@ -57,7 +58,7 @@ class Face : public InstrumentRig {
     ui.Set("fm.stp.soundMode", 1);
     for (int page = 0; page < kRhythmPages; ++page) {
       ui.Set("kt.gl.rhyState", page);
-      for (int wave : {3, 2, 1, 0}) {
+      for (int wave : {0, 1, 2, 3}) {
         ui.Set("kt.gl.rhyWmtActive", wave);
         visit("rhythm" + std::to_string(page));
       }
@@ -90,6 +91,7 @@ TEST_F(Face, HasAControlForEveryParameter) {
 // With QVL_SCREENSHOTS set to a folder, this also leaves a picture of every page there.
 TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
   const char* const screenshots = std::getenv("QVL_SCREENSHOTS");
+  std::string previous;
   Tour([&](const std::string& name) {
     const auto controls = OpenControls({"knob", "combo", "latchButton", "qorWaveId", "wmToneSelectButton", "envelope",
                                         "qorLfo", "bias", "fadeRange", "rhythmKeyName", "setupButton"});
@@ -99,7 +101,7 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
       for (auto b = controls.begin(); b != a; ++b)
         EXPECT_TRUE((*a)->GetRect().Intersection((*b)->GetRect()).IsEmpty()) << name;
     }
-    if (screenshots) ui.SavePng(screenshots + ('/' + name) + ".png");
+    if (screenshots && std::exchange(previous, name) != name) ui.SavePng(screenshots + ('/' + name) + ".png");
   });
 }
 

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "face/artwork.h"
 
@@ -36,12 +37,10 @@ std::string Condition(const Line& line) {
 
 // A card, and where its next row goes.
 struct Card {
-  Rect Cell(int column, int row, int columnSpan = 1, int rowSpan = 1) const {
-    if (column + columnSpan > columns || kCardTitleHeight + (row + rowSpan) * kCellHeight > rect.height) {
-      throw std::runtime_error("the card is too small");
-    }
-    return {kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kCellHeight, columnSpan * ColumnWidth(),
-            rowSpan * kCellHeight};
+  Rect Cell(int column, int row, int span) const {
+    const Rect cell{kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kBandPitch, span * ColumnWidth(), kCellHeight};
+    if (column + span > columns || cell.y + cell.height > rect.height) throw std::runtime_error("the card is too small");
+    return cell;
   }
   int ColumnWidth() const { return (rect.width - 2 * kCardPadding) / columns; }
 
@@ -50,6 +49,30 @@ struct Card {
   int columns = 1;
   int nextRow = 0;
 };
+
+struct EffectSection {
+  std::string title;
+  int columns;
+  std::vector<Parameter> parameters;
+};
+
+// An effect's steps get a card of their own, and so does whatever shapes its output at the end.
+std::vector<EffectSection> SectionsOf(const schema::EditorStruct& group, bool assigns) {
+  static const std::regex step("Step \\d+"), outputLabel("(Low|High) Gain|Balance|Mix|Pan|Level");
+  EffectSection steps{"Steps", 8}, settings{group.effect->label, 10}, output{"Output", 10}, destinations{"Destinations", 4};
+  for (const schema::EditorValue& value : group.values) {
+    const schema::Presentation& shown = value.presentation;
+    EffectSection& section = shown.path.starts_with("ctrlAssign") ? destinations : std::regex_match(shown.label, step) ? steps : settings;
+    section.parameters.push_back(Cells::Of(group, value));
+  }
+  if (assigns) return {destinations};
+  while (settings.parameters.size() > 1 && std::regex_match(settings.parameters.back().label, outputLabel)) {
+    if (settings.parameters.back().label == "High Gain" && settings.parameters.end()[-2].label != "Low Gain") break;
+    output.parameters.insert(output.parameters.begin(), settings.parameters.back());
+    settings.parameters.pop_back();
+  }
+  return {steps, settings, output};
+}
 
 class LayoutBuilder {
  public:
@@ -112,7 +135,7 @@ class LayoutBuilder {
     } else if (keyword == "graph") {
       AddGraph(line);
     } else if (keyword == "types") {
-      AddTypes(line);
+      AddTypes(panel, line);
     } else {
       throw std::runtime_error("unknown keyword " + keyword);
     }
@@ -229,11 +252,16 @@ class LayoutBuilder {
 
   void AddCard(Panel& page, const Line& line) {
     const Rect grid = ReadRect(line, 2);
+    OpenCard(page, line.Word(1), grid, line.NumberOption("columns", grid.width), Condition(line));
+    prefix_ = line.Option("of").value_or(prefix_);
+  }
+
+  void OpenCard(Panel& page, const std::string& title, Rect grid, int columns, const std::string& condition = "") {
+    if (grid.y + grid.height > kBandCount) throw std::runtime_error("there is no room for the card " + title);
     const Rect rect{grid.x * kColumnPitch, kStripHeight + grid.y * kBandPitch, grid.width * kColumnPitch - kCardGap,
                     grid.height * kBandPitch - kCardGap};
-    card_ = {&script_.AddCard(page, rect, Condition(line)), rect, line.NumberOption("columns", grid.width)};
-    card_.panel->AddText({12, 5, rect.width - 24, kCardTitleHeight - 4}, line.Word(1), "cardTitle");
-    prefix_ = line.Option("of").value_or(prefix_);
+    card_ = {&script_.AddCard(page, rect, condition), rect, columns};
+    if (!title.empty()) card_.panel->AddText({12, 5, rect.width - 24, kCardTitleHeight - 4}, title, "cardTitle");
   }
 
   // Names take the prefix of the last card that gave one, unless they begin with a slash.
@@ -283,57 +311,53 @@ class LayoutBuilder {
     }
   }
 
-  // One panel for each type of an effect, over the current card. `only` keeps, and otherwise drops, the control
-  // assigns.
-  void AddTypes(const Line& line) {
+  // One panel of cards for each type of an effect: its settings or, with `assigns=<band>`, its control assigns.
+  void AddTypes(Panel& page, const Line& line) {
     const schema::EffectFamily& family = schema_.FamilyNamed(line.Word(1));
     const std::string type = fmt::format("{},{},{},?", kSoundModes[0].condition, cells_.Find(line.Word(2)).path,
                                          cells_.Find(line.Word(3)).path);
-    const bool assigns = line.Option("only").has_value();
-    const Rect whole{0, 0, card_.rect.width, card_.rect.height};
-    card_.panel->AddPanel(whole, type + ",0,==").AddText(whole, "Choose a type to see its settings.", "label");
+    const bool assigns = line.Option("assigns").has_value();
+    const int firstBand = line.NumberOption("assigns", 0);
+    const auto addPanel = [&](ptrdiff_t number) -> Panel& {
+      return page.AddPanel({0, 0, kPageArea.width, kPageArea.height}, fmt::format("{},{},==", type, number));
+    };
+    OpenCard(addPanel(0), "", {0, firstBand, kColumnCount, 1}, 1);
+    card_.panel->AddText({0, 0, card_.rect.width, card_.rect.height}, "No effect type is chosen.", "label");
 
     for (const schema::EditorStruct& group : editor_) {
       const auto number =
           std::ranges::find_if(family.types, [&](const auto& t) { return &t == group.effect; }) - family.types.begin();
       if (number == 0 || number == std::ssize(family.types)) continue;
-      std::vector<Parameter> parameters;
-      for (const schema::EditorValue& value : group.values) {
-        if (value.presentation.path.starts_with("ctrlAssign") == assigns) parameters.push_back(Cells::Of(group, value));
-      }
-      Panel& panel = card_.panel->AddPanel(whole, fmt::format("{},{},==", type, number));
-      try {
-        Flow(panel, parameters, assigns ? card_.columns / 4 : 0);
-      } catch (const std::runtime_error& error) {
-        throw std::runtime_error(group.effect->label + ": " + error.what());
+      Panel& panel = addPanel(number);
+      int band = firstBand;
+      for (const auto& [title, columns, parameters] : SectionsOf(group, assigns)) {
+        if (!parameters.empty()) band += AddFlowingCard(panel, title, band, columns, parameters);
       }
     }
   }
 
-  // Fills rows from the left. Parameters whose labels begin with the same word stay together where the card has room.
-  void Flow(Panel& panel, const std::vector<Parameter>& parameters, int fixedSpan) {
-    const auto span = [&](const Parameter& p) { return fixedSpan ? fixedSpan : cells_.Span(p, card_.ColumnWidth()); };
+  // Fills rows from the left, and returns how many it took. Parameters whose labels begin with the same word stay in one
+  // row if they can.
+  int AddFlowingCard(Panel& page, const std::string& title, int band, int columns, const std::vector<Parameter>& parameters) {
+    const auto span = [&](const Parameter& p) { return cells_.Span(p, kPageArea.width / columns - 1); };
     const auto firstWord = [](const Parameter& p) { return p.label.substr(0, p.label.find(' ')); };
-    const int rows = (card_.rect.height - kCardTitleHeight) / kCellHeight;
-    for (bool inGroups : {true, false}) {
-      std::vector<Rect> places;
-      int column = 0, row = 0;
-      for (auto next = parameters.begin(); next != parameters.end(); ++next) {
-        int needed = span(*next);
-        const bool beginsGroup = next == parameters.begin() || firstWord(next[-1]) != firstWord(*next);
-        for (auto p = next + 1; inGroups && beginsGroup && p != parameters.end() && firstWord(*p) == firstWord(*next);
-             ++p)
-          needed += span(*p);
-        if (column > 0 && column + needed > card_.columns) column = 0, ++row;
-        if (inGroups && firstWord(*next) == "Step" && next->label == "Step 9") column = 0, ++row;
-        places.push_back({column, row, span(*next), 1});
-        column += span(*next);
+    std::vector<Rect> places;
+    int column = 0, row = 0;
+    for (auto next = parameters.begin(); next != parameters.end(); ++next) {
+      int needed = span(*next);
+      if (next == parameters.begin() || firstWord(next[-1]) != firstWord(*next)) {
+        for (auto p = next + 1; p != parameters.end() && firstWord(*p) == firstWord(*next); ++p) needed += span(*p);
+        if (needed > columns / 2) needed = span(*next);
       }
-      if (inGroups && row >= rows) continue;
-      for (size_t i = 0; i < places.size(); ++i)
-        cells_.Add(panel, parameters[i], card_.Cell(places[i].x, places[i].y, places[i].width));
-      return;
+      if (column + needed > columns) column = 0, ++row;
+      places.push_back({column, row, span(*next), 1});
+      column += span(*next);
     }
+    OpenCard(page, title, {0, band, kColumnCount, row + 1}, columns);
+    for (size_t i = 0; i < places.size(); ++i) {
+      cells_.Add(*card_.panel, parameters[i], card_.Cell(places[i].x, places[i].y, places[i].width));
+    }
+    return row + 1;
   }
 
   const std::vector<Section>& sections_;

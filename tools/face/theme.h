@@ -50,6 +50,7 @@ inline constexpr TextStyle kTextStyles[] = {
 
 // A page is a strip for its title over a grid of cards, and a card a title over rows of cells.
 inline constexpr Rect kPageArea{140, 0, 952, 552};
+inline constexpr int kColumnCount = 12, kBandCount = 4;
 inline constexpr int kStripHeight = 48, kColumnPitch = 80, kBandPitch = 126, kCardGap = 8;
 inline constexpr int kCardTitleHeight = 24, kCardPadding = 4, kCellHeight = 93;
 inline constexpr int kLabelHeight = 27, kKnobSize = 44, kFieldHeight = 24;

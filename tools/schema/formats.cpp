@@ -2,6 +2,7 @@
 
 #include <fmt/printf.h>
 
+#include <cmath>
 #include <stdexcept>
 
 namespace qvl::schema {
@@ -36,7 +37,10 @@ class Texts {
   void Compute(const Line& row, std::pair<int, int> range) {
     const double times = std::stod(row.Option("times").value_or("1"));
     const double plus = std::stod(row.Option("plus").value_or("0"));
-    for (next_ = range.first; next_ <= range.second;) Append(fmt::sprintf(row.Word(1), next_ * times + plus));
+    const auto ratio = row.Option("ratio");
+    for (next_ = range.first; next_ <= range.second;) {
+      Append(fmt::sprintf(row.Word(1), (ratio ? std::pow(std::stod(*ratio), next_) : next_) * times + plus));
+    }
   }
 
   int first_, last_;
