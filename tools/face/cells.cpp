@@ -127,7 +127,7 @@ Cells::BrokenLabel Cells::Break(const std::string& label) const {
 
 void Cells::AddLabel(Panel& card, const std::string& label, Rect cell) const {
   constexpr int kLineHeight = 12;
-  if (font_.Width(label, "label") <= cell.width - kMargin) {
+  if (font_.Width(label, "label") <= cell.width - 3 * kMargin) {
     card.AddText({cell.x, cell.y + kLabelHeight - kLineHeight - 3, cell.width, kLineHeight + 2}, label, "label");
   } else {
     card.AddText({cell.x, cell.y + 1, cell.width, kLabelHeight - 1}, Break(label).text, "label");

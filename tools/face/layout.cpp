@@ -38,8 +38,10 @@ std::string Condition(const Line& line) {
 // A card, and where its next row goes.
 struct Card {
   Rect Cell(int column, int row, int span) const {
-    const Rect cell{kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kBandPitch, span * ColumnWidth(), kCellHeight};
-    if (column + span > columns || cell.y + cell.height > rect.height) throw std::runtime_error("the card is too small");
+    const Rect cell{kCardPadding + column * ColumnWidth(), kCardTitleHeight + row * kBandPitch, span * ColumnWidth(),
+                    kCellHeight};
+    if (column + span > columns || cell.y + cell.height > rect.height)
+      throw std::runtime_error("the card is too small");
     return cell;
   }
   int ColumnWidth() const { return (rect.width - 2 * kCardPadding) / columns; }
@@ -59,10 +61,13 @@ struct EffectSection {
 // An effect's steps get a card of their own, and so does whatever shapes its output at the end.
 std::vector<EffectSection> SectionsOf(const schema::EditorStruct& group, bool assigns) {
   static const std::regex step("Step \\d+"), outputLabel("(Low|High) Gain|Balance|Mix|Pan|Level");
-  EffectSection steps{"Steps", 8}, settings{group.effect->label, 10}, output{"Output", 10}, destinations{"Destinations", 4};
+  EffectSection steps{"Steps", 8}, settings{group.effect->label, 10}, output{"Output", 10},
+      destinations{"Destinations", 4};
   for (const schema::EditorValue& value : group.values) {
     const schema::Presentation& shown = value.presentation;
-    EffectSection& section = shown.path.starts_with("ctrlAssign") ? destinations : std::regex_match(shown.label, step) ? steps : settings;
+    EffectSection& section = shown.path.starts_with("ctrlAssign")  ? destinations
+                             : std::regex_match(shown.label, step) ? steps
+                                                                   : settings;
     section.parameters.push_back(Cells::Of(group, value));
   }
   if (assigns) return {destinations};
@@ -336,9 +341,10 @@ class LayoutBuilder {
     }
   }
 
-  // Fills rows from the left, and returns how many it took. Parameters whose labels begin with the same word stay in one
-  // row if they can.
-  int AddFlowingCard(Panel& page, const std::string& title, int band, int columns, const std::vector<Parameter>& parameters) {
+  // Fills rows from the left, and returns how many it took. Parameters whose labels begin with the same word stay in
+  // one row if they can.
+  int AddFlowingCard(Panel& page, const std::string& title, int band, int columns,
+                     const std::vector<Parameter>& parameters) {
     const auto span = [&](const Parameter& p) { return cells_.Span(p, kPageArea.width / columns - 1); };
     const auto firstWord = [](const Parameter& p) { return p.label.substr(0, p.label.find(' ')); };
     std::vector<Rect> places;
