@@ -16,15 +16,34 @@ inline constexpr SectionValues kOpenSection = {kUnity, 0, 0};
 inline constexpr SectionValues kDcBlocker = {Q15(32704), Q15(-32704), Q15(32640)};     // 27 Hz
 inline constexpr SectionValues kLowDcBlocker = {Q15(32736), Q15(-32736), Q15(32704)};  // 14 Hz
 
+// Which of a first-order section's three terms is added last. It decides the last bit of the sum.
+enum class LastTerm { kFeedback, kInput, kPreviousInput };
+
+// How a first-order section keeps its input and its output.
+struct SectionStores {
+  constexpr SectionStores(Store both) : input(both), output(both) {}
+  constexpr SectionStores(Store inputStore, Store outputStore) : input(inputStore), output(outputStore) {}
+
+  Store input, output;
+};
+inline constexpr SectionStores kPlainInput = {Store::kPlain, Store::kNoisy};
+inline constexpr SectionStores kPlainOutput = {Store::kNoisy, Store::kPlain};
+
 // The memory of a first-order section, for factors that the program works out itself.
 class SectionState {
  public:
-  explicit SectionState(const TrqDspSim& dsp, Store store = Store::kNoisy) : noise_(dsp.BindNoise(store)) {}
+  explicit SectionState(const TrqDspSim& dsp, SectionStores stores = Store::kNoisy)
+      : inputNoise_(dsp.BindNoise(stores.input)), outputNoise_(dsp.BindNoise(stores.output)) {}
 
-  double Run(double x, SectionValues factors) {
-    const double y = factors.b0 * x + factors.b1 * input_ + factors.a1 * output_;
-    input_ = Saturate(x + noise_);
-    output_ = Saturate(y + noise_);
+  double Run(double x, SectionValues factors, LastTerm last = LastTerm::kFeedback) {
+    const double now = factors.b0 * x;
+    const double before = factors.b1 * input_;
+    const double feedback = factors.a1 * output_;
+    const double y = last == LastTerm::kFeedback ? now + before + feedback
+                     : last == LastTerm::kInput  ? feedback + before + now
+                                                 : feedback + now + before;
+    input_ = Saturate(x + inputNoise_);
+    output_ = Saturate(y + outputNoise_);
     return y;
   }
 
@@ -33,7 +52,8 @@ class SectionState {
   double output() const { return output_; }
 
  private:
-  const double& noise_;
+  const double& inputNoise_;
+  const double& outputNoise_;
   double input_ = 0;
   double output_ = 0;
 };
@@ -41,17 +61,17 @@ class SectionState {
 // y = b0 x + b1 x' + a1 y'
 class FirstOrder {
  public:
-  FirstOrder(TrqDspSim& dsp, SectionCoefs coefs, SectionValues defaults, Store store = Store::kNoisy)
+  FirstOrder(TrqDspSim& dsp, SectionCoefs coefs, SectionValues defaults, SectionStores stores = Store::kNoisy)
       : b0_(dsp.BindCoef(coefs.b0, defaults.b0)),
         b1_(dsp.BindCoef(coefs.b1, defaults.b1)),
         a1_(dsp.BindCoef(coefs.a1, defaults.a1)),
-        state_(dsp, store) {}
+        state_(dsp, stores) {}
 
   double Run(double x) { return state_.Run(x, {b0_, b1_, a1_}); }
 
   // For sections whose input words are written at a half or a quarter.
-  double RunScaled(double x, double b0Factor, double b1Factor) {
-    return state_.Run(x, {b0Factor * b0_, b1Factor * b1_, a1_});
+  double RunScaled(double x, double b0Factor, double b1Factor, LastTerm last = LastTerm::kFeedback) {
+    return state_.Run(x, {b0Factor * b0_, b1Factor * b1_, a1_}, last);
   }
 
   double input() const { return state_.input(); }
@@ -145,15 +165,20 @@ class AllpassStage {
   double output_ = 0;
 };
 
+struct ShelfOrder {
+  LastTerm low = LastTerm::kFeedback;
+  LastTerm high = LastTerm::kFeedback;
+};
+
 // A low shelf into a high shelf, flat by default. The level word of `coefs` is left to the program.
 class ShelfPair {
  public:
   ShelfPair(TrqDspSim& dsp, EqCoefs coefs, SectionValues low = {0.5, 0, 0}, SectionValues high = {0.25, 0, 0})
       : low_(dsp, coefs.low, low), high_(dsp, coefs.high, high) {}
 
-  double Run(double x) { return High(Low(x)); }
-  double Low(double x) { return low_.RunScaled(x, 2, 1); }
-  double High(double x) { return high_.RunScaled(x, 4, 4); }
+  double Run(double x, ShelfOrder order = {}) { return High(Low(x, order.low), order.high); }
+  double Low(double x, LastTerm last = LastTerm::kFeedback) { return low_.RunScaled(x, 2, 1, last); }
+  double High(double x, LastTerm last = LastTerm::kFeedback) { return high_.RunScaled(x, 4, 4, last); }
 
  private:
   FirstOrder low_;
@@ -169,8 +194,9 @@ class OutputEq {
         leftLevel_(dsp.BindCoef(coefs.left.level, defaultLevel)),
         rightLevel_(dsp.BindCoef(coefs.right.level, defaultLevel)) {}
 
-  Stereo Run(Stereo x) {
-    return {leftLevel_ * left_.Run(Saturate(x.left)), rightLevel_ * right_.Run(Saturate(x.right))};
+  Stereo Run(Stereo x, ShelfOrder leftOrder = {}, ShelfOrder rightOrder = {}) {
+    return {leftLevel_ * left_.Run(Saturate(x.left), leftOrder),
+            rightLevel_ * right_.Run(Saturate(x.right), rightOrder)};
   }
 
  private:
