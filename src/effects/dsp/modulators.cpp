@@ -44,8 +44,8 @@ double TimeGlide::Next(double scale, double fineWeight) {
   double next = time_ + (target - time_) * Saturate(rate_.Get());
   if (next == time_ && next != target) {
     const double step = creep_ / 256;
-    const bool up = direction_ == Creep::kUpward ? next > step : target > next;
-    next += up ? step : -step;
+    const double upward = next > step ? step : -step;
+    next += direction_ == Creep::kUpward ? upward : std::clamp(target - next, -step, step);
   }
   return time_ = Saturate(next);
 }

@@ -151,6 +151,7 @@ class TimeGlide {
     int creep;
     int on;  // At 0 the time jumps.
   };
+  // Toward the target, the last step is cut short: one that overshot would tick for ever.
   enum class Creep { kTowardTarget, kUpward };
 
   TimeGlide(TrqDspSim& dsp, Coefs coefs, Creep direction = Creep::kTowardTarget);

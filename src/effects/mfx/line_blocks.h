@@ -65,8 +65,8 @@ class FeedbackPath {
 // The two first-order sections ahead of a line, which own the six words from `first` on.
 class LineFilters {
  public:
-  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults)
-      : first_(dsp, SectionAt(first), firstDefaults), second_(dsp, SectionAt(first + 3), secondDefaults) {}
+  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults, SectionStores secondStores = Store::kNoisy)
+      : first_(dsp, SectionAt(first), firstDefaults), second_(dsp, SectionAt(first + 3), secondDefaults, secondStores) {}
 
   // What goes into the line.
   double Run(double x) { return Saturate(second_.Run(first_.Run(x))); }
@@ -76,7 +76,8 @@ class LineFilters {
   FirstOrder second_;
 };
 
-// The shortest delay of a moving tap, as an offset word.
+// The shortest delay of a moving tap, as a position and as an offset word.
+inline constexpr double kShortestDelay = WordsToPosition(2);
 inline constexpr double kTwoSamples = Q15(2);
 
 // A moving tap on the line that is written at `line`. The 16-bit value of its offset word is a delay in samples.

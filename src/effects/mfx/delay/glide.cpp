@@ -6,15 +6,15 @@
 namespace qvl::fx::glide {
 namespace {
 
-using enum TimeGlide::Creep;
-
 // It reads two samples further back than its time.
 class GlidingTap {
  public:
-  GlidingTap(TrqDspSim& dsp, int line, TimeGlide::Coefs time, TimeGlide::Creep creep)
-      : time_(dsp, time, creep), tap_(dsp), start_(WordsToPosition(line + 2)) {}
+  GlidingTap(TrqDspSim& dsp, int line, TimeGlide::Coefs time)
+      : time_(dsp, time), tap_(dsp), start_(WordsToPosition(line)) {}
 
-  double Read() { return tap_.Read(start_ + time_.Next()); }
+  double Read() { return tap_.Read(start_ + time_.Next() + kShortestDelay); }
+  // The same sum in the shuffle delay's order.
+  double ReadTimeLast() { return tap_.Read(start_ + kShortestDelay + time_.Next()); }
 
  private:
   TimeGlide time_;
@@ -33,7 +33,7 @@ class CDSP_mfx_tmdly final : public CInternalMfx<CDSP_mfx_tmdly> {
   }
 
  private:
-  GlidingTap tap_{*this, kFirstLine, tmdly::kTime, kTowardTarget};
+  GlidingTap tap_{*this, kFirstLine, tmdly::kTime};
   EchoLine line_{*this, kFirstLine, tmdly::kFilters};
   SmoothedPan pan_{*this, tmdly::kPan};
   DryWetMix mix_{*this, kDelayMix};
@@ -52,8 +52,8 @@ class CDSP_mfx_sttmdly final : public CInternalMfx<CDSP_mfx_sttmdly> {
   }
 
  private:
-  GlidingTap leftTap_{*this, kFirstLine, sttmdly::kTimes[0], kTowardTarget};
-  GlidingTap rightTap_{*this, kSecondLine, sttmdly::kTimes[1], kUpward};
+  GlidingTap leftTap_{*this, kFirstLine, sttmdly::kTimes[0]};
+  GlidingTap rightTap_{*this, kSecondLine, sttmdly::kTimes[1]};
   EchoLine leftLine_{*this, kFirstLine, sttmdly::kFilters.left};
   EchoLine rightLine_{*this, kSecondLine, sttmdly::kFilters.right};
   DryWetMix mix_{*this, kDelayMix};
@@ -66,15 +66,15 @@ class CDSP_mfx_sfdly final : public CInternalMfx<CDSP_mfx_sfdly> {
   using CInternalMfx::CInternalMfx;
 
   Stereo Tick(Stereo in) {
-    const double echo = tapA_.Read();
-    const Stereo wet = outputA_.Run(echo) + outputB_.Run(tapB_.Read());
+    const double echo = tapA_.ReadTimeLast();
+    const Stereo wet = outputA_.Run(echo) + outputB_.Run(tapB_.ReadTimeLast());
     line_.Record(Mono(in), echo);
     return outputEq_.Run(mix_.Run(in, wet));
   }
 
  private:
-  GlidingTap tapA_{*this, kFirstLine, sfdly::kTimes[0], kUpward};
-  GlidingTap tapB_{*this, kFirstLine, sfdly::kTimes[1], kUpward};
+  GlidingTap tapA_{*this, kFirstLine, sfdly::kTimes[0]};
+  GlidingTap tapB_{*this, kFirstLine, sfdly::kTimes[1]};
   EchoLine line_{*this, kFirstLine, sfdly::kFilters};
   TapOutput outputA_{*this, sfdly::kOutputA};
   TapOutput outputB_{*this, sfdly::kOutputB};

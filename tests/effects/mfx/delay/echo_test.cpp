@@ -1,3 +1,6 @@
+#include <cmath>
+#include <numbers>
+
 #include "effects/mfx/echoes.h"
 
 namespace qvl::test {
@@ -184,6 +187,28 @@ TEST(Delays, AControlMakesTheTimeGlideAndBendsThePitch) {
   rig.Control(0, 1260);  // 100 ms more.
   const double remaining = 4410 * std::exp(-4800 * 232 / 0x1p23);
   EXPECT_NEAR(StrongestFrequency(rig.Run(tone).left) / (kEngineRate / 32), 1 - remaining * 232 / 0x1p23, 0.01);
+}
+
+// A steady sine follows from its last two samples. A tap that steps breaks that, and is heard as a tick.
+TEST(Delays, AGlideComesToRest) {
+  struct Case {
+    int type, sync, time, acceleration;
+  };
+  constexpr double kHertz = 4410;
+  for (const auto& [type, sync, time, acceleration] :
+       {Case{EMEFX_TYPE_SFDLY, EMEFX_SFDLY_DLY_SYNC, EMEFX_SFDLY_DLY_MSEC, EMEFX_SFDLY_ACCEL},
+        {EMEFX_TYPE_STTMDLY, EMEFX_STTMDLY_DLY_SYNC, EMEFX_STTMDLY_DLY_MSEC, EMEFX_STTMDLY_ACCEL},
+        {EMEFX_TYPE_TMDLY, EMEFX_TMDLY_DLY_SYNC, EMEFX_TMDLY_DLY_MSEC, EMEFX_TMDLY_ACCEL}}) {
+    MfxRig rig(type, {{sync, 0}, {time, 20}, {acceleration, 15}});
+    rig.Set(time, 10);
+    const StereoSignal out = rig.Run(Sine(kHertz, 0.1, 4));
+    const double factor = 2 * std::cos(2 * std::numbers::pi * kHertz / kEngineRate);
+    for (Samples y : {Between(out.left, 2, 4), Between(out.right, 2, 4)}) {
+      double tick = 0;
+      for (size_t i = 2; i < y.size(); ++i) tick = std::max(tick, std::abs(y[i] - factor * y[i - 1] + y[i - 2]));
+      EXPECT_LT(tick, 1e-6) << type;
+    }
+  }
 }
 
 }  // namespace
