@@ -32,9 +32,10 @@ class CMfxVQ514Prm final : public WiredPrm {
   void Setup() override {
     SelectProgram(MfxProgramId::kVq514);
     WriteMotorRate(kFullWord, 255);
-    Wire(EMEFX_VQ514_MODE, [this](int mode) { WriteMode(kModes[mode]); });
+    Wire(EMEFX_VQ514_MODE, [this](int mode) { WriteHeads(kModes[mode]); });
     Control(EMEFX_VQ514_RP_RATE, [this](int rate) { dsp().WriteCoefScaled256(kSlowness, 127 - rate); });
-    ControlWord(EMEFX_VQ514_INTENS, &CDspBlockAccess::WriteCoefLinear160, kIntensity);
+    Wire(EMEFX_VQ514_RP_RATE, [this](int) { SlowMotorAfterABlock(); });
+    Control(EMEFX_VQ514_INTENS, [this](int intensity) { WriteFeedback(intensity); }, {EMEFX_VQ514_MODE});
     for (const EqCoefs& tone : {kTone.left, kTone.right}) {
       Wire(EMEFX_VQ514_BASS, [this, tone](int gain) { dsp().WriteEqGainC(tone.low, gain); });
       Wire(EMEFX_VQ514_TREBLE, [this, tone](int gain) { dsp().WriteEqGainD(tone.high, gain); });
@@ -51,11 +52,9 @@ class CMfxVQ514Prm final : public WiredPrm {
   }
 
  private:
-  // The tape takes its first speed within a block, and any later one over about a second. The wait for that block is
-  // here, and not with the write, because a control makes that write on the audio thread.
-  void ApplyChanges() override {
-    WiredPrm::ApplyChanges();
-    if (!Changed(EMEFX_VQ514_RP_RATE)) return;
+  // The tape takes its first speed within a block, and any later one over about a second. The wait has a wire of its
+  // own, because a control writes the speed on the audio thread.
+  void SlowMotorAfterABlock() const {
     timing().WaitDspSettle(1);
     WriteMotorRate(0, 192);
   }
@@ -65,14 +64,18 @@ class CMfxVQ514Prm final : public WiredPrm {
     dsp().WriteCoef(kMotorRate.fine, fine);
   }
 
-  void WriteMode(const Mode& mode) const {
+  void WriteHeads(const Mode& mode) const {
     for (size_t i = 0; i < kHeads.size(); ++i) dsp().WriteCoefShifted(kHeads[i].level, mode.heads[i], mode.shiftCode);
-    dsp().WriteCoef(kHeadCountGain, mode.feedback);
+  }
+
+  void WriteFeedback(int intensity) const {
+    dsp().WriteCoef(kHeadCountGain, kModes[Value(EMEFX_VQ514_MODE)].feedback);
+    dsp().WriteCoefLinear160(kIntensity, intensity);
   }
 
   // From 0.2 to 40 new values a second, in equal ratios. The shift keeps the word within 16 bits.
   void WriteWowRate(int rate) const {
-    const double value = 1217.36 * std::pow(200, rate / 127.0);
+    const double value = 1217.395 * std::pow(200, rate / 127.0);
     const int shiftCode = rate <= 78 ? 0 : rate <= 95 ? 1 : rate <= 112 ? 2 : 4;
     dsp().WriteCoefShifted(kWowRate, Round(value / (1 << shiftCode)), shiftCode);
   }
