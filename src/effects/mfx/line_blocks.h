@@ -65,8 +65,10 @@ class FeedbackPath {
 // The two first-order sections ahead of a line, which own the six words from `first` on.
 class LineFilters {
  public:
-  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults, SectionStores secondStores = Store::kNoisy)
-      : first_(dsp, SectionAt(first), firstDefaults), second_(dsp, SectionAt(first + 3), secondDefaults, secondStores) {}
+  LineFilters(TrqDspSim& dsp, int first, SectionValues firstDefaults, SectionValues secondDefaults,
+              SectionStores secondStores = Store::kNoisy)
+      : first_(dsp, SectionAt(first), firstDefaults),
+        second_(dsp, SectionAt(first + 3), secondDefaults, secondStores) {}
 
   // What goes into the line.
   double Run(double x) { return Saturate(second_.Run(first_.Run(x))); }

@@ -10,8 +10,8 @@ namespace qvl::fx {
 // A shelf pair on each channel, and one level that glides. The level words of `eq` are not used.
 class SmoothedOutputEq {
  public:
-  SmoothedOutputEq(TrqDspSim& dsp, StereoEqCoefs eq, int level)
-      : left_(dsp, eq.left), right_(dsp, eq.right), level_(dsp, level) {}
+  SmoothedOutputEq(TrqDspSim& dsp, StereoEqCoefs eq, int level, double defaultLevel = 0)
+      : left_(dsp, eq.left), right_(dsp, eq.right), level_(dsp, level, defaultLevel) {}
 
   Stereo Run(Stereo x) { return Stereo{left_.Run(Saturate(x.left)), right_.Run(Saturate(x.right))} * level_.Follow(); }
 

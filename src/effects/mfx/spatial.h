@@ -66,7 +66,8 @@ class SpatialNetwork {
     }
 
     double Output(double ear, double ownCrosstalk, double otherCrosstalk) const {
-      const double cancelled = Saturate(Partial(ear + ownCrosstalk) - otherCrosstalk);
+      const double sum = Partial(ear + ownCrosstalk) - otherCrosstalk;
+      const double cancelled = kClipping == Clipping::kPartialSums ? dsp_.Noisy(sum) : Saturate(sum);
       return Saturate(2 * loudspeakers_ * cancelled + 2 * headphones_ * ear);
     }
 

@@ -9,8 +9,12 @@ namespace qvl::fx {
 // The recording end of a line with feedback: the damping, and a DC blocker.
 class EchoLine {
  public:
-  EchoLine(TrqDspSim& dsp, int line, int filters, int feedback = kDelayFeedback)
-      : dsp_(dsp), line_(line), feedback_(dsp, feedback), filters_(dsp, filters, kClosedSection, kDcBlocker) {}
+  EchoLine(TrqDspSim& dsp, int line, int filters, SectionValues defaultDamping = kClosedSection,
+           SectionStores dcBlockerStores = Store::kNoisy)
+      : dsp_(dsp),
+        line_(line),
+        feedback_(dsp, kDelayFeedback),
+        filters_(dsp, filters, defaultDamping, kDcBlocker, dcBlockerStores) {}
 
   // `tap` is this sample's output of the tap that feeds back.
   void Record(double in, double tap) { dsp_.WriteDelay(line_, filters_.Run(in + feedback_.Run(tap))); }

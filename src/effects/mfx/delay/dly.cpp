@@ -68,7 +68,8 @@ class CDSP_mfx_dly final : public CInternalMfx<CDSP_mfx_dly> {
     const Stereo feed = {left_.WithFeedback(in.left), right_.WithFeedback(in.right)};
     left_.Record(feed.left, feed.right);
     right_.Record(feed.right, feed.left);
-    return outputEq_.Run(mix_.Run(in, wet));
+    const Stereo out = outputEq_.Run(mix_.Run(in, wet));
+    return {Noisy(out.left), out.right};
   }
 
  private:

@@ -18,7 +18,7 @@ class CDSP_mfx_monodly final : public CInternalMfx<CDSP_mfx_monodly> {
 
  private:
   CrossfadedTap tap_{*this, kTap, DefaultTapOn(kFirstLine)};
-  EchoLine line_{*this, kFirstLine, kFilters};
+  EchoLine line_{*this, kFirstLine, kFilters, kOpenSection};
   SmoothedPan pan_{*this, kPan};
   DryWetMix mix_{*this, kDelayMix};
   OutputEq outputEq_{*this, kOutputEq, kUnity};

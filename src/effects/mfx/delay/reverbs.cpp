@@ -2,6 +2,7 @@
 
 #include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
+#include "effects/mfx/output_stages.h"
 
 namespace qvl::fx::reverbs {
 namespace {
@@ -27,36 +28,19 @@ class Lines {
     return LatticeAllpass(x, dsp_.ReadTap(line.end), feedback, forward, feeds_[line.write - kPreDelayLine]);
   }
 
-  void Write() {
+  // The last `noisyCount` lines take the block noise.
+  void Write(int noisyCount = 0) {
     const double gate = gate_.Next();
-    for (int i = 0; i < kCount; ++i) dsp_.WriteDelay(dsp_.address(kPreDelayLine + i), gate * feeds_[i]);
+    for (int i = 0; i < kCount; ++i) {
+      const double x = gate * feeds_[i];
+      dsp_.WriteDelay(dsp_.address(kPreDelayLine + i), i < kCount - noisyCount ? x : dsp_.Noisy(x));
+    }
   }
 
  private:
   TrqDspSim& dsp_;
   WriteGate gate_;
   std::array<double, kCount> feeds_{};
-};
-
-// Here the level is smoothed too.
-class Output {
- public:
-  Output(TrqDspSim& dsp, const OutputCoefs& coefs, double defaultMix)
-      : mix_(dsp, coefs.mix, defaultMix),
-        left_(dsp, coefs.eq.left),
-        right_(dsp, coefs.eq.right),
-        level_(dsp, coefs.level, kUnity) {}
-
-  Stereo Run(Stereo dry, Stereo wet) {
-    const Stereo mixed = Saturate(mix_.Run(dry, Saturate(wet)));
-    return level_.Follow() * Stereo{left_.Run(mixed.left), right_.Run(mixed.right)};
-  }
-
- private:
-  DryWetMix mix_;
-  ShelfPair left_;
-  ShelfPair right_;
-  Smoother level_;
 };
 
 // A pre-delay and four all-passes feed two separate loops. Each output is the sum of four taps in them.
@@ -66,6 +50,8 @@ class CDSP_mfx_rv final : public CInternalMfx<CDSP_mfx_rv> {
     BindCoef(rv::kInputLevel, kUnity);
     DeclareLattices(rv::kDiffusers);
     for (const Loop& loop : rv::kLoops) DeclareLattices(loop.allpasses);
+    // The last diffuser starts as a plain delay.
+    for (int word : {rv::kDiffusers.back().feedback, rv::kDiffusers.back().forward}) BindCoef(word);
   }
 
   Stereo Tick(Stereo in) {
@@ -74,20 +60,21 @@ class CDSP_mfx_rv final : public CInternalMfx<CDSP_mfx_rv> {
     for (const Lattice& stage : rv::kDiffusers) diffused = Allpass(stage, diffused);
     diffused = kUnity * Saturate(diffused);
 
-    const double loopGain = kUnity * loopGain_.Follow();
+    const double loopGain = loopGain_.Follow();
     Stereo wet;
     for (size_t i = 0; i < rv::kLoops.size(); ++i) {
       const Loop& loop = rv::kLoops[i];
-      double x = diffused + loopGain * dampings_[i].Run(loopEnds_[i]);
+      double x = diffused + kUnity * dampings_[i].Run(loopEnds_[i]) * loopGain;
       for (size_t k = 0; k < loop.delays.size(); ++k) {
         const Line delay = loop.delays[k];
         x = lines_.Delay(delay, Allpass(loop.allpasses[k], x));
-        wet = wet + Stereo{ReadTap(reverb::twin_loop::LeftTap(delay)), ReadTap(reverb::twin_loop::RightTap(delay))};
+        wet = wet +
+              kUnity * Stereo{ReadTap(reverb::twin_loop::LeftTap(delay)), ReadTap(reverb::twin_loop::RightTap(delay))};
       }
-      loopEnds_[i] = Noisy(x);
+      loopEnds_[i] = x;
     }
-    lines_.Write();
-    return output_.Run(in, kUnity * wet);
+    lines_.Write(/*noisyCount=*/2);
+    return outputEq_.Run(mix_.Run(in, Saturate(wet)));
   }
 
  private:
@@ -115,7 +102,8 @@ class CDSP_mfx_rv final : public CInternalMfx<CDSP_mfx_rv> {
   std::array<FirstOrder, 2> dampings_{
       {{*this, rv::kLoops[0].damping, kOpenSection}, {*this, rv::kLoops[1].damping, kOpenSection}}};
   std::array<double, 2> loopEnds_{};
-  Output output_{*this, rv::kOutput, /*defaultMix=*/0};
+  DryWetMix mix_{*this, rv::kOutput.mix};
+  SmoothedOutputEq outputEq_{*this, rv::kOutput.eq, rv::kOutput.level, kUnity};
 };
 
 // A pre-delay and four all-passes feed a line with twelve taps for each channel. With no loop, it stops dead.
@@ -131,14 +119,14 @@ class CDSP_mfx_gaterv final : public CInternalMfx<CDSP_mfx_gaterv> {
   Stereo Tick(Stereo in) {
     double diffused = lines_.Delay(gaterv::kPreDelay, dcCut_.Run(Mono(in)));
     for (Line line : kDiffusers) diffused = lines_.Allpass(line, diffused, -0.6, 0.6);
-    lines_.Feed(gaterv::kTapLine, diffused / kHeadroom);
-    const Stereo wet = kHeadroom * Stereo{SumTaps(0), SumTaps(gaterv::kTapsPerSide)};
+    lines_.Feed(gaterv::kTapLine, diffused / kTapHeadroom);
+    const Stereo wet = kTapHeadroom * Stereo{SumTaps(0), SumTaps(gaterv::kTapsPerSide)};
     lines_.Write();
-    return output_.Run(in, wet);
+    return Noisy(outputEq_.Run(mix_.Run(in, Saturate(wet))));
   }
 
  private:
-  static constexpr double kHeadroom = 8;
+  static constexpr double kTapHeadroom = 8;
   static constexpr Line kDiffusers[] = {{14, 20}, {15, 21}, {16, 22}, {17, 23}};
   // The write addresses of the six lines, then the ends of the first five.
   static constexpr int kAddresses[] = {kMfxRegion, 14336, 15713, 16280, 16447, gaterv::kTapLineStart,
@@ -154,7 +142,8 @@ class CDSP_mfx_gaterv final : public CInternalMfx<CDSP_mfx_gaterv> {
 
   FirstOrder dcCut_{*this, {156, 157, 158}, kDcBlocker};
   Lines<6> lines_{*this, gaterv::kGateOn, kAddresses};
-  Output output_{*this, gaterv::kOutput, /*defaultMix=*/kUnity};
+  DryWetMix mix_{*this, gaterv::kOutput.mix, kUnity};
+  SmoothedOutputEq outputEq_{*this, gaterv::kOutput.eq, gaterv::kOutput.level, kUnity};
 };
 
 }  // namespace

@@ -34,7 +34,7 @@ class Reverser {
  private:
   // It follows the positive peaks only.
   bool Detect(double x) {
-    const double rise = Saturate(Saturate(12.7998046875 * Saturate(x)) - level_);
+    const double rise = Saturate(Saturate(kHeadroom * Saturate(x)) - level_);
     level_ = dsp_.Noisy(level_ + rise * (rise >= 0 ? kUnity : Q15(64)));
     return level_ >= threshold_;
   }
@@ -93,7 +93,7 @@ class CDSP_mfx_rvsdly final : public CInternalMfx<CDSP_mfx_rvsdly> {
   CrossfadedTap first_{*this, kTaps[0], DefaultTapOn(kSecondLine)};
   CrossfadedTap second_{*this, kTaps[1], DefaultTapOn(kSecondLine)};
   CrossfadedTap third_{*this, kTaps[2], DefaultTapOn(kSecondLine)};
-  EchoLine line_{*this, kSecondLine, kFilters};
+  EchoLine line_{*this, kSecondLine, kFilters, kClosedSection, kPlainOutput};
   TapOutput reverseOutput_{*this, kReverseOutput};
   TapOutput firstOutput_{*this, kTapOutputs[0]};
   TapOutput secondOutput_{*this, kTapOutputs[1]};

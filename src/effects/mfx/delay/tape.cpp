@@ -8,7 +8,6 @@ namespace {
 
 constexpr int kWowLine = kMfxRegion;
 constexpr int kHeadLine = kMfxRegion + 0x4000;
-constexpr int kReadOffset = 237;
 
 // In samples: a fixed part, and one that grows as the tape slows down.
 struct HeadDistance {
@@ -22,6 +21,11 @@ constexpr Biquad::Values kBandLimit = {Q15(11197), Q15(22394), Q15(11197), Q15(-
 constexpr Biquad::Values kLevelFilter = {Q15(2560), Q15(5120), Q15(2560), Q15(17664), Q15(-12544)};
 constexpr SectionValues kFirstLowCut = {Q15(32628), Q15(-32628), Q15(32488)};  // 60 Hz
 constexpr SectionValues kLowCut = {Q15(32582), Q15(-32582), Q15(32397)};       // 80 Hz
+
+// Where a line is read, given the part of the distance that moves and the part that does not.
+constexpr double TapPosition(int line, double moving, double fixedSamples) {
+  return moving + WordsToPosition(line) + WordsToPosition(fixedSamples) + kShortestDelay;
+}
 
 // What the tape keeps of a signal: no lows, fewer highs the slower it runs, and a quarter of full scale at most.
 class RecordHead {
@@ -92,16 +96,17 @@ struct PlaybackHead {
   PlaybackHead(TrqDspSim& dsp, int index)
       : distance(kHeadDistances[index]),
         level(dsp.BindCoef(kHeads[index].level)),
-        tap(dsp, kHeadLine, kReadOffset, kTwoSamples),
+        tap(dsp),
         pan(dsp, kHeads[index].pan) {}
 
   double Read(double slowness) {
-    return Saturate(level * tap.Read(WordsToPosition(distance.fixed + distance.atSlowest * slowness)));
+    return Saturate(level *
+                    tap.Read(TapPosition(kHeadLine, WordsToPosition(distance.atSlowest * slowness), distance.fixed)));
   }
 
   const HeadDistance distance;
   const double& level;
-  SweptTap tap;
+  InterpolatedTap tap;
   SideGains pan;
 };
 
@@ -121,7 +126,7 @@ class CDSP_mfx_vq514 final : public CInternalMfx<CDSP_mfx_vq514> {
       played += x;
       echo = echo + head.pan.Pan(x);
     }
-    WriteDelay(kHeadLine, wowTap_.Read(WordsToPosition(kWowDistance) + wow_.Next()));
+    WriteDelay(kHeadLine, wowTap_.Read(TapPosition(kWowLine, wow_.Next(), kWowDistance)));
 
     slowness_ = Noisy(motorRate_.Get() * (2 * coef(kSlowness) * half() - slowness_) + slowness_);
     const double feedback = 2 * coef(kHeadCountGain) * std::exchange(played_, Saturate(played)) * coef(kIntensity);
@@ -136,7 +141,7 @@ class CDSP_mfx_vq514 final : public CInternalMfx<CDSP_mfx_vq514> {
   double slowness_ = 0;
   RecordHead recordHead_{*this};
   Wow wow_{*this};
-  SweptTap wowTap_{*this, kWowLine, kReadOffset, kTwoSamples};
+  InterpolatedTap wowTap_{*this};
   std::array<PlaybackHead, 3> heads_{{{*this, 0}, {*this, 1}, {*this, 2}}};
   double played_ = 0;
   ShelfPair leftTone_{*this, kTone.left};

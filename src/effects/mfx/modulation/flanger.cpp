@@ -37,13 +37,13 @@ class SweepShape {
 template <Sweep kSweep>
 class Voice {
  public:
-  Voice(TrqDspSim& dsp, VoiceCoefs coefs, int feedback)
+  Voice(TrqDspSim& dsp, VoiceCoefs coefs, int feedback, SectionStores filterStores)
       : dsp_(dsp),
         line_(coefs.line),
         shape_(dsp, coefs.shape),
         tap_(dsp, coefs.line, coefs.preDelay),
         feedback_(dsp, feedback),
-        filters_(dsp, coefs.filters, kDcBlocker, kOpenSection) {}
+        filters_(dsp, coefs.filters, kDcBlocker, kOpenSection, filterStores) {}
 
   double Run(double in, double triangle, double depth) {
     const double previous = std::exchange(sweep_, shape_.Run(triangle));
@@ -65,12 +65,12 @@ class Voice {
 template <Sweep kSweep>
 class VoicePair {
  public:
-  VoicePair(TrqDspSim& dsp, const PairCoefs& coefs)
+  VoicePair(TrqDspSim& dsp, const PairCoefs& coefs, SectionStores filterStores = Store::kNoisy)
       : lfo_(dsp, coefs.lfo, /*defaultRunning=*/0.5),
         depth_(dsp.BindCoef(coefs.depth, 0.5)),
         rightPhase_(dsp.BindCoef(coefs.rightPhase)),
-        left_(dsp, coefs.left, coefs.feedback),
-        right_(dsp, coefs.right, coefs.feedback) {}
+        left_(dsp, coefs.left, coefs.feedback, filterStores),
+        right_(dsp, coefs.right, coefs.feedback, filterStores) {}
 
   Stereo Run(Stereo in) {
     const double phase = lfo_.Next();
@@ -90,7 +90,9 @@ class CDSP_mfx_choflg final : public CInternalMfx<CDSP_mfx_choflg> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return outputEq_.Run(mix_.Run(in, voices_.Run(in))); }
+  Stereo Tick(Stereo in) {
+    return outputEq_.Run(mix_.Run(in, voices_.Run(in)), {.low = LastTerm::kPreviousInput}, {.low = LastTerm::kInput});
+  }
 
  private:
   VoicePair<Sweep::kPrompt> voices_{*this, kStereoPair};
@@ -106,7 +108,7 @@ class CDSP_mfx_thrdcf final : public CInternalMfx<CDSP_mfx_thrdcf> {
   Stereo Tick(Stereo in) { return outputEq_.Run(mix_.Run(in, space_.Run(voices_.Run(in)))); }
 
  private:
-  VoicePair<Sweep::kPrompt> voices_{*this, kSpatialPair};
+  VoicePair<Sweep::kPrompt> voices_{*this, kSpatialPair, kPlainOutput};
   SpatialNetwork<Clipping::kPartialSums> space_{*this, kSpatial};
   DryWetMix mix_{*this, kMix};
   ClippingEq<Clipping::kPartialSums> outputEq_{*this, kSpatialEq, kUnity};

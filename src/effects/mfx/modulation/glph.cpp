@@ -10,22 +10,23 @@ constexpr SectionValues kLoopDcCut = {1, -1, Q15(32256)};
 
 class Channel {
  public:
-  Channel(TrqDspSim& dsp, ChannelCoefs coefs)
+  Channel(TrqDspSim& dsp, ChannelCoefs coefs, LastTerm dcCutOrder)
       : dsp_(dsp),
+        dcCutOrder_(dcCutOrder),
         sweepBase_(dsp.BindCoef(coefs.sweepBase)),
         crossFeedback_(dsp.BindCoef(coefs.crossFeedback)),
         chain_(dsp, coefs.taps),
         dcCut_(dsp) {}
 
   // The notches rise with the square of the sweep.
-  double Coefficient(double manual, double swing) const {
-    const double sweep = manual * sweepBase_ + manual * swing;
+  double Coefficient(double manual, double depth, double triangle) const {
+    const double sweep = manual * sweepBase_ + 0.5 * depth * manual * triangle;
     return Saturate(4 * (dsp_.quarter() - sweep * sweep));
   }
 
   double Run(double in, double coefficient, double resonance, double otherFeedback) {
     const double out = chain_.Run(in + (crossFeedback_ * otherFeedback + feedback() * resonance), coefficient);
-    dcCut_.Run(out, kLoopDcCut);
+    dcCut_.Run(out, kLoopDcCut, dcCutOrder_);
     return out;
   }
 
@@ -33,6 +34,7 @@ class Channel {
 
  private:
   const TrqDspSim& dsp_;
+  const LastTerm dcCutOrder_;
   const double& sweepBase_;
   const double& crossFeedback_;
   TappedChain<3> chain_;
@@ -51,11 +53,11 @@ class CDSP_mfx_glph final : public CInternalMfx<CDSP_mfx_glph> {
     const double manual = manual_.Follow();
     const double resonance = resonance_.Follow();
     const double phase = lfo_.Next();
-    const Stereo swing =
-        0.5 * coef(kDepth) * Stereo{AbsSaturate(phase), Triangle(phase, 4 * half() * coef(kRightPhase))};
+    const Stereo allpass = {left_.Coefficient(manual, coef(kDepth), AbsSaturate(phase)),
+                            right_.Coefficient(manual, coef(kDepth), Triangle(phase, 4 * half() * coef(kRightPhase)))};
     const Stereo feedback = {left_.feedback(), right_.feedback()};
-    const Stereo shifted = {left_.Run(in.left, left_.Coefficient(manual, swing.left), resonance, feedback.right),
-                            right_.Run(in.right, right_.Coefficient(manual, swing.right), resonance, feedback.left)};
+    const Stereo shifted = {left_.Run(in.left, allpass.left, resonance, feedback.right),
+                            right_.Run(in.right, allpass.right, resonance, feedback.left)};
     return outputEq_.Run(in + mix_.Follow() * shifted);
   }
 
@@ -64,8 +66,8 @@ class CDSP_mfx_glph final : public CInternalMfx<CDSP_mfx_glph> {
   Smoother resonance_{*this, kResonance};
   Smoother mix_{*this, kMix};
   SteppedLfo lfo_{*this, kLfo, /*defaultRunning=*/0};
-  Channel left_{*this, kLeft};
-  Channel right_{*this, kRight};
+  Channel left_{*this, kLeft, LastTerm::kInput};
+  Channel right_{*this, kRight, LastTerm::kPreviousInput};
   OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
 };
 

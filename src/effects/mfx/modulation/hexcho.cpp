@@ -14,18 +14,24 @@ class Voice {
  public:
   Voice(TrqDspSim& dsp, int index)
       : phase_(kPhases[index]),
+        last_(index == kVoices - 1),
         depth_(dsp.BindCoef(kDepths[index])),
-        tap_(dsp, kMfxRegion, kPreDelays[index]),
+        preDelay_(dsp.BindCoef(kPreDelays[index])),
+        tap_(dsp),
         place_(dsp, {kGains[index], kGains[kVoices + index]}) {}
 
   Stereo Read(double phase) {
-    return place_.Pan(tap_.Read(WordsToPosition(2) + depth_ / 256 * Triangle(phase, phase_)));
+    const double start = preDelay_ / 16 + WordsToPosition(kMfxRegion);
+    const double sweep = depth_ / 256 * Triangle(phase, phase_);
+    return place_.Pan(tap_.Read(last_ ? start + kShortestDelay + sweep : start + sweep + kShortestDelay));
   }
 
  private:
   const double phase_;
+  const bool last_;  // It sums its position in another order.
   const double& depth_;
-  SweptTap tap_;
+  const double& preDelay_;
+  InterpolatedTap tap_;
   SideGains place_;
 };
 

@@ -16,18 +16,18 @@ constexpr CoefDefault kDefaults[] = {
 // A six-stage phaser that crosses its range once in a cycle, and is silent while it jumps back.
 class Bank {
  public:
-  explicit Bank(const TrqDspSim& dsp) : dsp_(dsp), dcCut_(dsp) {}
+  explicit Bank(const TrqDspSim& dsp) : dsp_(dsp), dcCut_(dsp, kPlainInput) {}
 
   double Run(double in, double phase, double resonance, double mix) {
     const double coefficient = std::exchange(coefficient_, Coefficient(0.5 * phase + dsp_.half()));
     double x = dcCut_.Run(stages_.back().output(), kDcCut) * resonance + in;
     for (AllpassStage& stage : stages_) x = stage.Run(dsp_, x, coefficient);
-    return dsp_.Noisy(x * Window(phase, mix) + in);
+    return dsp_.Noisy(x * dsp_.Noisy(Window(phase, mix)) + dsp_.Noisy(in));
   }
 
  private:
   // The mix widens it, and raises its peak.
-  static double Window(double phase, double mix) { return std::clamp(1.5 * Triangle(phase, -1) + (mix - 1), 0.0, 1.0); }
+  static double Window(double phase, double mix) { return std::max(1.5 * Triangle(phase, -1) + (mix - 1), 0.0); }
 
   // The polynomial is close to an exponential, so the notches move evenly in pitch as x runs from 0 to 1.
   static double Coefficient(double x) {
@@ -68,7 +68,7 @@ class CDSP_mfx_infph final : public CInternalMfx<CDSP_mfx_infph> {
   Smoother mix_{*this, kMix};
   WideValue speed_{*this, kSpeed};
   double phase_ = 0;
-  SectionState dcCut_{*this};
+  SectionState dcCut_{*this, kPlainOutput};
   Bank firstBank_{*this};
   std::array<Bank, kTaps.size()> tappedBanks_{Bank(*this), Bank(*this), Bank(*this), Bank(*this)};
   ShelfPair shelves_{*this, kEq};

@@ -29,7 +29,7 @@ class ModDelaySection {
     const double leftPhase = lfo_.Next();
     const double fixed = Saturate(fixedTap_.Read());
     const Stereo wet = {left_.Read(fixed, leftPhase, depth_), right_.Read(fixed, rightPhase, depth_)};
-    dsp_.WriteDelay(line_, filters_.Run(feedback_.Run(wet.left) + Mono(in)));
+    dsp_.WriteDelay(line_, filters_.Run(feedback_.Run(wet.left) + 0.5 * in.left + 0.5 * in.right));
     return Saturate(mix_.Run(in, wet));
   }
 

@@ -17,8 +17,9 @@ class CDSP_mfx_mtph final : public CInternalMfx<CDSP_mfx_mtph> {
   Stereo Tick(Stereo in) {
     const double sweep = Saturate(AbsSaturate(lfo_.Next()) * coef(kDepth) + 2 * manual_.Follow() * half());
     const double mono = Mono(in);
-    const double fed = Saturate(mono + dcCut_.output() * resonance_.Follow());
+    const double fed = Saturate(mono + feedback_ * resonance_.Follow());
     const double shifted = dcCut_.Run(chain_.Run(fed, kLargestCoefficient * sweep));
+    feedback_ = Saturate(shifted);
     const double mixed = Saturate(mono * dry_.Follow() + shifted * mix_.Follow());
     return levels_.Run(pan_.Run(shelves_.Run(mixed)));
   }
@@ -31,6 +32,7 @@ class CDSP_mfx_mtph final : public CInternalMfx<CDSP_mfx_mtph> {
   Lfo lfo_{*this, kLfo.rate, kLfo.align, /*defaultOffset=*/-1};
   TappedChain<6> chain_{*this, kTaps};
   FirstOrder dcCut_{*this, SectionAt(266), kDcBlocker};
+  double feedback_ = 0;
   ShelfPair shelves_{*this, kEq, kClosedSection, kClosedSection};
   SmoothedPan pan_{*this, kPan};
   SideGains levels_{*this, kLevels};

@@ -21,7 +21,8 @@ class CDSP_mfx_xfcho final : public CInternalMfx<CDSP_mfx_xfcho> {
     const double right = rightTap_.Read(sweep.right);
     WriteDelay(kLeftLine, Saturate(leftDcCut_.Run(in.left)));
     WriteDelay(kRightLine, Saturate(rightDcCut_.Run(in.right)));
-    return outputEq_.Run(mix_.Run(in, {left + kCrossFeed * right, right + kCrossFeed * left}));
+    const Stereo wet = {left + kCrossFeed * right, right + kCrossFeed * left};
+    return outputEq_.Run(mix_.Run(in, wet), {}, {.low = LastTerm::kPreviousInput});
   }
 
  private:

@@ -101,7 +101,7 @@ class Motor {
 class Microphone {
  public:
   struct Place {
-    int nearest;  // The tap's address at its shortest.
+    std::array<int, 2> nearest;  // The tap's address at its shortest, as the terms that are added to the sweep in turn.
     int depthCoef;
     double swingDepth, swingFloor;
   };
@@ -115,7 +115,8 @@ class Microphone {
     const double t = std::exchange(triangle_, 2 * (Triangle(WrapUnit(phase + 0.5), dopplerOffset) - 0.5));
     const double sine = Saturate(0.75 * t - 0.25 * t * t * t + 0.5);
     const double swing = std::exchange(swing_, Triangle(phase, swingOffset) * place_.swingDepth);
-    return {tap_.Read(sine * depth_ / 256 + WordsToPosition(place_.nearest)), swing + place_.swingFloor};
+    return {tap_.Read(sine * depth_ / 256 + WordsToPosition(place_.nearest[0]) + WordsToPosition(place_.nearest[1])),
+            swing + place_.swingFloor};
   }
 
  private:
@@ -149,8 +150,8 @@ class CDSP_mfx_nqrot final : public CInternalMfx<CDSP_mfx_nqrot> {
     const auto bass = rotorMicrophone_.Run(rotorMotor_.Next(tick), 0, 0);
 
     const Stereo horns = {HornSignal(0, left, horn), HornSignal(1, right, horn)};
-    const Stereo out = {leftEq_.Run(Mix(0, kHornsToLeft, horns, bass)),
-                        rightEq_.Run(Mix(1, kHornsToRight, horns, bass))};
+    const Stereo out = {leftEq_.Run(Mix(0, kHornsToLeft, horns, bass), {.high = LastTerm::kInput}),
+                        rightEq_.Run(Mix(1, kHornsToRight, horns, bass), {LastTerm::kPreviousInput, LastTerm::kInput})};
 
     WriteDelay(kLines[0], Noisy(right.signal * kHornFeedback + horn));
     WriteDelay(kLines[1], Noisy(left.signal * kHornFeedback + horn));
@@ -182,9 +183,9 @@ class CDSP_mfx_nqrot final : public CInternalMfx<CDSP_mfx_nqrot> {
   Voicing rotorVoicing_{*this, kRotor, kRotorForms};
   Motor hornMotor_{*this, kHorn};
   Motor rotorMotor_{*this, kRotor};
-  Microphone leftMicrophone_{*this, {kLines[0] + 72, kHornDoppler[0], Q15(19661), 0.375}};
-  Microphone rightMicrophone_{*this, {kLines[1] + 72, kHornDoppler[1], Q15(19661), 0.375}};
-  Microphone rotorMicrophone_{*this, {kRotorLine + 6, kRotorDoppler, 0.5, 0.5}};
+  Microphone leftMicrophone_{*this, {{kLines[0] + 72, 0}, kHornDoppler[0], Q15(19661), 0.375}};
+  Microphone rightMicrophone_{*this, {{kLines[1] + 72, 0}, kHornDoppler[1], Q15(19661), 0.375}};
+  Microphone rotorMicrophone_{*this, {{6, kRotorLine}, kRotorDoppler, 0.5, 0.5}};
   ShelfPair leftEq_{*this, kOutputEq.left};
   ShelfPair rightEq_{*this, kOutputEq.right};
   Smoother level_{*this, kLevel};

@@ -1,5 +1,6 @@
 #include "effects/mfx/motion/pitch.h"
 
+#include "effects/mfx/line_blocks.h"
 #include "effects/mfx/mfx_program.h"
 
 namespace qvl::fx::pitch {
@@ -40,8 +41,8 @@ class Shifter {
   };
 
   double Read(Tap& tap, double ramp) {
-    const double value =
-        tap.reader.Read(WordsToPosition(kWindowLines[index_] + 2) + (0.5 + 0.5 * ramp) * tap.window / 64);
+    const double distance = (0.5 + 0.5 * ramp) * tap.window / 64;
+    const double value = tap.reader.Read(WordsToPosition(kWindowLines[index_]) + distance + kShortestDelay);
     return mix_ == Mix::kLate ? std::exchange(tap.last, value) : value;
   }
 
@@ -78,15 +79,12 @@ class CDSP_mfx_stps final : public CInternalMfx<CDSP_mfx_stps> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) {
-    return outputEq_.Run(wet_.Follow() * Saturate(shifter_.Run(in, ramp_.Next())) + dry_.Follow() * in);
-  }
+  Stereo Tick(Stereo in) { return outputEq_.Run(mix_.Run(in, Saturate(shifter_.Run(in, ramp_.Next())))); }
 
  private:
   Phasor ramp_{*this, stps::kSweep.speed};
   StereoShifter shifter_{*this, stps::kSweep.window, Shifter::Mix::kAtOnce};
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, {kDry, kWet}};
   OutputEq outputEq_{*this, stps::kOutputEq, /*defaultLevel=*/0};
 };
 
@@ -109,7 +107,7 @@ class CDSP_mfx_stepps final : public CInternalMfx<CDSP_mfx_stepps> {
     speed_ = Noisy(speed_ + (steps_.Next() - speed_) * coef(stepps::kAttack));
     ramp_ = WrapUnit(ramp_ + speed_ / 256);
 
-    const Stereo mix = dry_.Follow() * in + wet_.Follow() * Saturate(shifter_.Run(in, ramp_) * gate_);
+    const Stereo mix = mix_.Run(in, Saturate(shifter_.Run(in, ramp_) * gate_));
     return {leftEq_.Run(mix.left) * coef(stepps::kOutputEq.left.level),
             rightEq_.Run(mix.right) * coef(stepps::kOutputEq.right.level)};
   }
@@ -126,8 +124,7 @@ class CDSP_mfx_stepps final : public CInternalMfx<CDSP_mfx_stepps> {
 
   StepSequencer steps_{*this, stepps::kSteps, kDefaultSteps};
   StereoShifter shifter_{*this, stepps::kWindow, Shifter::Mix::kLate};
-  Smoother dry_{*this, kDry};
-  Smoother wet_{*this, kWet};
+  DryWetMix mix_{*this, {kDry, kWet}};
   ShelfPair leftEq_{*this, stepps::kOutputEq.left};
   ShelfPair rightEq_{*this, stepps::kOutputEq.right};
   double gate_ = 0;
@@ -142,21 +139,16 @@ class Voice {
       : ramp_(dsp, coefs.sweep.speed),
         shifter_(dsp, index, coefs.preDelay, coefs.sweep.window),
         feedback_(dsp, coefs.feedback),
-        toLeft_(dsp, coefs.toLeft),
-        toRight_(dsp, coefs.toRight),
+        pan_(dsp, {coefs.toLeft, coefs.toRight}),
         level_(dsp.BindCoef(coefs.level)) {}
 
-  Stereo Run(double in) {
-    const double shifted = Saturate(shifter_.Run(in, feedback_.Follow(), ramp_.Next()) * level_);
-    return {shifted * toLeft_.Follow(), shifted * toRight_.Follow()};
-  }
+  Stereo Run(double in) { return pan_.Run(Saturate(shifter_.Run(in, feedback_.Follow(), ramp_.Next()) * level_)); }
 
  private:
   Phasor ramp_;
   Shifter shifter_;
   Smoother feedback_;
-  Smoother toLeft_;
-  Smoother toRight_;
+  SmoothedPan pan_;
   const double& level_;
 };
 
@@ -164,15 +156,12 @@ class CDSP_mfx_tvps final : public CInternalMfx<CDSP_mfx_tvps> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) {
-    return outputEq_.Run((first_.Run(Mono(in)) + second_.Run(Mono(in))) * wet_.Follow() + in * dry_.Follow());
-  }
+  Stereo Tick(Stereo in) { return outputEq_.Run(mix_.Run(in, first_.Run(Mono(in)) + second_.Run(Mono(in)))); }
 
  private:
   Voice first_{*this, 0, tvps::kVoices[0]};
   Voice second_{*this, 1, tvps::kVoices[1]};
-  Smoother dry_{*this, tvps::kDry};
-  Smoother wet_{*this, tvps::kWet};
+  DryWetMix mix_{*this, {tvps::kDry, tvps::kWet}};
   OutputEq outputEq_{*this, tvps::kOutputEq, /*defaultLevel=*/0};
 };
 

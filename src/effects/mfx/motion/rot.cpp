@@ -7,6 +7,7 @@ namespace {
 constexpr int kHornLine = kLines[0];
 constexpr int kRotorLine = kLines[1];
 constexpr int kSpeedCreep = 187;
+constexpr double kNearest = WordsToPosition(4);  // The shortest delay of a moving tap.
 
 constexpr CoefDefault kDefaults[] = {
     {kHorn.level, 0},          {kRotor.level, 0},   {kHornDoppler[0], Q15(133)}, {kHornDoppler[1], Q15(133)},
@@ -45,9 +46,12 @@ class CDSP_mfx_rot final : public CInternalMfx<CDSP_mfx_rot> {
 
   Stereo Tick(Stereo in) {
     const double hornPhase = hornMotor_.Next();
-    const double rotor = -1.5 * rotorTap_.Read(Doppler(kRotorLine, rotorMotor_.Next(), 0, kRotorDoppler));
-    const Stereo out = {Horn(0, hornPhase, 0, 0.5) + rotor - ReadTap(kRotor.fixedTaps[0]),
-                        Horn(1, hornPhase, -1, -0.5) + rotor - ReadTap(kRotor.fixedTaps[1])};
+    const double leftHorn = Doppler(hornPhase, 0, kHornDoppler[0]) + (kNearest + WordsToPosition(kHornLine));
+    const double rightHorn = Doppler(hornPhase, -1, kHornDoppler[1]) + kNearest + WordsToPosition(kHornLine);
+    const double rotorPosition = Doppler(rotorMotor_.Next(), 0, kRotorDoppler) + kNearest + WordsToPosition(kRotorLine);
+    const double rotor = -1.5 * rotorTap_.Read(rotorPosition);
+    const Stereo out = {Horn(0, leftHorn, Triangle(hornPhase, 0.5)) + rotor - ReadTap(kRotor.fixedTaps[0]),
+                        Horn(1, rightHorn, Triangle(hornPhase, -0.5)) + rotor - ReadTap(kRotor.fixedTaps[1])};
 
     const double input = 0.4 * Saturate(dcCut_.Run(0.625 * in.left + 0.625 * in.right, kDcBlocker));
     WriteDelay(kHornLine, Noisy(coef(kHorn.level) * hornBand_.Run(input)));
@@ -57,14 +61,14 @@ class CDSP_mfx_rot final : public CInternalMfx<CDSP_mfx_rot> {
 
  private:
   // The distance to a source that goes round, drawn as a parabola. The depth word counts in quarter samples.
-  double Doppler(int line, double phase, double offset, int depth) const {
+  double Doppler(double phase, double offset, int depth) const {
     const double turn = WrapUnit(phase + offset);
-    return turn * turn * coef(depth) / 64 + WordsToPosition(line + 4);
+    return turn * turn * coef(depth) / 64;
   }
 
-  double Horn(int side, double phase, double dopplerOffset, double swingOffset) {
-    const double moving = hornTaps_[side].Read(Doppler(kHornLine, phase, dopplerOffset, kHornDoppler[side]));
-    const double swing = Saturate(Triangle(phase, swingOffset) * coef(kSwingDepth[side]) + coef(kSwingFloor[side]));
+  double Horn(int side, double position, double triangle) {
+    const double moving = hornTaps_[side].Read(position);
+    const double swing = Saturate(triangle * coef(kSwingDepth[side]) + coef(kSwingFloor[side]));
     return Saturate(4 * swing * (0.5 * moving + 0.5 * ReadTap(kHorn.fixedTaps[side])));
   }
 

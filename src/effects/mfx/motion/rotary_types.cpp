@@ -1,21 +1,10 @@
-#include <algorithm>
-
+#include "effects/dsp/coef_lists.h"
 #include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/motion/rotary.h"
 #include "tables/effect_param_numbers.h"
 
 namespace qvl::fx::rotary {
 namespace {
-
-template <size_t... kSizes>
-constexpr CoefList<(kSizes + ...)> Join(const CoefList<kSizes>&... lists) {
-  CoefList<(kSizes + ...)> joined{};
-  auto end = joined.begin();
-  ((end = std::ranges::copy(lists, end).out), ...);
-  return joined;
-}
-
-constexpr CoefList<5> ListOf(BiquadCoefs c) { return {c.b0, c.b1, c.b2, c.a1, c.a2}; }
 
 // A new type starts at its speed: the ramps are off until the first values have run for a block.
 class RotaryPrm : public CMfxPrm {
@@ -41,9 +30,8 @@ class RotaryPrm : public CMfxPrm {
 namespace rot {
 namespace {
 
-constexpr CoefList<17> kFixedSet =
-    Join(ListOf(kHornBand), CoefList<5>{kRotorBand.b0, kRotorBand.b1, kRotorBand.a1, kLineWords[0], kLineWords[1]},
-         kHorn.fixedTaps, kRotor.fixedTaps, kHornDoppler, CoefList<1>{kRotorDoppler});
+constexpr CoefList<17> kFixedSet = Joined(kHornBand, kRotorBand, kLineWords[0], kLineWords[1], kHorn.fixedTaps,
+                                          kRotor.fixedTaps, kHornDoppler, kRotorDoppler);
 
 class CMfxROTPrm final : public RotaryPrm {
  public:
@@ -94,13 +82,11 @@ namespace nqrot {
 namespace {
 
 constexpr CoefList<21> VoicingOf(const Element& element) {
-  return Join(CoefList<1>{element.lowCut}, ListOf(element.Section(0)), ListOf(element.Section(1)),
-              ListOf(element.Section(2)), ListOf(element.Section(3)));
+  return Joined(element.lowCut, element.Section(0), element.Section(1), element.Section(2), element.Section(3));
 }
 
-constexpr CoefList<54> kFixedSet =
-    Join(CoefList<1>{kCrossover}, VoicingOf(kHorn), VoicingOf(kRotor), kLineWords, kHorn.fixedTaps, kRotor.fixedTaps,
-         kHornDoppler, CoefList<2>{kRotorDoppler, kTickRate});
+constexpr CoefList<54> kFixedSet = Joined(kCrossover, VoicingOf(kHorn), VoicingOf(kRotor), kLineWords, kHorn.fixedTaps,
+                                          kRotor.fixedTaps, kHornDoppler, kRotorDoppler, kTickRate);
 
 constexpr CoefList<6> kSpreadSet = {kRightDopplerPhase, kRightSwingPhase, kHornsToLeft[0],
                                     kHornsToRight[0],   kHornsToLeft[1],  kHornsToRight[1]};

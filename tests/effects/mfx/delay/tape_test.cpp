@@ -42,8 +42,14 @@ TEST(TapeEcho, AControlChangesTheSpeedGraduallyAndWithoutWaiting) {
 TEST(TapeEcho, TheWowRateRunsOnAcrossItsShifts) {
   constexpr int kWowRate = 218;
   TapeRig rig(0, 127);
-  for (const auto& [rate, word] : {std::pair{0, 1217}, {78, 31526}, {79, 2 * 16434}, {95, 2 * 32036}, {96, 4 * 16701},
-                                   {112, 4 * 32556}, {113, 16 * 8486}, {127, 16 * 15217}}) {
+  for (const auto& [rate, word] : {std::pair{0, 1217},
+                                   {78, 31526},
+                                   {79, 2 * 16434},
+                                   {95, 2 * 32036},
+                                   {96, 4 * 16701},
+                                   {112, 4 * 32556},
+                                   {113, 16 * 8486},
+                                   {127, 16 * 15217}}) {
     rig.Set(EMEFX_VQ514_WF_RATE, rate);
     EXPECT_NEAR(32767 * rig.coef(kWowRate), word, 1e-6) << rate;
   }
