@@ -35,12 +35,15 @@ void CVedoDomain::Start() {
 }
 
 void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) {
+  // Read before the pickup point, so that the first voice to need the pass joins it only from its second block on.
+  const bool twoMsGate = soundTask_.WantsTwoMsPass();
   midiIn_.AdmitBacklog();
   kernel_.worker.WaitForFlagPickup();
   const std::lock_guard lock(kernel_.worker.domainLock());
 
   soundTask_.StepClock();
-  const EngineTime::Due due = kernel_.time.Advance();
+  EngineTime::Due due = kernel_.time.Advance();
+  due.twoMs &= twoMsGate;
   paramTask_.exchange().requests().Resume();
   if (due.tenMs) effectTask_.Service();
   soundTask_.RunTimers(due);
@@ -57,7 +60,7 @@ void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) 
 
 // Parameter writes come first, so that a note starts on the sound that was sent before it. They may wait for blocks,
 // and messages that arrive meanwhile are left to the next pass, behind the writes that came with them.
-void CVedoDomain::RunTask(uint32_t flags) {
+void CVedoDomain::RunMidiReceiveTask(uint32_t flags) {
   const uint64_t mark = midiIn_.Mark();
   automation_.ApplyPending();
   while (const std::optional<MdwMessage> message = midiIn_.ReadWord(mark)) hub_.BroadcastToClients(*message);

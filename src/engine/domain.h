@@ -45,8 +45,8 @@ class CVedoDomain final : private TaskBody {
   CEffectTask& effects() { return effectTask_; }
 
  private:
-  // The MIDI receive task.
-  void RunTask(uint32_t flags) override;
+  void RunTask(uint32_t flags) override { RunMidiReceiveTask(flags); }
+  void RunMidiReceiveTask(uint32_t flags);
   void UpdateMidiMode();
   void TickEngineClock();
 

@@ -20,6 +20,7 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
   // Audio thread, for each block: before the engine's time advances, and then with the timers that fall due.
   void StepClock() { context_.servers.clock.Step(static_cast<uint32_t>(context_.timers.Now())); }
   void RunTimers(EngineTime::Due due);
+  bool WantsTwoMsPass() const { return context_.driver.alternationArmed(); }
 
   // Worker: one MIDI clock.
   void ExternalTick() { context_.servers.clock.ExternalTick(); }

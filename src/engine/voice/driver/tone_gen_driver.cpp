@@ -42,7 +42,7 @@ void ToneGenDriver::SetUpToneGenVoices(int tone, Structure structure, const Voic
 void ToneGenDriver::StartToneGenVoices(int tone, const VoiceFrame& frame) {
   ForMembers(tone, [&](ToneGenVoice& voice) {
     keyOnMask_[voice.number()] = true;
-    alternateMask_[voice.number()] = voice.Alternates();
+    UpdateAlternation(voice);
     voice.Start(frame);
   });
 }
@@ -77,7 +77,7 @@ void ToneGenDriver::ChangeToneGenWave(int tone, const WaveChoice& wave) {
 
 void ToneGenDriver::RestartToneGenVoices(int tone, const VoiceFrame& frame) {
   ForMembers(tone, [&](ToneGenVoice& voice) {
-    alternateMask_[voice.number()] = voice.Alternates();
+    UpdateAlternation(voice);
     voice.Restart(frame);
   });
 }
@@ -115,8 +115,13 @@ void ToneGenDriver::CommitKeyMasks(bool apply) {
   if (apply) chip_.ApplyVoiceKeyMask(keyOnMask_);
 }
 
+void ToneGenDriver::UpdateAlternation(const ToneGenVoice& voice) {
+  alternateMask_[voice.number()] = voice.Alternates();
+  if (voice.Alternates()) alternationArmed_ = true;
+}
+
 void ToneGenDriver::RunAlternationPass() {
-  if (alternateMask_.none()) return;
+  alternationArmed_ = alternateMask_.any();
   for (ToneGenVoice& voice : voices_) {
     if (alternateMask_[voice.number()]) voice.Alternate();
   }

@@ -63,10 +63,12 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
   // Settles the stops, so that those voices can start again. Only `apply` tells the chip.
   void CommitKeyMasks(bool apply);
 
-  // Every 2 ms.
+  // Every 2 ms while armed: from when a voice starts to alternate until a pass finds none that does.
   void RunAlternationPass();
+  bool alternationArmed() const { return alternationArmed_; }
 
  private:
+  void UpdateAlternation(const ToneGenVoice& voice);
   void OnChipInterrupt(chip::VoiceEvent event, int voice) override;
   void FinishDampedBlock(int voice);
 
@@ -81,6 +83,7 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
   chip::KeyMask keyOnMask_;
   chip::KeyMask keyOffMask_;
   chip::KeyMask alternateMask_;
+  bool alternationArmed_ = false;
 };
 
 }  // namespace qvl::voice
