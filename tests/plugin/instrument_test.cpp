@@ -4,6 +4,7 @@
 #include <dlfcn.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <random>
@@ -23,6 +24,8 @@ using host::PluginLibrary;
 using Chunk = std::vector<uint8_t>;
 
 constexpr int32_t kMasterLevelAddress = 0x00400005;
+constexpr int32_t kMfxTypeAddress = 0x03E00100;
+constexpr int32_t kReverbTypeAddress = 0x03E00300;
 
 int32_t NumberAt(const Chunk& chunk, size_t index) {
   const uint8_t* bytes = &chunk[4 * index];
@@ -96,6 +99,17 @@ TEST_F(Instrument, ChunkHoldsEveryStoredValueAndRoundTrips) {
   }
 }
 
+// The first tone's pitch envelope depth is -12 to 12 to the engine, which stores it as 4 to 28.
+TEST_F(Instrument, SignedValueIsSavedCentredOn64) {
+  constexpr int kIndex = 26;
+  constexpr int32_t kAddress = 0x03E0103A;
+  for (const auto& [value, number] : {std::pair(1.0f, 76), {0.0f, 52}}) {
+    instance.SetParameter(kIndex, value);
+    const Chunk chunk = instance.GetChunk();
+    EXPECT_FALSE(std::ranges::search(chunk, MakeChunk({kAddress, number})).empty()) << number;
+  }
+}
+
 TEST_F(Instrument, HostValueCountsAtOnceAndYieldsToALaterChunk) {
   instance.SetParameter(0, 0.25f);
   EXPECT_EQ(instance.GetParameter(0), 32 / 127.0f);
@@ -141,24 +155,38 @@ TEST_F(Instrument, DamagedChunksDoNoHarm) {
 
 using InstrumentThreads = Instrument;
 
+// Each project has other effects, so the next one arrives while the engine is still changing over to them.
 TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
-  Chunk chunk = instance.GetChunk();
-  const Chunk assignment = MakeChunk({0x10000014, kMasterLevelAddress});
-  chunk.insert(chunk.end(), assignment.begin(), assignment.end());
+  const Chunk saved = instance.GetChunk();
   std::atomic<bool> done = false;
+  std::atomic<int> blocks = 0;
   std::thread audio([&] {
-    for (int i = 0; !done; ++i) {
-      instance.Controller(20, i % 128);
-      instance.SetParameter(1, 1 - instance.GetParameter(1));
+    for (int i = 0; !done; i = ++blocks) {
+      instance.Controller(20, 64 + i % 64);
+      instance.NoteOn(48 + i % 24);
+      instance.NoteOff(48 + i % 24, 200);
       instance.RenderFrames(64);
+      instance.SetParameter(2, 1 - instance.GetParameter(2));
     }
   });
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 1; i <= 5; ++i) {
+    Chunk chunk = saved;
+    std::ranges::copy(MakeChunk({kMfxTypeAddress, 11 * i, kReverbTypeAddress, i, 0x10000014, kMasterLevelAddress}),
+                      std::back_inserter(chunk));
     instance.SetChunk(chunk);
+    for (const int until = blocks + 10; blocks < until;) {
+      instance.SetParameter(26, (blocks % 2) * 0.5f);
+      std::this_thread::yield();
+    }
     EXPECT_EQ(instance.GetChunk().size(), 131408u);
   }
   done = true;
   audio.join();
+
+  instance.NoteOn(60);
+  const host::Audio after = instance.Render(1);
+  EXPECT_TRUE(AllFinite(after.left));
+  EXPECT_GT(Peak(after.left) + Peak(after.right), 1e-3);
 }
 
 #ifndef _WIN32

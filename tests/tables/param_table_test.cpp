@@ -65,6 +65,26 @@ TEST(ParamTable, SpreadAndSignedFieldsTravelInWireUnits) {
   EXPECT_EQ(SystemParamTable.PackParamsToSysEx(block.data(), QORC_TUNE - 2, wire), -1);
 }
 
+TEST(ParamTable, TheWidestFieldsSurviveTheWire) {
+  const struct {
+    int param;
+    uint32_t stored;
+    Bytes wire;
+  } cases[] = {
+      {SAMPLE_RATE, 0x1FC081, {0x7F, 0x01, 0x01}},
+      {SAMPLE_SLICE96, 0x9FE04081, {0x09, 0x7F, 0x01, 0x01, 0x01}},
+  };
+  for (const auto& [param, stored, wire] : cases) {
+    const int count = std::ssize(wire);
+    Bytes block = Defaults(kSampleBlock);
+    Bytes copy = block;
+    WriteParamField(block.data(), SystemParamTable.Desc(param), StoredValue{stored});
+    EXPECT_EQ(Pack(kSampleBlock, block, param + 1 - count, count), wire) << param;
+    EXPECT_EQ(SystemParamTable.UnpackSysExToParams(copy.data(), param + 1 - count, wire), count) << param;
+    EXPECT_EQ(copy, block) << param;
+  }
+}
+
 TEST(ParamTable, ValuesOutOfRangeAreRefusedOrReadAsTheDefault) {
   const Bytes tooHigh = {64 + 30};
   Bytes block = Defaults(kSystemCommonBlock);
