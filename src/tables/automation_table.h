@@ -54,6 +54,5 @@ extern const int32_t ParameterAddressIndexMap[kAutomationParameterCount];
 std::optional<int> FindAutomationIndex(int32_t address);
 
 AutomationRange AutomationRangeOf(AutomationFamily family);
-std::optional<AutomationFamily> AutomationFamilyOf(int index);
 
 }  // namespace qvl

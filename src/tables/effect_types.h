@@ -15,9 +15,6 @@ struct TypedParamRun {
   constexpr bool Holds(int param) const { return param >= first && param <= Last(); }
 };
 
-// Types that own a run, the spare ones that no block can select included: 92, 11, 19 and 11.
-int EffectTypeCount(EffectFamily family);
-
 // The run of a type in SoundParamTable (which has no insert) and in SystemParamTable. Empty for an unknown type.
 TypedParamRun SoundTypedRun(EffectFamily family, int type);
 TypedParamRun SystemTypedRun(EffectFamily family, int type);

@@ -18,8 +18,6 @@ TypedParamRun RunOf(int familyStart, std::span<const int> counts, int type) {
 
 }  // namespace
 
-int EffectTypeCount(EffectFamily family) { return static_cast<int>(RunsOf(family).countOfType.size()); }
-
 TypedParamRun SoundTypedRun(EffectFamily family, int type) {
   return RunOf(RunsOf(family).firstInSoundTable, RunsOf(family).countOfType, type);
 }
@@ -49,14 +47,6 @@ AutomationRange AutomationRangeOf(AutomationFamily family) {
   const int next = static_cast<int>(family) + 1;
   return {kAutomationFamilyStarts[next - 1],
           (next < kAutomationFamilyCount ? kAutomationFamilyStarts[next] : kAutomationParameterCount) - 1};
-}
-
-std::optional<AutomationFamily> AutomationFamilyOf(int index) {
-  for (int number = 0; number < kAutomationFamilyCount; ++number) {
-    const auto family = static_cast<AutomationFamily>(number);
-    if (AutomationRangeOf(family).Holds(index)) return family;
-  }
-  return std::nullopt;
 }
 
 std::span<const AddressArea> AddressAreas() { return kAddressAreas; }

@@ -72,23 +72,16 @@ extern const ParamTable SystemParamTable;       // system, performance, multi, s
 extern const ParamTable HbParamTable;           // the HB sound set, whose part block holds every part's live values
 extern const ParamTable MultisampleParamTable;  // user multisamples
 
-// Short forms of the readers that the engine uses all over. A null block reads as the defaults.
+// Short forms for a bare block of the sound table and, with a 2, of the system table. A null block reads as the
+// defaults.
 inline ParamValue GetParamValueOrDefault(const uint8_t* block, int param) {
   return SoundParamTable.GetParamValueOrDefault(block, param);
 }
 inline ParamValue GetParamValueAny(const uint8_t* block, int param, int base) {
   return SoundParamTable.GetParamValueAny(block, param, base);
 }
-inline ParamRange GetParamRangeAny(int param) { return SoundParamTable.GetParamRangeAny(param); }
 inline ParamValue GetParam2(const uint8_t* block, int param) {
   return SystemParamTable.GetParamValueOrDefault(block, param);
 }
-inline ParamValue GetParam2Any(const uint8_t* block, int param, int base) {
-  return SystemParamTable.GetParamValueAny(block, param, base);
-}
-inline ParamValue GetHbParamValueOrDefault(const uint8_t* block, int param) {
-  return HbParamTable.GetParamValueOrDefault(block, param);
-}
-inline ParamRange GetHbParamRange(int param) { return HbParamTable.GetParamRange(param); }
 
 }  // namespace qvl

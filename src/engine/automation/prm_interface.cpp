@@ -65,7 +65,7 @@ std::span<const ParamWrite> TakeWhile(std::span<const ParamWrite>& writes, Predi
 CVedoPrmInterface::CVedoPrmInterface(CEngineWorker& worker, EditContext& context, Parts& parts)
     : worker_(worker), context_(context), parts_(parts) {
   for (int i = 0; i < SoundParamTable.TypedCount(); ++i) {
-    typedValues_.push_back(SoundParamTable.GetTypedParamDefault(SoundParamTable.FirstTypedNumber() + i));
+    extValues_.push_back(SoundParamTable.GetTypedParamDefault(SoundParamTable.FirstTypedNumber() + i));
   }
 }
 

@@ -50,7 +50,7 @@ class CVedoPrmInterface {
   void FlushEffectTypeChanges();
   void FlushEffect(const CAutomationToVedo& translator);
   void AnnounceSoundMode();
-  ParamValue& TypedValue(int param) { return typedValues_[param - SoundParamTable.FirstTypedNumber()]; }
+  ParamValue& TypedValue(int param) { return extValues_[param - SoundParamTable.FirstTypedNumber()]; }
 
   CEngineWorker& worker_;
   EditContext& context_;
@@ -61,7 +61,7 @@ class CVedoPrmInterface {
   bool rhythmMode_ = false;
   bool modeChangePending_ = false;
   std::array<Effect, 3> effects_;
-  std::vector<ParamValue> typedValues_;
+  std::vector<ParamValue> extValues_;  // Of every typed parameter, whichever type is in use.
 };
 
 }  // namespace qvl

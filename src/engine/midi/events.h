@@ -55,11 +55,9 @@ enum class ParamEventKind : uint8_t {
   kRhythmTone = 53,
   kRhythmController = 54,
   kHbHead = 56,
-  kHbSystem = 57,       // `flags` is the part kind.
-  kHbPart = 58,         // `entry` is the part kind; `flags`: part_change.
-  kHbDrumMap = 60,      // `flags` is the part kind.
-  kMultisample = 64,    // `number` is the table, `entry` the multisample.
-  kMultisampleKey = 65  // The same, with the key in `flags`.
+  kHbSystem = 57,   // `flags` is the part kind.
+  kHbPart = 58,     // `entry` is the part kind; `flags`: part_change.
+  kHbDrumMap = 60,  // `flags` is the part kind.
 };
 
 // A whole record was replaced. For a part's sound, `number` is the part and `flags` the part kind.

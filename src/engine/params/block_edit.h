@@ -56,9 +56,6 @@ class ParamBlockEdit {
   uint8_t selectsToTransmit_ = 0;  // One bit for each select of the block.
 };
 
-// The system table's blocks are edited in the same way.
-using ParamBlockEdit2 = ParamBlockEdit;
-
 // Opens, sets and commits.
 void EditParam(EditContext& context, BlockId id, int param, ParamValue value);
 

@@ -61,7 +61,7 @@ class ChannelReceivers {
   void EnterData(int channel, int controller, uint8_t value);
   void ProgramChange(int channel, uint8_t program);
   bool SelectPerformance(const ControlChannel& control, uint8_t program);
-  TimbreState& Timbre(int channel) const { return parts_.GetTimbreState(channel, kMidiInPort); }
+  TimbreState& Timbre(int channel) const { return parts_.GetTimbreState(channel); }
 
   EditContext& context_;
   Parts& parts_;

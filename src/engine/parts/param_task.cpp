@@ -11,6 +11,7 @@ namespace qvl {
 namespace {
 
 constexpr uint32_t kDrainStream = 2;
+constexpr uint8_t kEveryChange = 0xFF;
 
 // The temporary slots that the performance and the system choose.
 constexpr int kPerformanceSlot = 0;
@@ -67,6 +68,26 @@ SoundSelect SoundOfRhythmGroup(const ParameterMemory& memory, int slot) {
   return ReadSoundSelect(memory.Select({&kRhythmGroupBlock, 0, slot}), RGRP_BANK_MSB);
 }
 
+// Announces a block as it stands.
+void Recommit(EditContext& context, BlockId id, uint8_t changes = 0) {
+  ParamBlockEdit edit(context, id);
+  edit.RaiseFlags(changes);
+  edit.Commit();
+}
+
+void CommitAllSystemBlocks(EditContext& context) {
+  for (const ParamBlock* kind :
+       {&kSystemCommonBlock, &kSystemMasteringBlock, &kSystemInsertBlock, &kSystemScaleBlock}) {
+    for (int instance = 0; instance < kind->instances; ++instance) Recommit(context, {kind, instance});
+  }
+  Recommit(context, {&kSystemControllerBlock}, kEveryChange);
+}
+
+// The second sound follows from the rhythm group.
+void CommitSystemCommonAll(EditContext& context) {
+  Recommit(context, {&kSoundModeBlock}, kEveryChange & ~sound_mode_change::kSecondSound);
+}
+
 }  // namespace
 
 CParamTask::CParamTask(Kernel& kernel, EditContext& context, Parts& parts)
@@ -81,19 +102,9 @@ CParamTask::CParamTask(Kernel& kernel, EditContext& context, Parts& parts)
 }
 
 void CParamTask::InitParameterMemory() {
-  const auto commit = [this](BlockId id, uint8_t flags) {
-    ParamBlockEdit edit(context_, id);
-    edit.RaiseFlags(flags);
-    edit.Commit();
-  };
-  for (const ParamBlock* kind :
-       {&kSystemCommonBlock, &kSystemMasteringBlock, &kSystemInsertBlock, &kSystemScaleBlock}) {
-    for (int instance = 0; instance < kind->instances; ++instance) commit({kind, instance}, 0);
-  }
-  commit({&kSystemControllerBlock}, 0xFF);
+  CommitAllSystemBlocks(context_);
   context_.hub.PostModeEvent({ModeEventKind::kSetup});
-  // The second sound follows from the rhythm group.
-  commit({&kSoundModeBlock}, 0xFF & ~sound_mode_change::kSecondSound);
+  CommitSystemCommonAll(context_);
   context_.hub.PostModeEvent({ModeEventKind::kMulti});
 }
 

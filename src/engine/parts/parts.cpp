@@ -6,19 +6,14 @@
 
 namespace qvl {
 
-Parts::Parts(EditContext& context)
-    : context_(context),
-      neutralSound_(std::make_unique<BlockDescriptor>()),
-      neutral_(context, sound_mode::kPatch, 0, *neutralSound_) {
+Parts::Parts(EditContext& context) : context_(context) {
   for (const int kind : kPartKinds) {
     auto& view = views_[static_cast<int>(ViewOf(kind))];
     for (int part = 0; part < PartCountOf(kind); ++part) {
       view.emplace_back(context, kind, part, *context.memory.GetBlockDescriptor(kind, part));
     }
   }
-  for (auto& states : timbres_) {
-    for (uint8_t channel = 0; channel < kMidiChannelCount; ++channel) states[channel].channel = channel;
-  }
+  for (uint8_t channel = 0; channel < kMidiChannelCount; ++channel) timbres_[channel].channel = channel;
 }
 
 const CPrmPartInfo& Parts::GetPartInfo(int kind, int part) const {

@@ -58,8 +58,7 @@ int CEMFRTC::PartSourceValue(int source, int channel) const {
   const auto valueIn = [&](const TimbreState& timbre) {
     return ChannelSourceValue(ResolveSource(source, servers_.system), timbre, timbre.polyPressureMaximum);
   };
-  return valueIn(channel < kMidiChannelCount ? parts_.GetTimbreState(channel, kMidiInPort) : kResting) +
-         valueIn(kResting);
+  return valueIn(channel < kMidiChannelCount ? parts_.GetTimbreState(channel) : kResting) + valueIn(kResting);
 }
 
 }  // namespace qvl::voice

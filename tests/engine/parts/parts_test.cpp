@@ -9,7 +9,7 @@ namespace {
 class PartsTest : public testing::Test, protected EngineRig {
  protected:
   CPrmPartInfo& Part(int part) { return parts().GetPartInfo(memory().GetSoundMode(), part); }
-  const TimbreState& Timbre(int channel) { return parts().GetTimbreState(channel, kMidiInPort); }
+  const TimbreState& Timbre(int channel) { return parts().GetTimbreState(channel); }
   ParamBlockRef Stored(int part) { return memory().Select(kPerformancePartBlock, part); }
 };
 

@@ -8,7 +8,7 @@ namespace qvl::voice {
 
 PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts) : context_(context), parts_(parts) {
   for (int channel = 0; channel < kMidiChannelCount; ++channel) {
-    channels_[channel].timbre = &parts.GetTimbreState(channel, kMidiInPort);
+    channels_[channel].timbre = &parts.GetTimbreState(channel);
   }
   for (const int kind : {sound_mode::kPerformance, sound_mode::kPatch}) {
     for (int part = 0; part < PartCountOf(kind); ++part) {
