@@ -54,11 +54,13 @@ void CZqChipEnvAsgn::Step(std::array<double, kSendCount>& sendLevels) {
   linear ? StepLinear(value) : StepDampedFall(value);
 }
 
+double CZqChipEnvelope::StepFrom(double value) const { return (target - value) / kSegmentSamples[rate]; }
+
 void CZqChipEnvelope::StepLinear(double& value) {
   int i = 0;
   if (start) {
     start = false;
-    step = (target - value) / kSegmentSamples[rate];
+    step = StepFrom(value);
     out[i++] = value;
     if (step == 0) ended = reportEnd;
   }

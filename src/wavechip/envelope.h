@@ -26,6 +26,8 @@ struct CZqChipEnvelope {
 
   void SetControl(uint32_t word);
   void Step();
+  // The step of a straight segment that starts at this value.
+  double StepFrom(double value) const;
 
  protected:
   void Restart();

@@ -53,20 +53,25 @@ QVL_AVX2 inline Square LoadAcross(const double* const* blocks, int i) {
 
 // ---- Envelopes
 
-// Holds, or ramps without a test on each sample. False when a segment starts or ends in this block.
+// Holds, or ramps without a test on each sample. False when the segment is not straight, or is about to end.
 QVL_AVX2 inline bool StepSteadily(CZqChipEnvelope& envelope, double& value) {
-  if (envelope.start || !envelope.linear) return false;
-  const double step = envelope.step;
+  if (!envelope.linear) return false;
+  const bool starts = envelope.start;
+  const double step = starts ? envelope.StepFrom(value) : envelope.step;
   double level = value;
   if (step == 0) {
 #pragma GCC unroll 8
     for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(&envelope.out[i], _mm256_set1_pd(level));
-    return true;
-  }
+    if (starts) envelope.ended = envelope.reportEnd;
+  } else {
+    envelope.out[0] = starts ? level : level += step;
 #pragma GCC unroll 32
-  for (int i = 0; i < kBlockSize; ++i) envelope.out[i] = level += step;
-  if ((envelope.target - level) * step < 0) return false;
+    for (int i = 1; i < kBlockSize; ++i) envelope.out[i] = level += step;
+    if ((envelope.target - level) * step < 0) return false;
+  }
   value = level;
+  envelope.step = step;
+  envelope.start = false;
   return true;
 }
 

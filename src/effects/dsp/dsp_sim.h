@@ -70,7 +70,7 @@ class TrqDspSim {
 
   // A value as a state word keeps it: with the block noise, saturated.
   double Noisy(double x) const { return Saturate(x + noise_); }
-  Stereo Noisy(Stereo x) const { return {Noisy(x.left), Noisy(x.right)}; }
+  Stereo Noisy(Stereo x) const { return Saturate(x + Stereo{noise_, noise_}); }
 
   // The ring moves by one word a sample: what is written at an address is read d samples later at that address + d.
   // Within a sample, programs do their reads before their writes.

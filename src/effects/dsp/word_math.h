@@ -1,6 +1,8 @@
 // Signal values of the effect DSP, and the limits and wraps that its programs are written in.
 #pragma once
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -52,10 +54,14 @@ struct Stereo {
   double right = 0;
 };
 
-constexpr Stereo operator+(Stereo a, Stereo b) { return {a.left + b.left, a.right + b.right}; }
-constexpr Stereo operator*(double gain, Stereo x) { return {gain * x.left, gain * x.right}; }
-constexpr Stereo operator*(Stereo x, double gain) { return gain * x; }
-constexpr Stereo Saturate(Stereo x) { return {Saturate(x.left), Saturate(x.right)}; }
+// Both sides go through one instruction. Left to itself, the compiler makes a branch of every limit.
+inline __m128d Pack(Stereo x) { return __m128d{x.left, x.right}; }
+inline Stereo Unpack(__m128d x) { return {x[0], x[1]}; }
+
+inline Stereo operator+(Stereo a, Stereo b) { return Unpack(Pack(a) + Pack(b)); }
+inline Stereo operator*(double gain, Stereo x) { return Unpack(gain * Pack(x)); }
+inline Stereo operator*(Stereo x, double gain) { return gain * x; }
+inline Stereo Saturate(Stereo x) { return Unpack(_mm_min_pd(_mm_max_pd(Pack(x), _mm_set1_pd(-1)), _mm_set1_pd(1))); }
 constexpr double Mono(Stereo x) { return 0.5 * x.left + 0.5 * x.right; }
 
 }  // namespace qvl::fx

@@ -47,7 +47,9 @@ void CDSP_sys_mix::SetParamWord(int word, int value) {
 
 void CDSP_sys_mix::MixSample(const MixBuses& buses, int i) {
   const auto bus = [&](int code) { return Noisy(Take(buses.voices[code][i])); };
-  const auto stereoBus = [&](int code) { return Stereo{bus(code), bus(code + 1)}; };
+  const auto stereoBus = [&](int code) {
+    return Noisy({Take(buses.voices[code][i]), Take(buses.voices[code + 1][i])});
+  };
 
   const Stereo external = ExternalInput(i);
   Stereo externalPath = On(kExternalSkipsSlots) * external;
@@ -152,8 +154,9 @@ void CDSP_sys_mix::Send(EffectUnit unit, int channel, int i, double signal) {
 }
 
 void CDSP_sys_mix::Send(EffectUnit unit, int i, Stereo signal) {
-  Send(unit, 0, i, signal.left);
-  Send(unit, 1, i, signal.right);
+  const Stereo sent = Saturate(signal) + Stereo{noise(), noise()};
+  slots_[Index(unit)]->in[0][i] = sent.left;
+  slots_[Index(unit)]->in[1][i] = sent.right;
 }
 
 Stereo CDSP_sys_mix::Return(EffectUnit unit, int i) {
