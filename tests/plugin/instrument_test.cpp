@@ -12,6 +12,7 @@
 
 #include "general/files.h"
 #include "host/plugin_instance.h"
+#include "plugin/chunks.h"
 #include "support/measure.h"
 #include "support/paths.h"
 
@@ -21,7 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using host::PluginInstance;
 using host::PluginLibrary;
-using Chunk = std::vector<uint8_t>;
 
 constexpr int32_t kMasterLevelAddress = 0x00400005;
 constexpr int32_t kMfxTypeAddress = 0x03E00100;
@@ -30,14 +30,6 @@ constexpr int32_t kReverbTypeAddress = 0x03E00300;
 int32_t NumberAt(const Chunk& chunk, size_t index) {
   const uint8_t* bytes = &chunk[4 * index];
   return static_cast<int32_t>(uint32_t{bytes[0]} << 24 | bytes[1] << 16 | bytes[2] << 8 | bytes[3]);
-}
-
-Chunk MakeChunk(std::initializer_list<int32_t> numbers) {
-  Chunk chunk;
-  for (const int32_t number : numbers) {
-    for (const int shift : {24, 16, 8, 0}) chunk.push_back(static_cast<uint8_t>(number >> shift));
-  }
-  return chunk;
 }
 
 class Instrument : public testing::Test {
