@@ -111,10 +111,10 @@ TEST_F(Effects, TheChorusesWidenANoteAndTheDelayRepeatsIt) {
 
 TEST_F(Effects, EveryReverbDecaysAndALongerTimeDecaysMoreSlowly) {
   const std::pair<int, int> timeParams[] = {{EMREV_TYPE_REV, EMREV_REV_TIME},
-                           {EMREV_TYPE_BRRM, EMREV_BRRM_TM},
-                           {EMREV_TYPE_BRHL, EMREV_BRHL_TM},
-                           {EMREV_TYPE_PLATE, EMREV_PLATE_TM},
-                           {EMREV_TYPE_GM2REV, EMREV_GM2REV_TIME}};
+                                            {EMREV_TYPE_BRRM, EMREV_BRRM_TM},
+                                            {EMREV_TYPE_BRHL, EMREV_BRHL_TM},
+                                            {EMREV_TYPE_PLATE, EMREV_PLATE_TM},
+                                            {EMREV_TYPE_GM2REV, EMREV_GM2REV_TIME}};
   Set({{EMPF_EFX_REV_SEND, 127}});
   for (const auto& [type, timeParam] : timeParams) {
     SCOPED_TRACE(type);

@@ -51,7 +51,7 @@ void SlotController::Call(void (EffectPrm::*operation)()) {
 }
 
 CEfctPrmMfx::CEfctPrmMfx(const EffectBinding& binding, int slot)
-    : SlotController(binding, CreateMfxParameterObject, static_cast<int>(MfxProgramId::kRamClear)), slot_(slot) {}
+    : SlotController(binding, CreateMfxParameterObjects, static_cast<int>(MfxProgramId::kRamClear)), slot_(slot) {}
 
 void CEfctPrmMfx::SetSends(int dry, int chorus, int reverb) {
   SetPathLevels(mixer(), mix::kSlots[slot_], dry, chorus, reverb);

@@ -37,7 +37,7 @@ ProgramFactory FindMfxProgram(int id) {
   return id >= 0 && id < kMfxProgramCount ? Registry().programs[id] : MakeProgram<ThruProgram>;
 }
 
-std::unique_ptr<EffectPrm> CreateMfxParameterObject(const EffectBinding& binding, int type) {
+std::unique_ptr<EffectPrm> CreateMfxParameterObjects(const EffectBinding& binding, int type) {
   if (type < 0 || type >= kMfxTypeCount || !Registry().types[type]) type = kThruType;
   return Registry().types[type]({binding, type});
 }

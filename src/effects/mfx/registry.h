@@ -46,6 +46,6 @@ void AddMotionFamily(MfxRegistry& registry);      // Tremolo, ring, step, rotary
 
 // An unknown id or type gives the bypass.
 ProgramFactory FindMfxProgram(int id);
-std::unique_ptr<EffectPrm> CreateMfxParameterObject(const EffectBinding& binding, int type);
+std::unique_ptr<EffectPrm> CreateMfxParameterObjects(const EffectBinding& binding, int type);
 
 }  // namespace qvl::fx

@@ -45,15 +45,6 @@ void CInternalEfctDsp::RouteAddress(int index, int address) {
   if (ProgramSlot* owner = Owner(&DspBlockDesc::addresses, index)) owner->SetAddress(index, address);
 }
 
-void CInternalEfctDsp::StartSettling(int samples) {
-  if (settleEnabled_) settleCountdown_ = samples;
-}
-
-void CInternalEfctDsp::Reset() {
-  settleEnabled_ = false;
-  settleCountdown_ = 0;
-}
-
 ProgramSlot* CInternalEfctDsp::Owner(DspRange DspBlockDesc::*range, int index) {
   for (ProgramSlot& candidate : slots_) {
     if ((candidate.block().*range).Contains(index)) return &candidate;

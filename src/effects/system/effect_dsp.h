@@ -22,10 +22,9 @@ class CInternalEfctDsp {
   void RouteParamWord(int index, int word) { mixer_.SetParamWord(index, word); }
   void RouteAddress(int index, int address);
 
-  // The countdown by which a set-up waits for rendered samples. After Reset() there is nothing to wait for, ever.
-  void StartSettling(int samples);
+  // The countdown by which a set-up waits for rendered samples.
+  void StartSettling(int samples) { settleCountdown_ = samples; }
   bool settling() const { return settleCountdown_ > 0; }
-  void Reset();
 
   ProgramSlot& slot(EffectUnit unit) { return slots_[Index(unit)]; }
   DspMemory& memory() { return memory_; }
@@ -39,7 +38,6 @@ class CInternalEfctDsp {
   std::array<ProgramSlot, kEffectUnitCount> slots_;
   CDSP_sys_mix mixer_;
   int settleCountdown_ = -1;
-  bool settleEnabled_ = true;
 };
 
 }  // namespace qvl::fx
