@@ -36,8 +36,8 @@ StereoSignal Plucks(double level, double seconds) {
   return plucks;
 }
 
-// The output stage raises the effects' signal by 24 dB, so this is a note at a third of full scale.
-constexpr double kNoteLevel = 0.02;
+// The output stage raises the effects' signal by 24 dB, so this is a loud note, at a sixth of full scale.
+constexpr double kNoteLevel = 0.01;
 const StereoSignal kShort = Plucks(kNoteLevel, 0.12);
 const StereoSignal kLong = Plucks(kNoteLevel, 3.2);
 
