@@ -21,8 +21,14 @@ constexpr CompressorCoefs CompressorAt(int first, int band = 0) {
 
 class CompressorCell {
  public:
-  CompressorCell(TrqDspSim& dsp, const CompressorCoefs& coefs)
-      : dsp_(dsp), coefs_(coefs), smoothing_(dsp, coefs.smoothing, {Q15(1280), Q15(1280), Q15(30208)}, Store::kPlain) {
+  // Which factor of the detector's product comes last. It decides the last bit.
+  enum class LastFactor { kGain, kThreshold };
+
+  CompressorCell(TrqDspSim& dsp, const CompressorCoefs& coefs, LastFactor last = LastFactor::kGain)
+      : dsp_(dsp),
+        coefs_(coefs),
+        last_(last),
+        smoothing_(dsp, coefs.smoothing, {Q15(1280), Q15(1280), Q15(30208)}, Store::kPlain) {
     for (int index : {coefs.threshold, coefs.attack, coefs.release}) dsp.BindCoef(index);
     for (int index : coefs.curve) dsp.BindCoef(index, index == coefs.curve[1] ? 0.25 : 0);
     dsp.BindCoef(coefs.decay, Q15(32736));
@@ -46,7 +52,9 @@ class CompressorCell {
   // Above the threshold the gain falls with the excess. Below it, it grows by a factor, and by enough to leave 0.
   void Follow(double peak) {
     envelope_ = AbsSaturate(std::max(peak - envelope_, 0.0) + dsp_.coef(coefs_.decay) * envelope_);
-    const double excess = dsp_.coef(coefs_.threshold) * envelope_ * gain_ - dsp_.coef(coefs_.reference) / 16;
+    const double weight = dsp_.coef(coefs_.threshold);
+    const double heard = last_ == LastFactor::kGain ? weight * envelope_ * gain_ : gain_ * envelope_ * weight;
+    const double excess = heard - dsp_.coef(coefs_.reference) / 16;
     gain_ =
         AbsSaturate(excess < 0 ? gain_ + dsp_.coef(coefs_.release) * dsp_.coef(coefs_.releaseScale) * gain_ + 0x1p-20
                                : gain_ - excess * dsp_.coef(coefs_.attack) * gain_);
@@ -54,6 +62,7 @@ class CompressorCell {
 
   const TrqDspSim& dsp_;
   const CompressorCoefs coefs_;
+  const LastFactor last_;
   FirstOrder smoothing_;
   double envelope_ = 0;
   double gain_ = 0;

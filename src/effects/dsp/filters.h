@@ -67,7 +67,7 @@ class FirstOrder {
         a1_(dsp.BindCoef(coefs.a1, defaults.a1)),
         state_(dsp, stores) {}
 
-  double Run(double x) { return state_.Run(x, {b0_, b1_, a1_}); }
+  double Run(double x, LastTerm last = LastTerm::kFeedback) { return state_.Run(x, {b0_, b1_, a1_}, last); }
 
   // For sections whose input words are written at a half or a quarter.
   double RunScaled(double x, double b0Factor, double b1Factor, LastTerm last = LastTerm::kFeedback) {

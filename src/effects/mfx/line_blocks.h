@@ -41,7 +41,8 @@ class SideGains {
 // A pan that a control can move without a click.
 class SmoothedPan {
  public:
-  SmoothedPan(TrqDspSim& dsp, SideCoefs coefs) : left_(dsp, coefs.left), right_(dsp, coefs.right) {}
+  SmoothedPan(TrqDspSim& dsp, SideCoefs coefs, double defaultGain = 0)
+      : left_(dsp, coefs.left, defaultGain), right_(dsp, coefs.right, defaultGain) {}
 
   Stereo Run(double x) { return {x * left_.Follow(), x * right_.Follow()}; }
 

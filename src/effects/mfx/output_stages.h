@@ -30,7 +30,7 @@ struct PannedOutputCoefs {
 class PannedOutput {
  public:
   PannedOutput(TrqDspSim& dsp, const PannedOutputCoefs& coefs)
-      : eq_(dsp, coefs.eq), pan_(dsp, coefs.pan), level_(dsp, coefs.level) {}
+      : eq_(dsp, coefs.eq, kClosedSection, kClosedSection), pan_(dsp, coefs.pan), level_(dsp, coefs.level) {}
 
   Stereo Run(double x) { return level_.Run(pan_.Run(eq_.Run(Saturate(x)))); }
 

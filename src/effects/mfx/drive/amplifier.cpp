@@ -9,6 +9,8 @@ namespace {
 
 using namespace amplifier;
 
+constexpr double Byte(int byte) { return byte / 128.0; }
+
 // The base of the amplifier's stages.
 class Stage {
  protected:
@@ -105,12 +107,12 @@ class DriveStage : Stage {
   // A gain of 1.75 up to a quarter, which then falls so that 1 gives 1.
   static double Shape(double x) { return Saturate(2 * x * (0.875 - 0.5 * std::max(std::abs(x) - 0.25, 0.0))); }
 
-  Smoother volumeDrive_{dsp_, kVolumeDrive};
-  Smoother volumeScale_{dsp_, kVolumeScale};
-  Smoother clipGain_{dsp_, kClipGain};
-  Smoother switchPoint_{dsp_, kSwitchPoint};
+  Smoother volumeDrive_{dsp_, kVolumeDrive, Byte(13)};
+  Smoother volumeScale_{dsp_, kVolumeScale, Byte(127)};
+  Smoother clipGain_{dsp_, kClipGain, -1};
+  Smoother switchPoint_{dsp_, kSwitchPoint, Byte(2)};
   Smoother cleanBlend_{dsp_, kCleanBlend};
-  Smoother brightDrive_{dsp_, kBrightDrive};
+  Smoother brightDrive_{dsp_, kBrightDrive, Byte(33)};
   FirstOrder brightFilter_ = Section(kBrightFilter);
   std::array<double, 2> volume_{};  // One and two samples ago.
   double driven_ = 0;
@@ -126,14 +128,14 @@ class MasterStage : Stage {
     const double level = master_.Follow() * blocked_;
     blocked_ = dsp_.Noisy(Saturate(x) - input_ + Q15(32512) * blocked_);
     input_ = dsp_.Noisy(x);
-    const double lifted = highShelf_.Run(level, {Q15(21760), Q15(-18688), 0.75});
+    const double lifted = highShelf_.Run(level, {Q15(21760), Q15(-18688), 0.75}, LastTerm::kPreviousInput);
     return Saturate(2 * lowShelf_.Run(lifted, {Q15(29440), -0.875, Q15(32512)}));
   }
 
  private:
   double input_ = 0;
   double blocked_ = 0;
-  Smoother master_{dsp_, kMaster};
+  Smoother master_{dsp_, kMaster, 0.75};
   SectionState highShelf_{dsp_};
   SectionState lowShelf_{dsp_};
 };
@@ -191,8 +193,8 @@ class CDSP_mfx_gampsim final : public CInternalMfx<CDSP_mfx_gampsim> {
  private:
   Amplifier amplifier_{*this};
   Speaker speaker_{*this, kSpeaker, kLowDcBlocker};
-  Smoother level_{*this, kLevel};
-  SmoothedPan pan_{*this, kPan};
+  Smoother level_{*this, kLevel, kUnity};
+  SmoothedPan pan_{*this, kPan, Byte(94)};
 };
 
 }  // namespace

@@ -8,7 +8,7 @@ constexpr ToneStackModel kCleanStack = {
     {128, 128, 32512}, {14, -14, 127}, {1, 0, 0}, {26, 26, 76}, {102, -102, 76}, 14, 96, 96, 96};
 // A fuller bass, and a treble from 2 kHz on.
 constexpr ToneStackModel kWarmStack = {
-    {186, 186, 32396}, {16, -16, 126}, {2, 0, 0}, {16, 16, 96}, {112, -112, 96}, 16, 80, 104, 64};
+    {128, 128, 32512}, {16, -16, 126}, {2, 0, 0}, {16, 16, 96}, {112, -112, 96}, 16, 112, 104, 64};
 // A shallow dip, and a treble from 1.1 kHz on.
 constexpr ToneStackModel kCrunchStack = {
     {256, 256, 32256}, {32, -32, 126}, {6, 0, 0}, {9, 9, 110}, {119, -119, 110}, 32, 64, 112, 72};

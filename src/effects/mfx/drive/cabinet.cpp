@@ -6,9 +6,9 @@ namespace qvl::fx::drive {
 
 void CabinetPrm::WireCabinetAndOutput(int cabinetParam, const CabinetCoefs& cabinet, const PannedOutputCoefs& output) {
   dsp().LoadAddressWords({{kReflectionLineWord, kMfxRegion}});
+  ControlPan(cabinetParam + 3, output.pan);  // First, so that it glides while the cabinet settles.
   Wire(cabinetParam, [this, cabinet](int value) { WriteCabinet(cabinet, value); });
   WireEq(cabinetParam + 1, output.eq);
-  ControlPan(cabinetParam + 3, output.pan);
   WireLevel(cabinetParam + 4, {output.level.left, output.level.right});
 }
 

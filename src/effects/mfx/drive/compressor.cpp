@@ -29,7 +29,7 @@ class CDSP_mfx_ktcp final : public CInternalMfx<CDSP_mfx_ktcp> {
 
  private:
   ShortDelay<88, Stereo> lookAhead_;
-  CompressorCell cell_{*this, kCell};
+  CompressorCell cell_{*this, kCell, CompressorCell::LastFactor::kThreshold};
   Smoother gain_{*this, kGain, 0.25};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };

@@ -31,10 +31,12 @@ class CDSP_mfx_gldst final : public CInternalMfx<CDSP_mfx_gldst> {
     const double drive = 16 * drive_.Follow();
     double x = inputLowPass_.Run(inputHighPass_.Run(Saturate(kDriveInputGain * Mono(in))));
     x = stage_.Run(*this, x, [drive](double value) { return Saturate(8 * drive * Saturate(8 * value)); });
-    x = outputHighPass_.Run(outputCut_.Run(x));
+    x = outputHighPass_.Run(outputCut_.Run(x), LastTerm::kInput);
 
-    const double low = Saturate(2 * lowWeight_.Follow() * Saturate(lowBand_.Run(x)));
-    const double high = Saturate(1.5 * highWeight_.Follow() * highBandLimit_.Run(highBand_.Run(Saturate(x))));
+    const double lows = Saturate(lowBand_.Run(x, LastTerm::kPreviousInput));
+    const double highs = highBandLimit_.Run(highBand_.Run(Saturate(x), LastTerm::kInput), LastTerm::kPreviousInput);
+    const double low = Saturate(2 * lowWeight_.Follow() * lows);
+    const double high = Saturate(2 * highWeight_.Follow() * (0.75 * highs));
     return output_.Run(cabinet_.RunHot((low + high) * 0.28125 * kUnity * kDriveOutputGain));
   }
 

@@ -32,13 +32,13 @@ class CDSP_mfx_glod final : public CInternalMfx<CDSP_mfx_glod> {
     const double drive = 16 * drive_.Follow();
     const double hot = std::exchange(input_, Noisy(8 * kDriveInputGain * Mono(in)));
 
-    double x = inputHighPass_.Run(inputCut_.Run(0.5 * hot));
+    double x = inputHighPass_.Run(inputCut_.Run(0.5 * hot), LastTerm::kInput);
     x = firstStage_.Run(*this, x, [drive](double value) { return Stage(Saturate(drive * value)); });
-    x = middleHighPass_.Run(middleLowPass_.Run(middleCut_.Run(x)));
+    x = middleHighPass_.Run(middleLowPass_.Run(middleCut_.Run(x), LastTerm::kInput), LastTerm::kPreviousInput);
     x = outputCut_.Run(secondStage_.Run(*this, x, Stage));
 
-    const double body = 0.5 * outputLowPass_.Run(x) + 0.5 * x;
-    const double edge = toneHighPass_.Run(toneGain_.Run(body));
+    const double body = 0.5 * outputLowPass_.Run(x, LastTerm::kInput) + 0.5 * x;
+    const double edge = toneHighPass_.Run(toneGain_.Run(body), LastTerm::kPreviousInput);
     return output_.Run(cabinet_.RunHot((edge * tone_.Follow() + 0.5 * body) * 0.375 * kUnity * kDriveOutputGain));
   }
 
@@ -46,14 +46,14 @@ class CDSP_mfx_glod final : public CInternalMfx<CDSP_mfx_glod> {
   static double Stage(double x) { return Saturate(4 * 0.999512 * x); }
 
   Smoother drive_{*this, kDrive};
-  Smoother tone_{*this, kTone};
+  Smoother tone_{*this, kTone, Q15(9830)};
   double input_ = 0;
   LowCut inputCut_{*this, kInputCut};
   FirstOrder inputHighPass_{*this, kInputHighPass, kClosedSection};
   OversampledClip firstStage_;
   LowCut middleCut_{*this, kMiddleCut};
   FirstOrder middleLowPass_{*this, kMiddleLowPass, kClosedSection};
-  FirstOrder middleHighPass_{*this, kMiddleHighPass, kClosedSection};
+  FirstOrder middleHighPass_{*this, kMiddleHighPass, kClosedSection, kPlainOutput};
   OversampledClip secondStage_;
   LowCut outputCut_{*this, kOutputCut};
   FirstOrder outputLowPass_{*this, kOutputLowPass, kClosedSection};

@@ -1,6 +1,7 @@
 // The formant filter: two resonators that move between two vowels.
 #include "effects/dsp/attack_detector.h"
 #include "effects/mfx/filters/family.h"
+#include "effects/mfx/filters/position.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
 #include "effects/mfx/wired_prm.h"
@@ -86,7 +87,7 @@ class CDSP_mfx_formant final : public CInternalMfx<CDSP_mfx_formant> {
     const double phase = lfo_.Next();
     offset_ = restart ? WrapUnit(-phase) : Saturate(2 * coef(kHoldOffset) * offset_);
     position_ = WrapUnit(WrapUnit(WrapUnit(lfo_.alignedPhase()) + offset_) + 2 * coef(kPhaseBias) * half());
-    return share_.Run(std::clamp(coef(kManual) - swing, 0.0, 1.0));
+    return share_.Run(LimitPosition(coef(kManual) - swing));
   }
 
   Smoother drive_{*this, kDrive};
@@ -121,7 +122,7 @@ class CMfxFORMANTPrm final : public WiredPrm {
   }
 
   void SyncRestart() override {
-    if (Value(EMEFX_FORMANT_RATE_SYNC) != 0) DropRestartOffset();
+    if (IsSynced(SyncedAt(EMEFX_FORMANT_RATE_SYNC))) DropRestartOffset();
   }
 
  private:

@@ -23,13 +23,29 @@ struct ChannelCoefs {
   int lowLevel, midLevel, highLevel;
   int lowCancel, midCancel;
   int boost, level;
+  LastTerm shelfOrder;
 };
 
-constexpr ChannelCoefs kLeft = {{172, 190, 203, 221}, 141, 144, 147, 305, 307, 160, 328};
-constexpr ChannelCoefs kRight = {{239, 257, 270, 288}, 150, 153, 156, 331, 333, 165, 354};
+constexpr ChannelCoefs kLeft = {{172, 190, 203, 221}, 141, 144, 147, 305, 307, 160, 328, LastTerm::kPreviousInput};
+constexpr ChannelCoefs kRight = {{239, 257, 270, 288}, 150, 153, 156, 331, 333, 165, 354, LastTerm::kInput};
 
 // 12 dB up below 130 Hz.
-constexpr SectionValues kBoostShelf = {2 * Q15(16846), Q15(-31222), 1 + Q15(-620)};
+class BoostShelf {
+ public:
+  double Run(double x, LastTerm last) {
+    const double kept = output_ + Q15(-620) * output_;
+    const double now = 2 * Q15(16846) * x;
+    const double before = Q15(-31222) * input_;
+    const double y = last == LastTerm::kInput ? kept + before + now : kept + now + before;
+    input_ = Saturate(x);
+    output_ = Saturate(y);
+    return y;
+  }
+
+ private:
+  double input_ = 0;
+  double output_ = 0;
+};
 
 struct Bands {
   double low, mid, high;
@@ -70,7 +86,7 @@ class Channel {
     const double mid = 0.25 * Saturate(own.mid - dsp_.coef(coefs_.midCancel) * other.mid);
     const double high = 0.25 * own.high;
     const double sum = 2 * (midLevel_.Follow() * mid + lowLevel_.Follow() * low + highLevel_.Follow() * high);
-    const double boosted = shelf_.Run(sum, kBoostShelf);
+    const double boosted = shelf_.Run(sum, coefs_.shelfOrder);
     const double boost = dsp_.coef(coefs_.boost);
     return (boost * boosted + (1 - boost) * Saturate(sum)) * dsp_.coef(coefs_.level);
   }
@@ -85,7 +101,7 @@ class Channel {
   Smoother lowLevel_{dsp_, coefs_.lowLevel};
   Smoother midLevel_{dsp_, coefs_.midLevel};
   Smoother highLevel_{dsp_, coefs_.highLevel};
-  SectionState shelf_{dsp_};
+  BoostShelf shelf_;
 };
 
 class CDSP_mfx_isolate final : public CInternalMfx<CDSP_mfx_isolate> {

@@ -66,12 +66,12 @@ class Channel {
 
   double Run(double x, double gain) {
     constexpr double kSampleWeight = 16 * Q15(6553);
-    constexpr double kSumWeight = 1.5 * Q15(19103);
+    constexpr double kSumWeight = Q15(19103);
     const double tap = Saturate(16 * dsp_.coef(coefs_.tapGain) * gain * dsp_.ReadTap(coefs_.tapWord));
     dsp_.WriteDelay(coefs_.line, x);
 
     const double sample = Saturate(kSampleWeight * tap);
-    const double sum = Saturate(kSumWeight * (sample + std::exchange(previous_, sample)));
+    const double sum = Saturate(1.5 * (sample + std::exchange(previous_, sample)) * kSumWeight);
     const double compressed = Saturate(16 * dsp_.coef(coefs_.makeUp) * sum);
     return preFilter_.Run(2 * (dsp_.coef(coefs_.plainWeight) * x + dsp_.coef(coefs_.compressedWeight) * compressed));
   }

@@ -65,9 +65,9 @@ class StereoFilter {
         left_(dsp, coefs.channels[0]),
         right_(dsp, coefs.channels[1]) {}
 
-  Stereo Run(Stereo x, double frequency) {
+  Stereo Run(Stereo x, double frequency, LastForce last) {
     frequency_ = Saturate(frequency_ + (frequency - frequency_) * attack_);
-    const Tuning tuning = {frequency_, feedback_.FollowNow()};
+    const Tuning tuning = {frequency_, feedback_.FollowNow(), last};
     return {left_.Run(x.left, tuning), right_.Run(x.right, tuning)};
   }
 
@@ -90,7 +90,7 @@ class CDSP_mfx_supfil final : public CInternalMfx<CDSP_mfx_supfil> {
     const double wave = Saturate(kUnity * wave_.Shape(lfo_.Next()));
     if (coef(kAlign.trigger) != 0) SetCoef(kAlign.trigger, 0);
     const double pitch = 2 * coef(kCutoff) * half() + coef(kModulationOn) * (wave + 1) * coef(kDepth);
-    return filter_.Run(in, Exponential(std::clamp(pitch, 0.0, 1.0)));
+    return filter_.Run(in, Exponential(std::clamp(pitch, 0.0, 1.0)), LastForce::kBand);
   }
 
  private:
@@ -109,7 +109,7 @@ class CDSP_mfx_stepfil final : public CInternalMfx<CDSP_mfx_stepfil> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return filter_.Run(in, steps_.Next()); }
+  Stereo Tick(Stereo in) { return filter_.Run(in, steps_.Next(), LastForce::kLow); }
   void EndBlock() { steps_.EndBlock(); }
 
  private:

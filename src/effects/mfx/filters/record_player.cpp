@@ -46,8 +46,8 @@ class Clicks {
     disc_ = WrapUnit(disc_ + dsp_.coef(kDiscRate) * kRateUnit);
 
     const double steps = Q15(10240) * (Sign(fast_) - blend * Sign(fast_) + blend * Sign(slow_));
-    const double crackle = Saturate(crackle_.Run(steps, {Q15(32256), Q15(-32256), Q15(31744)}));
-    const double scratch = scratch_.Run(-0.5 * disc_, {Q15(30720), Q15(-30720), Q15(28672)});
+    const double crackle = Saturate(crackle_.Run(steps, {Q15(32256), Q15(-32256), Q15(31744)}, LastTerm::kInput));
+    const double scratch = scratch_.Run(-0.5 * disc_, {Q15(30720), Q15(-30720), Q15(28672)}, LastTerm::kInput);
     const double clicks = dsp_.coef(kScratch) * scratch + dsp_.coef(kDust) * crackle - average_;
     average_ = dsp_.Noisy(average_ + Q15(64) * clicks);
     return Saturate(clicks);

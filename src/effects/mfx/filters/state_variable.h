@@ -64,9 +64,13 @@ constexpr CascadeCoefs CascadeAt(int first) {
 
 enum class Response { kLowPass, kBandPass, kHighPass, kNotch };
 
+// Which of the three terms of a section's high-pass is added last. It decides the last bit of the sum.
+enum class LastForce { kLow, kBand, kInput };
+
 // `frequency` is 2 sin(pi f / fs). `feedback` is minus the damping: -1 gives a Q of 1.
 struct Tuning {
   double frequency, feedback;
+  LastForce last = LastForce::kLow;
 };
 
 class MultimodeSection {
@@ -80,7 +84,11 @@ class MultimodeSection {
 
   double Run(double x, Tuning tuning) {
     const double low = low_ + tuning.frequency * band_;
-    const double high = gain_ * x + tuning.feedback * band_ - low;
+    const double input = gain_ * x;
+    const double damping = tuning.feedback * band_;
+    const double high = tuning.last == LastForce::kLow    ? input + damping - low
+                        : tuning.last == LastForce::kBand ? input - low + damping
+                                                          : damping - low + input;
     const double band = band_ + tuning.frequency * high;
     low_ = dsp_.Noisy(low);
     band_ = dsp_.Noisy(band);

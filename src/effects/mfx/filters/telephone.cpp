@@ -30,7 +30,7 @@ class BandEdge {
   BandEdge(TrqDspSim& dsp, const EdgeCoefs& coefs, Response response)
       : frequency_(dsp, coefs.frequency), feedback_(dsp, coefs.feedback, -1), cascade_(dsp, coefs.cascade, response) {}
 
-  double Run(double x) { return cascade_.Run(x, {frequency_.Follow(), feedback_.Follow()}); }
+  double Run(double x) { return cascade_.Run(x, {frequency_.Follow(), feedback_.Follow(), LastForce::kInput}); }
 
  private:
   Smoother frequency_, feedback_;

@@ -1,6 +1,7 @@
 // The wah: a resonant filter that follows a manual position, the touch of the playing and an LFO.
 #include "effects/dsp/coef_lists.h"
 #include "effects/mfx/filters/family.h"
+#include "effects/mfx/filters/position.h"
 #include "effects/mfx/mfx_program.h"
 #include "effects/mfx/output_stages.h"
 #include "effects/mfx/wired_prm.h"
@@ -70,7 +71,7 @@ class Channel {
   double Run(double x, double manual, double touch, double triangle) {
     const double position = triangle * coef(coefs_.depth) * coef(coefs_.lfoWeight) + touch * coef(coefs_.touchWeight) +
                             manual + coef(coefs_.offset);
-    const double angle = glide_.Run(Angle(std::clamp(position, 0.0, 1.0)));
+    const double angle = glide_.Run(Angle(LimitPosition(position)));
     return Filter(x, coef(coefs_.frequencyScale) * angle, Damping(angle));
   }
 
@@ -84,13 +85,14 @@ class Channel {
 
   double Damping(double angle) const {
     const double two = 4 * dsp_.half();
-    const double moving = (angle - 0.55 * two) * 2 * coef(coefs_.dampingSlope);
+    const double moving = (2.5 * angle * 0.4 - 0.55 * two) * 2 * coef(coefs_.dampingSlope);
     return Saturate(4 * coef(coefs_.dampingScale) * (moving + coef(coefs_.dampingBase) * two));
   }
 
   double Filter(double x, double frequency, double damping) {
-    constexpr double kDrive = 0.734375 * 1.6;
-    const double driven = Saturate(kDrive * x);
+    constexpr double kInputGain = 0.734375;
+    constexpr double kDrive = 1.6;
+    const double driven = Saturate(kDrive * (kInputGain * x));
     const double force = damping * (coef(coefs_.feedback) * band_ + (previous_ + driven)) - low_;
     const double band = band_ + force * frequency;
     const double low = band * frequency + low_;

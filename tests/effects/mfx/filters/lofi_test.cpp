@@ -15,7 +15,9 @@ TEST(Lofi, TheTypeSetsTheSampleRateAndTheWordLength) {
        {Case{EMEFX_TYPE_LFNOIZ,
              EMEFX_LFNOIZ_LOFI_TYPE,
              {{EMEFX_LFNOIZ_FIL_TYPE, 0}, {EMEFX_LFNOIZ_W_P_LEVEL, 0}, {EMEFX_LFNOIZ_DISC_LEVEL, 0}}},
-        Case{EMEFX_TYPE_LFCOMP, EMEFX_LFCOMP_LOFI_TYPE, {{EMEFX_LFCOMP_POST_FILT, 0}, {EMEFX_LFCOMP_PRE_FILT, 0}}},
+        Case{EMEFX_TYPE_LFCOMP,
+             EMEFX_LFCOMP_LOFI_TYPE,
+             {{EMEFX_LFCOMP_POST_FILT, 0}, {EMEFX_LFCOMP_PRE_FILT, 0}, {EMEFX_LFCOMP_LEVEL, 127}}},
         Case{EMEFX_TYPE_RADIO, EMEFX_RADIO_LOFI_TYPE, {{EMEFX_RADIO_FIL_TYPE, 0}, {EMEFX_RADIO_R_DETUNE, 0}}}}) {
     MfxRig rig(type, clean);
     for (int hold : {2, 3, 4}) {
