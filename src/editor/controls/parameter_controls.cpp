@@ -1,6 +1,7 @@
 #include "editor/controls/parameter_controls.h"
 
 #include <bit>
+#include <utility>
 
 namespace qvl {
 namespace {
@@ -94,11 +95,15 @@ CZelValue& CRangeSliderControl::GetValueRefBuffer(int index) const {
   return CZelSliderControl::GetValueRefBuffer(isUpper_ && index < 2 ? 1 - std::max(index, 0) : index);
 }
 
-// The other end gives way first, so that the range is never upside down.
+// The other end gives way first, so that the range is never upside down, and its edit ends with ours.
 void CRangeSliderControl::SetIndex(int32_t index, bool final) {
   CZelValue& other = GetValueRefBuffer(1);
   const bool pushes = isUpper_ ? index < other.GetIndex() : index > other.GetIndex();
-  if (pushes && (final || index != GetIndex())) WriteIndex(other, index, false);
+  if (pushes && (final || index != GetIndex())) {
+WriteIndex(other, index, false);
+hasPushed_ = true;
+}
+if (final && std::exchange(hasPushed_, false)) WriteIndex(other, other.GetIndex(), true);
   CZelSliderControl::SetIndex(index, final);
 }
 

@@ -53,6 +53,7 @@ class CRangeSliderControl final : public CZelSliderControl {
 
  private:
   bool isUpper_ = false;
+  bool hasPushed_ = false;
 };
 
 // A control with a switch and two values, of which it edits the one that the switch chooses.

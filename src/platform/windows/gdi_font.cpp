@@ -20,6 +20,13 @@ struct FontContext {
     return metrics;
   }
 
+  // From the font's "OS/2" table, since the metrics call a semibold face normal under Wine.
+  int DesignedWeight() const {
+    constexpr DWORD kTable = 'O' | 'S' << 8 | '/' << 16 | '2' << 24, kWeightOffset = 4;
+    uint8_t bytes[2] = {};
+    return GetFontData(handle, kTable, kWeightOffset, bytes, sizeof bytes) == GDI_ERROR ? 0 : bytes[0] << 8 | bytes[1];
+  }
+
   const HDC handle = CreateCompatibleDC(nullptr);
 };
 
@@ -51,7 +58,7 @@ GdiFont::GdiFont(const FontStyle& style) {
   ToWide(style.face).copy(font.lfFaceName, LF_FACESIZE - 1);
   font_ = CreateFontIndirectW(&font);
   // A face that is heavy enough by itself would be thickened once more if its weight were asked for.
-  if (style.weight == FW_NORMAL || FontContext(font_).Metrics().tmWeight >= style.weight) return;
+  if (style.weight == FW_NORMAL || FontContext(font_).DesignedWeight() >= style.weight) return;
   DeleteObject(font_);
   font.lfWeight = style.weight;
   font_ = CreateFontIndirectW(&font);
