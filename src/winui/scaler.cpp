@@ -45,6 +45,23 @@ struct Sum {
   uint32_t green = 0x8000;
 };
 
+// The editor's default zoom, in a loop that the compiler can vectorise.
+platform::Image Halve(platform::ConstPixelView source, const GT::CRect& part) {
+  platform::Image result(part.GetSize());
+  for (int y = 0; y < part.Height(); ++y) {
+    const uint32_t* upper = source.Row(2 * (part.top + y)) + 2 * part.left;
+    const uint32_t* lower = upper + source.size.cx;
+    uint32_t* to = result.View().Row(y);
+    for (size_t x = 0, width = part.Width(); x < width; ++x) {
+      Sum sum;
+      for (const uint32_t pixel : {upper[2 * x], upper[2 * x + 1], lower[2 * x], lower[2 * x + 1]})
+        sum.Add(pixel, kWholeWeight / 4);
+      to[x] = sum.Average();
+    }
+  }
+  return result;
+}
+
 }  // namespace
 
 GT::CRect CScaler::Cover(const GT::CRect& part, GT::CSize from, GT::CSize to) {
@@ -57,6 +74,7 @@ GT::CRect CScaler::Cover(const GT::CRect& part, GT::CSize from, GT::CSize to) {
 }
 
 platform::Image CScaler::Scale(platform::ConstPixelView source, const GT::CRect& part) const {
+  if (source_ == GT::CSize{2 * result_.cx, 2 * result_.cy}) return Halve(source, part);
   const Filter across(part.left, part.right, source_.cx, result_.cx);
   const Filter down(part.top, part.bottom, source_.cy, result_.cy);
   const GT::CRect area = SourceOf(part);

@@ -14,8 +14,9 @@ class InstrumentControls : public testing::Test {
 TEST_F(InstrumentControls, ToneButtonsLinkTonesAndAlwaysKeepOne) {
   std::string buttons;
   for (int tone = 0; tone < 4; ++tone) {
-    buttons += Control("type=wmToneSelectButton; bitmapRef=button.png; activeValueRef=g.v.zero; stateValueRef=g.v.first; id=" +
-                       std::to_string(tone) + "; position=0," + std::to_string(40 * tone));
+    buttons +=
+        Control("type=wmToneSelectButton; bitmapRef=button.png; activeValueRef=g.v.zero; stateValueRef=g.v.first; id=" +
+                std::to_string(tone) + "; position=0," + std::to_string(40 * tone));
   }
   ASSERT_TRUE(Load(buttons));
   const struct {
@@ -33,8 +34,9 @@ TEST_F(InstrumentControls, ToneButtonsLinkTonesAndAlwaysKeepOne) {
 }
 
 TEST_F(InstrumentControls, ARangeSliderPushesTheOtherEndAndEndsBothEdits) {
-  ASSERT_TRUE(Load(Control("type=qorRangeSlider; name=lower; size=24,147; bitmapRef=thumb.png; role=0; "
-                           "valueRef=g.v.first; valueRef=g.v.last")));
+  ASSERT_TRUE(
+      Load(Control("type=qorRangeSlider; name=lower; size=24,147; bitmapRef=thumb.png; role=0; "
+                   "valueRef=g.v.first; valueRef=g.v.last")));
   ui.Press({12, 137});
   ui.Move({12, 37});
   ui.Move({12, 87});

@@ -51,9 +51,13 @@ void FakeWindow::SetClientSize(Size size) {
 }
 
 const Image& FakeWindow::Paint() {
-  const std::vector<Rect> areas = std::exchange(dirty, {});
-  const Rect all = image_.View().Bounds();
-  for (const Rect& area : std::ranges::count(areas, all) ? std::vector{all} : areas) listener.OnPaint(area);
+  std::vector<Rect> areas;
+  for (const Rect& area : std::exchange(dirty, {})) {
+    if (std::ranges::any_of(areas, [&](const Rect& other) { return other.Contains(area); })) continue;
+    std::erase_if(areas, [&](const Rect& other) { return area.Contains(other); });
+    areas.push_back(area);
+  }
+  for (const Rect& area : areas) listener.OnPaint(area);
   return image_;
 }
 

@@ -54,7 +54,7 @@ TEST_F(Controls, AWheelEditEnds800MillisecondsAfterTheLastNotch) {
 TEST_F(Controls, AnInterruptedDragStillEndsItsEdit) {
   const std::pair<const char*, std::function<void()>> interruptions[] = {
       {"capture lost", [&] { ui.Window().listener.OnCaptureLost(); }},
-      
+
       {"editor closed", [&] { ui.Root().ForceClose(); }},
   };
   for (const char* control : {"knob", "arcKnob", "slider", "barSlider"}) {
@@ -163,8 +163,10 @@ TEST_F(Controls, RandomInputLeavesNoOpenEditAndNoStalePixel) {
     if (below(2)) ui.Wheel(point, below(7) - 3, modifiers);
     if (below(2)) ui.Key(UL::kKeyUp + below(13), modifiers);
     ui.Wait(850);
-// Neither notes nor the scrolling of a list are edits that end.
-std::erase_if(ui.edits, [](const UiRig::Edit& edit) { return edit.path == "g.v.top" || edit.path == "g.v.bottom" || edit.path.ends_with("note"); });
+    // Neither notes nor the scrolling of a list are edits that end.
+    std::erase_if(ui.edits, [](const UiRig::Edit& edit) {
+      return edit.path == "g.v.top" || edit.path == "g.v.bottom" || edit.path.ends_with("note");
+    });
     ASSERT_FALSE(IsEditOpen()) << ui.edits.back().path;
     ASSERT_TRUE(ui.IsPaintedUpToDate());
   }

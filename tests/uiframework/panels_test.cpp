@@ -21,8 +21,9 @@ class Panels : public testing::Test {
 };
 
 TEST_F(Panels, APanelIsSeenAndClickedOnlyWhileItsConditionHolds) {
-  ASSERT_TRUE(Load(PanelWith(Element("panel", "type=page")) +
-                   Panel("page", "position=50,60; backColor=1,2,3; openCondition=g.v.page,1,==", Button("on", "10,10"))));
+  ASSERT_TRUE(
+      Load(PanelWith(Element("panel", "type=page")) +
+           Panel("page", "position=50,60; backColor=1,2,3; openCondition=g.v.page,1,==", Button("on", "10,10"))));
   for (const int page : {0, 1, 2}) {
     ui.Set("g.v.page", page);
     ui.Set("g.v.on", 0);
@@ -74,7 +75,7 @@ TEST_F(Panels, AZoomTooLargeForTheScreenIsLowered) {
 
 TEST_F(Panels, PartialRepaintsLeaveNoSeamsAtAnyZoom) {
   ASSERT_TRUE(Load(PanelWith(GalleryControls(), "zoomValueRef=g.v.zoom")));
-  for (const int zoom : {25, 67, 133}) {
+  for (const int zoom : {25, 50, 67, 133}) {
     ui.Set("g.v.zoom", zoom);
     ui.Window().Paint();
     for (const char* value : {"g.v.level", "g.v.other", "g.v.pan"}) ui.Set(value, zoom / 3);

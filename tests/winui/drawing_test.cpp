@@ -75,7 +75,7 @@ TEST_F(Drawing, PicturesComeFromFilesAndBlendByTheirAlpha) {
   EXPECT_FALSE(picture.LoadFromFile(path + ".missing"));
   ASSERT_TRUE(picture.LoadFromFile(path));
   picture.Draw(info, {});
-UL::CPicture(Row({0x00FFFFFF, 0x80FF0000})).Draw(info, {});
+  UL::CPicture(Row({0x00FFFFFF, 0x80FF0000})).Draw(info, {});
   EXPECT_EQ(Pixel(0), 0x0000FEu);
   EXPECT_EQ(Pixel(1), 0x80007Fu);
 }

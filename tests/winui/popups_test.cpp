@@ -15,14 +15,16 @@ using Texts = std::vector<std::string>;
 class Popups : public testing::Test {
  protected:
   FakeDesktop desktop;
-  struct : platform::WindowListener { void OnPaint(const GT::CRect&) override {} } listener;
+  struct : platform::WindowListener {
+    void OnPaint(const GT::CRect&) override {}
+  } listener;
   FakeWindow window{desktop, {}, listener};
 };
 
 TEST_F(Popups, AMenuNumbersItsCommandsDepthFirst) {
-  const UL::CMenuItems items = {Item::Command("Off", false), Item::Separator(),
-                                Item::Submenu("Bass", {Item::Command("Soft"), Item::Separator(), Item::Command("Hard")}),
-                                Item::Command("Lead")};
+  const UL::CMenuItems items = {
+      Item::Command("Off", false), Item::Separator(),
+      Item::Submenu("Bass", {Item::Command("Soft"), Item::Separator(), Item::Command("Hard")}), Item::Command("Lead")};
   UL::CMenuPath path = {3};
   EXPECT_EQ(UL::CPopupMenu::Track(items, path), -1);
   EXPECT_TRUE(desktop.lastMenu[3].current);

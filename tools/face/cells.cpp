@@ -141,7 +141,8 @@ void Cells::AddKnob(Panel& card, const Parameter& parameter, const schema::Forma
     card.AddControl("label", text, {{"bitmapRef", script_.Bitmap("well", text.width, text.height)}});
   } else {
     const std::string bitmap = script_.Bitmap(IsCentred(format) ? "centredKnob" : "knob", kKnobSize, kKnobSize);
-    card.AddControl("knob", Centred(cell, kKnobSize, kKnobSize), {{"valueRef", parameter.path}, {"bitmapRef", bitmap}});
+    card.AddControl("knob", Centred(cell, kKnobSize, kKnobSize),
+                    {{"valueRef", parameter.path}, {"bitmapRef", bitmap}, {"useTipBar", "0"}});
   }
   Attributes attributes = ValueText(parameter);
   attributes.insert(attributes.end(), {{"textWriterRef", "value"}, {"popup", "0"}});

@@ -75,10 +75,10 @@ AudioThread::AudioThread(PluginInstance& instance, bool audible)
         float left[kBlockFrames], right[kBlockFrames], both[2 * kBlockFrames];
         for (auto due = Clock::now(); !stop.stop_requested();) {
           {
-const std::lock_guard lock(midiMutex_);
-for (const auto [status, data1, data2] : std::exchange(midi_, {})) instance.Midi(status, data1, data2);
-}
-instance.Process(left, right, kBlockFrames);
+            const std::lock_guard lock(midiMutex_);
+            for (const auto [status, data1, data2] : std::exchange(midi_, {})) instance.Midi(status, data1, data2);
+          }
+          instance.Process(left, right, kBlockFrames);
           for (int frame = 0; frame < kBlockFrames; ++frame) {
             both[2 * frame] = left[frame];
             both[2 * frame + 1] = right[frame];
@@ -91,8 +91,8 @@ instance.Process(left, right, kBlockFrames);
       }) {}
 
 void AudioThread::Midi(int status, int data1, int data2) {
-const std::lock_guard lock(midiMutex_);
-midi_.push_back({status, data1, data2});
+  const std::lock_guard lock(midiMutex_);
+  midi_.push_back({status, data1, data2});
 }
 
 void RunEditor(PluginInstance& instance) {
@@ -109,14 +109,14 @@ void RunEditor(PluginInstance& instance) {
   {
     AudioThread audio(instance);
     InputLines input;
-const auto opening = Clock::now();
-EditorWindow window(instance);
-report("opened in " + std::to_string(std::lround(Seconds(Clock::now() - opening).count() * 1000)) + " ms");
-for (int poll = 1; window.Run(kPollMilliseconds); ++poll) {
-for (const std::string& line : input.Take()) {
-if (!Obey(line, instance, audio)) report("not understood: " + line);
-}
-if (poll % (1000 / kPollMilliseconds) != 0) continue;
+    const auto opening = Clock::now();
+    EditorWindow window(instance);
+    report("opened in " + std::to_string(std::lround(Seconds(Clock::now() - opening).count() * 1000)) + " ms");
+    for (int poll = 1; window.Run(kPollMilliseconds); ++poll) {
+      for (const std::string& line : input.Take()) {
+        if (!Obey(line, instance, audio)) report("not understood: " + line);
+      }
+      if (poll % (1000 / kPollMilliseconds) != 0) continue;
       if (const float peak = audio.TakePeak(); peak > 1e-4f)
         report("peak " + std::to_string(std::lround(20 * std::log10(peak))) + " dBFS");
     }

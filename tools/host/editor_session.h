@@ -16,13 +16,13 @@ class AudioThread {
 
   // The largest sample since the last call.
   float TakePeak() { return peak_.exchange(0); }
-// For the next block.
-void Midi(int status, int data1, int data2);
+  // For the next block.
+  void Midi(int status, int data1, int data2);
 
  private:
   std::atomic<float> peak_ = 0;
-std::mutex midiMutex_;
-std::vector<std::array<int, 3>> midi_;
+  std::mutex midiMutex_;
+  std::vector<std::array<int, 3>> midi_;
   std::jthread thread_;
 };
 

@@ -123,7 +123,6 @@ intptr_t PluginInstance::HostCallback(vst::Effect* effect, int32_t opcode, int32
   switch (opcode) {
     case vst::kHostGetTime: return reinterpret_cast<intptr_t>(&self->time);
     case vst::kHostWantMidi:
-    case vst::kHostResizeEditor:
     case vst::kHostUpdateDisplay:
     case vst::kHostBeginEdit:
     case vst::kHostEndEdit: return 1;

@@ -100,10 +100,10 @@ void CRangeSliderControl::SetIndex(int32_t index, bool final) {
   CZelValue& other = GetValueRefBuffer(1);
   const bool pushes = isUpper_ ? index < other.GetIndex() : index > other.GetIndex();
   if (pushes && (final || index != GetIndex())) {
-WriteIndex(other, index, false);
-hasPushed_ = true;
-}
-if (final && std::exchange(hasPushed_, false)) WriteIndex(other, other.GetIndex(), true);
+    WriteIndex(other, index, false);
+    hasPushed_ = true;
+  }
+  if (final && std::exchange(hasPushed_, false)) WriteIndex(other, other.GetIndex(), true);
   CZelSliderControl::SetIndex(index, final);
 }
 

@@ -52,6 +52,7 @@ class PopupEdit final : public EditControl {
 
   std::optional<std::string> Run() {
     const HWND owner = options_.owner ? static_cast<HWND>(options_.owner) : GetActiveWindow();
+    const HWND focus = GetFocus();
     SetForegroundWindow(owner);
     if (running || !Open(options_, WS_POPUP, owner)) return std::nullopt;
     FitToText();
@@ -69,6 +70,8 @@ class PopupEdit final : public EditControl {
     ended_ = true;
     // With the owner enabled first, the activation returns to it and not to another program.
     if (!ownerWasDisabled) EnableWindow(owner, TRUE);
+    // The host's window would keep the keys to itself.
+    if (IsWindow(focus) && Hwnd() && GetActiveWindow() == Hwnd()) SetFocus(focus);
     UnhookWindowsHookEx(hook);
     running = nullptr;
     return wait.WasCutShort() ? std::nullopt : result_;
