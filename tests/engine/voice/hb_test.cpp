@@ -100,6 +100,14 @@ TEST_F(HbParts, EveryToneIsHeardAndEnds) {
   }
 }
 
+TEST_F(HbParts, TheSawLeadIsAboutAsLoudAsAFreshPatch) {
+  Program(kSquareLead + 1);
+  for (const int velocity : {100, 127}) {
+    const double ratio = Rms(Play(60, velocity)) / Rms(VoiceRig().Play(60, velocity));
+    EXPECT_NEAR(ratio, 1, 0.25) << velocity;
+  }
+}
+
 TEST_F(HbParts, EveryDrumKeyIsHeardWithoutANoteOff) {
   for (int key = kHbFirstDrumKey - 1; key <= kHbLastDrumKey + 1; ++key) {
     On(key, 127, kDrumPart);

@@ -17,8 +17,8 @@ struct HbEnvelopeShape {
   int release = 0;
   int startLevel = 0;
   int keyFollow = 0;  // -100..100, as for a patch; 100 halves the times with each octave up.
-  int velocityFollow =
-      0;  // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
+  // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
+  int velocityFollow = 0;
 };
 
 enum class HbFilterType : uint8_t { kLowPass, kBandPass, kHighPass, kNone };
@@ -42,7 +42,7 @@ struct HbVelocityWindow {
 
 struct HbPartial {
   int wave = 1;    // Of the internal image.
-  int level = 44;  // HB waves play 12 dB up, so 64 is as loud as a patch tone. This leaves room for sixteen parts.
+  int level = 82;  // HB waves play 12 dB up, and this is as loud as a patch tone at full level.
   int pan = 0;
   HbVelocityWindow window;
   int delay = 0;  // A time index.

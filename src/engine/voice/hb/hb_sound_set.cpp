@@ -142,7 +142,7 @@ void Chopping(HbPartial& p) {
 void LetGo(HbPartial& p) {
   Play(p, Dying(30, 30), Touch(110, 20));
   p.soundsOnRelease = true;
-  p.level = 22;
+  p.level = 41;
 }
 
 struct Layer {
@@ -242,7 +242,7 @@ constexpr std::pair<Wave, Wave> kHardTwins[] = {{kGrandSoft, kGrandHard}, {kTine
 using Partials = boost::container::static_vector<HbPartial, kMaxHbPartials>;
 
 Partials PartialsOf(const Program& program) {
-  constexpr int kLayeredLevel = 36;
+  constexpr int kLayeredLevel = 67;
   Partials partials;
   for (const Layer& layer : {program.first, program.second}) {
     if (layer.wave == kNoWave) continue;
