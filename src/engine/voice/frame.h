@@ -20,6 +20,9 @@ constexpr int kInherit = 255;  // In settings only: the patch decides for the pa
 
 // The multi-effect slot that a code leads to, or -1.
 constexpr int MfxSlotOf(int code) { return (code & kDestinationMask) / kFirstMfx - 1; }
+
+// Settings name the first multi-effect, and the part chooses the slot.
+constexpr int WithMfxSlot(int code, int slot) { return code == kFirstMfx ? kFirstMfx * (slot + 1) : code; }
 }  // namespace output_code
 
 enum class FilterType { kOff, kLowPass, kBandPass, kHighPass, kPeaking, kLowPass2, kLowPass3 };

@@ -4,6 +4,7 @@
 
 #include "engine/voice/common/curves.h"
 #include "engine/voice/hb/hb_tables.h"
+#include "engine/voice/settings/sound_settings.h"
 #include "tables/param_numbers.h"
 
 namespace qvl::voice {
@@ -14,9 +15,6 @@ constexpr int kCutoffStep = 256;
 constexpr int kUnitFactor = 256;
 constexpr int kRandomPan = 0;
 constexpr int kSendShift = 9;
-
-// By the part's output assignment. The first goes to the multi-effect slot that the part selects.
-constexpr std::array<int, 13> kOutputCodes = {4, 0, 1, 2, 3, 16, 32, 17, 33, 18, 34, 19, 35};
 
 FilterType ChipFilterOf(HbFilterType type) {
   switch (type) {
@@ -143,9 +141,8 @@ void HbVoiceServers::ReleaseHbVoice() {
 
 VoiceSetUp HbVoiceServers::SetUp() const {
   constexpr int kWaveGain = 2;
-  const int assignment = Part(HBP_OUT_ASGN);
   VoiceSetUp setUp;
-  setUp.output = kOutputCodes[assignment] * (assignment == 0 ? 1 + Part(HBP_MFX_SELECT) : 1);
+  setUp.output = output_code::WithMfxSlot(OutputCode(Part(HBP_OUT_ASGN)), Part(HBP_MFX_SELECT));
   setUp.filterType = ChipFilterOf(note_.partial->filter.type);
   setUp.wave.pitch = keyPitch_.pitch;
   setUp.wave.gain = kWaveGain;

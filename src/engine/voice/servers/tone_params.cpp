@@ -17,7 +17,7 @@ int BiasLevel(const ToneSettings& tone, int key) {
 
 int ResolveOutput(ToneSource source) {
   const int output = source.part.output == output_code::kInherit ? source.tone.output : source.part.output;
-  return output == output_code::kFirstMfx ? output * (source.part.mfxSlot + 1) : output;
+  return output_code::WithMfxSlot(output, source.part.mfxSlot);
 }
 
 }  // namespace
