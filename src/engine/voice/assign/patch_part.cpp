@@ -95,7 +95,7 @@ void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<i
     AllocateVoice<CEMASGNVoicePat>(channel, structure,
                                    CEMASGNVoicePat::Beginning{patch_.tones, tone, part_, note, glide, handover});
   }
-  if (glide && context_.pool.AnyClaimed()) slot_.servers.lastGlide = glide;
+  if (!glideFrom && context_.pool.AnyClaimed()) RememberGlide(glide);
   StartNewVoices(channel);
 }
 
@@ -104,7 +104,7 @@ void CEMASGNPartPat::LegatoChangeKey(const ChannelNoteState& channel) {
   note.key = std::clamp(note.key, 0, kMaxData);
   if (patch_.velocityControl == VelocityControl::kOn) note.rangeVelocity = note.velocity;
   const std::optional<CEMPORT> glide = StartPortamento(std::nullopt);
-  if (glide) slot_.servers.lastGlide = glide;
+  RememberGlide(glide);
   for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) voice->LegatoChangeKey(patch_.tones, part_, note, glide);
 }
 
@@ -165,6 +165,11 @@ std::optional<CEMPORT> CEMASGNPartPat::StartPortamento(std::optional<int> fromKe
     if (!settings.fromNote && last) from = last->Pitch();
   }
   return CEMPORT(from, key, settings.time, settings.fixedTime);
+}
+
+// Only a glide that starts from the pitch of the one before is a start for the next.
+void CEMASGNPartPat::RememberGlide(const std::optional<CEMPORT>& glide) {
+  if (glide && !patch_.portamento.fromNote) slot_.servers.lastGlide = glide;
 }
 
 }  // namespace qvl::voice

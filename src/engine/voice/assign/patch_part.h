@@ -35,6 +35,7 @@ class CEMASGNPartPat final : public CASGNPart {
   bool Plays(int tone, const Note& note) const;
   CEMASGNVoicePat* FindToneVoice(int tone, int routing, Restart restart) const;
   std::optional<CEMPORT> StartPortamento(std::optional<int> fromKey) const;
+  void RememberGlide(const std::optional<CEMPORT>& glide);
 
   bool pending_ = true;
   PatchSettings patch_;
