@@ -15,6 +15,7 @@ CSoundTask::CSoundTask(Kernel& kernel, const ParameterMemory& memory, const Part
 
 void CSoundTask::RunTimers(EngineTime::Due due) {
   if (due.countdown) context_.kernel.scheduler.SignalTask(Task::kSound, kVoiceTimers);
+  if (context_.tickTimers.AnyDue()) context_.kernel.scheduler.SignalTask(Task::kSound, kTickTimers);
   if (due.tenMs) context_.service.TenMsService();
   if (due.twoMs) context_.driver.RunAlternationPass();
 }
@@ -55,6 +56,7 @@ void CSoundTask::RunTask(uint32_t flags) {
   if (flags & kDrainStream) Drain();
   if (flags & kVoiceEnd) context_.pool.ProcessVoiceEndNotices();
   if (flags & kVoiceTimers) RunVoiceTimers();
+  if (flags & kTickTimers) RunTickTimers();
 }
 
 void CSoundTask::NotifyVoiceEnd(int voice, VoiceEnd end) {
@@ -109,6 +111,11 @@ void CSoundTask::ReapplySystemCommon() {
 void CSoundTask::RunVoiceTimers() {
   context_.timers.BeginPass();
   for (CASGNVoice* voice : context_.pool.active()) voice->RunTimers();
+}
+
+void CSoundTask::RunTickTimers() {
+  context_.tickTimers.BeginPass();
+  for (CASGNVoice* voice : context_.pool.active()) voice->TickUpdate();
 }
 
 }  // namespace qvl::voice

@@ -28,7 +28,7 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
   int FreeVoiceCount() const { return context_.pool.FreeCount(); }
 
  private:
-  enum Flag : uint32_t { kDrainStream = 0x2, kVoiceEnd = 0x4, kVoiceTimers = 0x80 };
+  enum Flag : uint32_t { kDrainStream = 0x2, kVoiceEnd = 0x4, kTickTimers = 0x10, kVoiceTimers = 0x80 };
 
   void Accept(const MdwMessage& message) override;
   void Receive(const MdwMessage& message) override;
@@ -39,6 +39,7 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
   void OnModeEvent(ModeEvent event);
   void ReapplySystemCommon();
   void RunVoiceTimers();
+  void RunTickTimers();
 
   VoiceContext context_;
   PartAssignManager parts_;

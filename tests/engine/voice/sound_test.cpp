@@ -166,6 +166,38 @@ TEST_F(PatchSound, ASyncedLfoFollowsTheClock) {
   }
 }
 
+TEST_F(PatchSound, ASyncedLoopTakesTheTempoAndStartsAgainByTheClock) {
+  constexpr int kExpansion = 1, kFourKicksAt120 = 38, kClocksPerBeat = 24;
+  struct Case {
+    int tempo;
+    double beat;  // Seconds, by the clock.
+    int beatHeard;
+  };
+  Tone({{EMPT_WAV_GTYPE, kExpansion},
+        {EMPT_WAV_GID, chip::kExpansionImageId},
+        {EMPT_WAV_NUML, kFourKicksAt120},
+        {EMPT_TEMPO_SYNC, 1}});
+  // The second clock runs ahead of its tempo, so that by the third bar a free loop would be 160 ms late.
+  for (const Case& row : {Case{150, 0.4, 2}, Case{120, 0.48, 8}}) {
+    engine->SetTempo(10 * row.tempo);
+    const auto playClocks = [&](int count) {
+      std::vector<float> left;
+      for (int clock = 0; clock < count; ++clock) {
+        std::ranges::copy(Listen(row.beat / kClocksPerBeat), std::back_inserter(left));
+        engine->ClockTick();
+      }
+      return left;
+    };
+    playClocks(2);
+    On(72);
+    const std::vector<float> left = playClocks((row.beatHeard + 1) * kClocksPerBeat);
+    const auto levelFrom = [&](double time) { return Rms(Between(left, time, time + 0.04)); };
+    EXPECT_NEAR(levelFrom(row.beatHeard * row.beat) / levelFrom(0), 1, 0.25) << row.tempo;
+    EXPECT_LT(levelFrom(row.beatHeard * row.beat - 0.06), levelFrom(0) / 2) << row.tempo;
+    Control(cc::kAllSoundOff, 0);
+  }
+}
+
 TEST_F(PatchSound, ThePartsVibratoReachesItsLowestDepthSetting) {
   Control(cc::kVibratoRate, 10);
   Control(cc::kVibratoDelay, 0);

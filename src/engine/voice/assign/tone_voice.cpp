@@ -1,6 +1,7 @@
 #include "engine/voice/assign/tone_voice.h"
 
 #include "engine/voice/assign/part.h"
+#include "engine/voice/servers/voice_wave.h"
 
 namespace qvl::voice {
 namespace {
@@ -45,6 +46,11 @@ void CEMASGNVoice::UpdateControllers() {
   });
 }
 
+void CEMASGNVoice::TickUpdate() {
+  if (IsCut() || !context_.tickTimers.Expire(tickTimer_)) return;
+  ForTones([&](ToneParams& tone, int i) { context_.driver.RestartToneGenVoices(first() + i, tone.frame()); });
+}
+
 EnvelopeResult CEMASGNVoice::TickTones(EnvelopeMode mode, int damper) {
   EnvelopeResult result;
   bool audible = false;
@@ -75,6 +81,7 @@ void CEMASGNVoice::RestartWaves() {
     context_.driver.ChangeToneGenWave(first() + i, tone.setUp().wave);
     context_.driver.RestartToneGenVoices(first() + i, tone.frame());
   });
+  StartTickTimer();
 }
 
 void CEMASGNVoice::KeyOn(bool silent) {
@@ -85,6 +92,14 @@ void CEMASGNVoice::KeyOn(bool silent) {
     if (delayMode() != ToneDelay::Mode::kNone) tone.ResendTone();
     driver.StartToneGenVoices(first() + i, tone.frame());
   });
+  if (!silent) StartTickTimer();
+}
+
+// The tones of a pair start again together or not at all.
+void CEMASGNVoice::StartTickTimer() {
+  const uint32_t period = TonePeriod(tones_[0]->setUp().wave);
+  const bool agreed = period == TonePeriod(tones_[structure().ToneCount() - 1]->setUp().wave);
+  tickTimer_ = context_.tickTimers.Start(agreed ? period : 0);
 }
 
 void CEMASGNVoice::StartRelease(int velocity) {

@@ -1,6 +1,7 @@
 // The voices of patches and rhythm sets: one tone, or two that a structure joins. Domain lock.
 #pragma once
 
+#include "engine/voice/assign/tick_timers.h"
 #include "engine/voice/assign/voice.h"
 #include "engine/voice/servers/tone_params.h"
 
@@ -13,6 +14,8 @@ class CEMASGNVoice : public CASGNVoice {
  public:
   void Orphan() override;
   void UpdateControllers() override;
+  // A synced loop plays at a whole number of beats a minute, and the host may not. So it starts again on time.
+  void TickUpdate() override;
 
  protected:
   // `last` is the tone whose amplifier the voice is heard through, so its hold and delay count for a pair.
@@ -36,6 +39,9 @@ class CEMASGNVoice : public CASGNVoice {
  private:
   void KeyOn(bool silent) override;
   void StartRelease(int velocity) override;
+  void StartTickTimer();
+
+  TickTimers::Timer tickTimer_;
 };
 
 class CEMASGNVoicePat final : public CEMASGNVoice {

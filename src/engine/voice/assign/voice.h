@@ -47,6 +47,7 @@ class CASGNVoice : public CSERVClient {
   // Once the chip voices are free.
   void Start();
   void RunTimers();
+  virtual void TickUpdate() {}
 
   // Whether the channel's last note-off is this note's.
   bool MatchesNoteOff() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/kernel/kernel.h"
+#include "engine/voice/assign/tick_timers.h"
 #include "engine/voice/assign/voice_pool.h"
 #include "engine/voice/hb/hb_random.h"
 
@@ -18,6 +19,7 @@ struct VoiceContext {
   ToneGenDriver driver;
   CSERVServerBase service;
   VoiceTimers timers{kernel.time};
+  TickTimers tickTimers{servers.clock};
   Random velocityRandom;
   HbRandom hbRandom;
   VoicePool pool{driver};

@@ -1,4 +1,4 @@
-// The musical clock of synced LFOs: 480 ticks to the quarter note, spread between the MIDI clocks that the
+// The musical clock of synced LFOs and loops: 480 ticks to the quarter note, spread between the MIDI clocks that the
 // host's tempo gives. Domain lock.
 #pragma once
 

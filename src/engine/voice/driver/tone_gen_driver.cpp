@@ -72,7 +72,10 @@ void ToneGenDriver::LegatoToneGenVoices(int tone, int wavePitch, const VoiceFram
 }
 
 void ToneGenDriver::ChangeToneGenWave(int tone, const WaveChoice& wave) {
-  ForMembers(tone, [&](ToneGenVoice& voice) { voice.SetWave(wave); });
+  ForMembers(tone, [&](ToneGenVoice& voice) {
+    voice.Stop();
+    voice.SetWave(wave);
+  });
 }
 
 void ToneGenDriver::RestartToneGenVoices(int tone, const VoiceFrame& frame) {

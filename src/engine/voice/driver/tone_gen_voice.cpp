@@ -100,7 +100,7 @@ void ToneGenVoice::StartSilent() {
 }
 
 void ToneGenVoice::Restart(const VoiceFrame& frame) {
-  Stop();
+  state_ = {};
   TakeTargets(frame);
   WriteWave();
   chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_));

@@ -1,6 +1,9 @@
 #include "engine/voice/servers/voice_wave.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/voice/common/engine_clock.h"
 
 namespace qvl::voice {
 namespace {
@@ -42,6 +45,20 @@ WaveChoice SelectWave(const chip::WaveRomSpace& waves, const WaveRecord& wave, i
   left = SelectSample(*image, wave.left, zoneKey, wave.tempoSync);
   if (left && stereo) right = SelectSample(*image, wave.right, zoneKey, wave.tempoSync).value_or(*left);
   return choice;
+}
+
+// A loop is cut to whole samples, so its length is taken to the nearest MIDI clock.
+uint32_t TonePeriod(const WaveChoice& wave) {
+  using chip::SampleRecord;
+  constexpr int kClocksPerQuarter = EngineClock::kTicksPerQuarter / EngineClock::kTicksPerClock;
+  const std::optional<WaveSample>& sample = wave.samples[0];
+  if (!sample || !sample->tempoSynced) return 0;
+  const SampleRecord& record = sample->record;
+  const bool loops = !(record.flags & (SampleRecord::kOneShot | SampleRecord::kReverse));
+  if (!loops || record.rate == 0 || record.loopEnd < record.loopStart) return 0;
+  const double minutes = (record.loopEnd - record.loopStart + 1.0) / (100.0 * record.rate) / 60;
+  return static_cast<uint32_t>(std::llround(minutes * record.divisor * kClocksPerQuarter)) *
+         EngineClock::kTicksPerClock;
 }
 
 bool IsSameWave(const WaveRecord& a, const WaveRecord& b, bool stereo) {

@@ -13,6 +13,9 @@ std::optional<WaveSample> SelectSample(const chip::CPrmWaveInfo& image, int wave
 int WavePitch(const WaveRecord& wave, int key, int shift);
 WaveChoice SelectWave(const chip::WaveRomSpace& waves, const WaveRecord& wave, int key, int shift, bool stereo);
 
+// The length of a tempo-synced loop in ticks of the engine clock; 0 for any other wave.
+uint32_t TonePeriod(const WaveChoice& wave);
+
 // Whether a voice that plays one can go on as the other without starting its wave again.
 bool IsSameWave(const WaveRecord& a, const WaveRecord& b, bool stereo);
 

@@ -39,7 +39,7 @@ enum Destination : int {
   kToToneMix = kToAmplitudeTimes + 3,
   kToAlternationDepth,
   kToMfxControls,
-  kToTime = kToMfxControls + 4,  // Stretches sliced waves, which no image holds.
+  kToTime = kToMfxControls + 4,  // Paces the twin of a doubled voice, which is never heard.
   kDestinationCount,
 };
 
