@@ -133,13 +133,11 @@ TEST_F(Effects, EveryReverbDecaysAndALongerTimeDecaysMoreSlowly) {
 }
 
 TEST_F(Effects, EveryMultiEffectHasASoundOfItsOwn) {
-  // As they come, the equaliser is flat, the long delays answer after the note, and it is too soft for the dynamics.
+  // As they come, the equaliser is flat, and the long delays answer only after the note.
   Set({{EMEFX_STEQ_HI_GAIN, 25},
        {EMEFX_MONODLY_DLY_SYNC, 0},
        {EMEFX_MONODLY_DLY_MSEC, 300},
-       {EMEFX_TMDLY_DLY_MSEC, 400},
-       {EMEFX_COMP_THRES, 0},
-       {EMEFX_LIMIT_THRES, 0}});
+       {EMEFX_TMDLY_DLY_MSEC, 400}});
 
   std::vector<std::vector<float>> sounds;  // By type: the left channel, then the right.
   const auto play = [&](int type) {
