@@ -1,10 +1,12 @@
 #include "general/app_info.h"
 
+#include "general/plugin_strings.h"
+
 namespace qvl::GT {
 
 std::string GetVersionString(std::string_view name) {
   constexpr std::pair<std::string_view, const char*> kStrings[] = {
-      {"FileDescription", "QVL VADORUVUV"},
+      {"FileDescription", PluginStrings::kProductName},
       {"FileVersion", "1.0.5"},
       {"ProductVersion", "1.0.5.0"},
       {"LegalCopyright", "Copyright (C) Morvel Cloud"},

@@ -68,13 +68,6 @@ MessageKind CMessage::Classify(ByteSpan bytes) {
   return bytes[1] == kMorvelId ? MessageKind::kMorvel : MessageKind::kLong;
 }
 
-void CMessage::SplitStatus(uint8_t& type, uint8_t& channel) const {
-  type = GetStatus();
-  if (type >= kStartOfExclusive) return;
-  channel = type & 0x0F;
-  type &= 0xF0;
-}
-
 void CMessage::SetStatus(uint8_t status) {
   if (status >= kStatusBit) bytes_.resize(LengthOfStatus(status));
   SetByte(0, status);
@@ -93,20 +86,6 @@ bool CLongMessage::Assign(ByteSpan bytes) {
   if (!IsFramed(bytes)) return false;
   bytes_ = Bytes(bytes.begin(), bytes.end());
   return true;
-}
-
-void CLongMessage::SetManufacturerId(uint8_t id) {
-  if (id < kStatusBit) bytes_[1] = id;
-}
-
-void CLongMessage::SetData(ByteSpan data) {
-  Bytes bytes(data.size() + 3, kEndOfExclusive);
-  std::ranges::copy(data, std::copy_n(bytes_.begin(), 2, bytes.begin()));
-  bytes_ = std::move(bytes);
-}
-
-void CLongMessage::SetDeviceId(uint8_t id) {
-  if (!GetData().empty()) bytes_[2] = id;
 }
 
 void CLongMessage::Dump(GT::ATextOut& sink) const {

@@ -33,14 +33,9 @@ class CMessage {
   uint8_t GetStatus() const { return GetByte(0); }
   uint8_t GetData1() const { return GetByte(1); }
   uint8_t GetData2() const { return GetByte(2); }
-  // A system message leaves the channel alone.
-  void SplitStatus(uint8_t& type, uint8_t& channel) const;
-  // The status in the lowest byte, then the data.
-  uint32_t PackShort() const { return GetStatus() | GetData1() << 8 | GetData2() << 16; }
 
   // Also gives the message the length that belongs to the status.
   void SetStatus(uint8_t status);
-  void SetStatusByType(uint8_t type, uint8_t channel) { SetStatus(type | channel); }
   void SetData1(uint8_t value) { SetByte(1, value); }
   void SetData2(uint8_t value) { SetByte(2, value); }
   // Takes the bytes, cut or padded to the length of their status. False when there are none.
@@ -63,19 +58,10 @@ class CLongMessage {
  public:
   // False, and no change, for bytes that are not framed like that.
   bool Assign(ByteSpan bytes);
-  void Reset() { *this = {}; }
 
   const Bytes& GetBytes() const { return bytes_; }
   uint8_t GetByte(size_t index) const { return index < bytes_.size() ? bytes_[index] : 0; }
   uint8_t GetManufacturerId() const { return bytes_[1]; }
-  ByteSpan GetData() const { return ByteSpan(bytes_).subspan(2, bytes_.size() - 3); }
-  uint8_t GetDeviceId() const { return bytes_[2]; }
-
-  // An ID of 80h or more is ignored.
-  void SetManufacturerId(uint8_t id);
-  void SetData(ByteSpan data);
-  // The first byte of the data, if there is any.
-  void SetDeviceId(uint8_t id);
 
   void Dump(GT::ATextOut& sink) const;
 

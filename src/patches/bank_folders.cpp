@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "general/files.h"
+#include "general/nearest_text.h"
 #include "general/path.h"
 #include "general/plugin_strings.h"
 #include "general/text.h"
@@ -23,16 +24,12 @@ const std::string& UserFolder() { return CZelFolders::Instance().userData; }
 std::string BankPath(const std::string& name) { return UserFolder() + '/' + name + kBankExtension; }
 size_t Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
 
-void SortPaths(Texts& paths) {
-  std::ranges::sort(paths, [](const auto& a, const auto& b) { return GT::CompareNoCaseThenCase(a, b) < 0; });
-}
-
 Texts ListFilesWithExtension(const std::string& folder, std::string_view extension) {
   Texts subFolders, files;
   GT::ListFolder(folder, subFolders, files);
   std::erase_if(files,
                 [&](const std::string& file) { return GT::ToLower(GT::CFilePath(file).extension) != extension; });
-  SortPaths(files);
+  std::ranges::sort(files, GT::LessNoCase);
   return files;
 }
 
@@ -57,7 +54,7 @@ Texts FindBankFiles(const Texts& ownFiles) {
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
   if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
   GT::WriteTextLines(UserFolder() + kTakenOverList, takenOver);
-  SortPaths(paths);
+  std::ranges::sort(paths, GT::LessNoCase);
   return paths;
 }
 
@@ -68,10 +65,29 @@ std::optional<std::string> FreeBackupPath(const std::string& name) {
   return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
 }
 
+// The file under the bank's name may be another process's work, or all there is of a bank that had the name before.
+bool SaveBank(CPatchBank& bank) {
+  const CPatchBankVersion& version = bank.Current();
+  const std::string path = BankPath(version.name);
+  const std::string bytes = EncodeBank(version);
+  if (GT::IsExistingFile(path)) {
+    const auto old = GT::ReadWholeFile(path);
+    if (!old) return false;
+    if (Hash(*old) != bank.fileHash && *old != bytes) {
+      // A copy, so that the bank has a file at every moment.
+      const auto backup = FreeBackupPath(version.name);
+      if (!backup || !GT::ReplaceWholeFile(*backup, *old)) return false;
+      bank.fileHash = Hash(*old);
+    }
+  }
+  if (!WriteBankFile(version, path)) return false;
+  bank.fileHash = Hash(bytes);
+  return true;
+}
+
 }  // namespace
 
-std::vector<CPatchBank> CBankFolders::ScanBankFolders() {
-  seen_.clear();
+std::vector<CPatchBank> ScanBankFolders() {
   std::vector<CPatchBank> banks;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
@@ -81,16 +97,16 @@ std::vector<CPatchBank> CBankFolders::ScanBankFolders() {
     const auto bytes = GT::ReadWholeFile(path, BankFileSize());
     auto bank = name && bytes ? DecodeBank(*bytes, *name) : std::nullopt;
     if (!bank) continue;
-    if (std::ranges::find(ownFiles, path) != ownFiles.end()) seen_.emplace(GT::ToUpper(fileName), Hash(*bytes));
     names.push_back(*name);
     banks.emplace_back(std::move(*bank));
+    if (std::ranges::find(ownFiles, path) != ownFiles.end()) banks.back().fileHash = Hash(*bytes);
   }
   return banks;
 }
 
-bool CBankFolders::SaveAllBanks(std::span<const CPatchBank> banks) {
+bool SaveAllBanks(std::span<CPatchBank> banks) {
   bool saved = true;
-  for (const CPatchBank& bank : banks) saved &= SaveBank(bank.Current());
+  for (CPatchBank& bank : banks) saved &= SaveBank(bank);
   // After a failure, the file under a bank's former name may be its only one.
   if (!saved) return false;
 
@@ -102,25 +118,6 @@ bool CBankFolders::SaveAllBanks(std::span<const CPatchBank> banks) {
     if (std::ranges::any_of(banks, isItsFile)) continue;
     if (const auto backup = FreeBackupPath(GT::CFilePath(path).baseName)) GT::RenameFile(path, *backup);
   }
-  return true;
-}
-
-bool CBankFolders::SaveBank(const CPatchBankVersion& bank) {
-  const std::string path = BankPath(bank.name);
-  const std::string bytes = EncodeBank(bank);
-  size_t& seen = seen_[GT::ToUpper(bank.name)];
-  if (GT::IsExistingFile(path)) {
-    const auto old = GT::ReadWholeFile(path);
-    if (!old) return false;
-    if (Hash(*old) != seen && *old != bytes) {
-      // A copy, so that the bank has a file at every moment.
-      const auto backup = FreeBackupPath(bank.name);
-      if (!backup || !GT::ReplaceWholeFile(*backup, *old)) return false;
-      seen = Hash(*old);
-    }
-  }
-  if (!WriteBankFile(bank, path)) return false;
-  seen = Hash(bytes);
   return true;
 }
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <deque>
+#include <sstream>
 
 #include "general/files.h"
-#include "general/numbers.h"
 #include "general/path.h"
 #include "patches/patch_id.h"
 
@@ -19,11 +19,10 @@ class CScratchPatch {
       CZelStruct& copy = buffers_.emplace_back(*original);
       copy.Attach(original->GetParent());
       copy.ForEachLeaf([this](CZelStruct& leaf) { leaves_.push_back(leaf.GetData()); });
-      copy.ForEachValue([this](CZelValue& value) { values_.push_back(&value); });
     }
   }
 
-  const std::vector<CZelValue*>& Values() const { return values_; }
+  std::deque<CZelStruct>& Buffers() { return buffers_; }
 
   void Load(const PatchRecord& record) {
     auto next = record.begin();
@@ -40,49 +39,30 @@ class CScratchPatch {
  private:
   std::deque<CZelStruct> buffers_;
   std::vector<std::span<uint8_t>> leaves_;
-  std::vector<CZelValue*> values_;
 };
 
-std::string NameCell(const CZelValue& value) { return value.GetName(); }
-
-// Fitting a text takes out any tab or line break.
-std::string ContentCell(const CZelValue& value) {
-  return value.GetDefinition().IsString() ? value.FitString(value.GetString()) : std::to_string(value.GetNumber());
+std::string WriteTsvPatchRow(CScratchPatch& patch, bool header) {
+  std::ostringstream cells;
+  for (const CZelStruct& buffer : patch.Buffers()) buffer.WriteText(cells, header);
+  const std::string_view line = cells.view();
+  return std::string(line.substr(0, line.rfind('\t')));
 }
 
-std::string WriteTsvPatchRow(const CScratchPatch& patch, std::string (*cell)(const CZelValue&)) {
-  std::string line;
-  for (const CZelValue* value : patch.Values()) line += cell(*value) + '\t';
-  if (!line.empty()) line.pop_back();
-  return line;
-}
-
-bool ReadTsvPatchRow(std::string_view line, const CScratchPatch& patch) {
-  std::vector<std::pair<CZelValue*, std::string_view>> texts;
-  size_t begin = 0;
-  for (CZelValue* value : patch.Values()) {
-    if (begin > line.size()) return false;
-    const std::string_view cell = line.substr(begin, line.find('\t', begin) - begin);
-    begin += cell.size() + 1;
-    if (value->GetDefinition().IsString()) {
-      texts.emplace_back(value, cell);
-    } else {
-      value->SetNumber(GT::ParseLong(cell));
-    }
-  }
-  // A name's characters also have cells as numbers, but the text is what a person edits.
-  for (const auto& [value, text] : texts) value->SetString(text);
-  return true;
+// False when a cell is missing.
+bool ReadTsvPatchRow(const std::string& line, CScratchPatch& patch, bool header) {
+  std::istringstream cells(line + '\t');
+  for (CZelStruct& buffer : patch.Buffers()) buffer.ReadText(cells, header);
+  return !cells.fail();
 }
 
 }  // namespace
 
 bool WriteBankTsv(const CPatchBankVersion& bank, const std::string& path, const CZelModuleInstance& instance) {
   CScratchPatch scratch(instance);
-  std::vector<std::string> lines{WriteTsvPatchRow(scratch, NameCell)};
+  std::vector<std::string> lines{WriteTsvPatchRow(scratch, true)};
   for (const SharedPatch& patch : bank.patches) {
     scratch.Load(*patch);
-    lines.push_back(WriteTsvPatchRow(scratch, ContentCell));
+    lines.push_back(WriteTsvPatchRow(scratch, false));
   }
   return GT::WriteTextLines(path, lines);
 }
@@ -91,10 +71,11 @@ std::optional<CPatchBankVersion> ReadBankTsv(const std::string& path, const CZel
   std::vector<std::string> lines;
   if (!GT::ReadTextLines(path, lines) || lines.size() < 1 + kPatchesPerBank) return std::nullopt;
   CScratchPatch scratch(instance);
+  if (!ReadTsvPatchRow(lines.front(), scratch, true)) return std::nullopt;
   CPatchBankVersion bank{.name = GT::CFilePath(path).baseName};
   for (int patch = 0; patch < kPatchesPerBank; ++patch) {
     scratch.Load(*bank.patches[patch]);
-    if (!ReadTsvPatchRow(lines[1 + patch], scratch)) return std::nullopt;
+    if (!ReadTsvPatchRow(lines[1 + patch], scratch, false)) return std::nullopt;
     scratch.StoreInto(bank.patches[patch]);
   }
   return bank;
@@ -108,7 +89,7 @@ void RepairBank(CPatchBankVersion& bank, bool useDefaults, GT::ATextOut& report,
     report.Write(FormatPatchLine(bank, patch) + '\n');
     report.Indent(kRepairIndent);
     scratch.Load(*bank.patches[patch]);
-    for (CZelValue* value : scratch.Values()) value->Repair(useDefaults, report);
+    for (CZelStruct& buffer : scratch.Buffers()) buffer.RepairValues(useDefaults, report);
     scratch.StoreInto(bank.patches[patch]);
     report.Indent(-kRepairIndent);
   }

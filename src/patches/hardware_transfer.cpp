@@ -181,7 +181,7 @@ TextCode Handshake(const CZelModuleInstance& instance, int attempts) {
                                                                           : kCodeFaroxenConnectTargetError;
 }
 
-void SayGoodbye(CZelMidiSet& set) {
+void OnDisconnect(CZelMidiSet& set) {
   if (!set.outputs.empty()) set.outputs.front().SendDt1(kDisconnectAddress, kZero);
 }
 
@@ -193,7 +193,7 @@ void RegisterHardwareFunctors() {
   CZelFunctorRegistry::Instance().Register("ManagePatchA", managePatch);
   CZelFunctorRegistry::Instance().Register("FaroXen", faroxen);
   CZelMidiSetup::Instance().SetPreferredPortName(PluginStrings::kPreferredMidiPortName);
-  CZelMidiSetup::Instance().SetDisconnectHook(SayGoodbye);
+  CZelMidiSetup::Instance().SetDisconnectHook(OnDisconnect);
 }
 
 bool IsTransferVerb(const std::string& verb) {

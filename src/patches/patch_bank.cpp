@@ -41,6 +41,11 @@ void CPatchBank::Redo() {
   if (left.instance) ApplyPatchData(*Current().editCopy, *left.instance);
 }
 
+void CPatchBank::ClearHistory() {
+  versions_ = {Current()};
+  position_ = 0;
+}
+
 void CPatchBank::ForgetInstance(const CZelModuleInstance& instance) {
   for (CPatchBankVersion& version : versions_) {
     if (version.instance == &instance) version.instance = nullptr;

@@ -41,8 +41,11 @@ class CPatchBank {
   void PushHistory(CZelModuleInstance* instance = nullptr);
   void Undo();
   void Redo();
-  void ClearHistory() { *this = CPatchBank(Current()); }
+  void ClearHistory();
   void ForgetInstance(const CZelModuleInstance& instance);
+
+  // Of what the bank's file in the user's folder held when the bank was last read from it or written to it.
+  std::optional<size_t> fileHash;
 
  private:
   std::deque<CPatchBankVersion> versions_;

@@ -9,6 +9,7 @@
 #include "uiframework/error_output.h"
 #include "uiframework/framework.h"
 #include "uiframework/functors.h"
+#include "winui/cursor.h"
 #include "winui/text_dialog.h"
 
 namespace qvl {
@@ -74,6 +75,7 @@ struct FManagePatch final : IZelFunctor {
     } else if (verb == "inc" || verb == "dec") {
       StepPatch(verb == "inc" ? 1 : -1, instance);
     } else if (IsTransferVerb(verb)) {
+      const UL::CWaitCursor waitCursor;
       RunTransferSession(instance);
     }
     RefreshPatchViews(&instance);

@@ -38,7 +38,7 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
   LoadInitialRecord(instance);
   clipboard_ = GetInitialPatchRecord();
   // Banks that could not be saved are still here, and get another chance.
-  if (banks_.empty()) banks_ = folders_.ScanBankFolders();
+  if (banks_.empty()) banks_ = ScanBankFolders();
   if (banks_.empty()) banks_.emplace_back();
 
   const std::vector<std::string> names = GetBankNames();

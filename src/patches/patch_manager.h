@@ -55,7 +55,7 @@ class CPatchManager : public GT::ITimerHandler {
   // Each instance calls both. The first one reads the banks and the last one saves them, telling the user of a failure.
   void LoadBanks(CZelModuleInstance& instance);
   bool Release(const CZelModuleInstance& instance);
-  bool SaveAllBanks() { return folders_.SaveAllBanks(banks_); }
+  bool SaveAllBanks() { return qvl::SaveAllBanks(banks_); }
   // Saves about every five minutes.
   void OnTimer() override;
 
@@ -126,7 +126,6 @@ class CPatchManager : public GT::ITimerHandler {
   std::vector<CPatchBank> banks_;
   std::array<List, 2> lists_;
   SharedPatch clipboard_;
-  CBankFolders folders_;
   int instanceCount_ = 0;
   int tickCount_ = 0;
 };

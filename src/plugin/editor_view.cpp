@@ -30,8 +30,8 @@ CKeyEvent TranslateHostKey(CKeyEvent::Kind kind, const HostKey& key) {
   return event;
 }
 
-bool CVst2View::Open(platform::WindowHandle hostWindow) {
-  Close();
+bool CVst2View::open(platform::WindowHandle hostWindow) {
+  close();
   rootPanel_ = dynamic_cast<CRootPanel*>(CZelViewManager::FindRootPanel(*instance_.views, kMainPanelName));
   if (!rootPanel_) return false;
   rootPanel_->SetHost(hostWindow, [this, hostWindow](GT::CSize size) {
@@ -39,7 +39,7 @@ bool CVst2View::Open(platform::WindowHandle hostWindow) {
   });
   rootPanel_->PrepareOpen();
   if (!rootPanel_->IsOpen()) {
-    Close();
+    close();
     return false;
   }
   rootPanel_->SetActive(true);
@@ -47,7 +47,7 @@ bool CVst2View::Open(platform::WindowHandle hostWindow) {
   return GetTipBar().Create();
 }
 
-void CVst2View::Close() {
+void CVst2View::close() {
   if (!rootPanel_) return;
   if (rootPanel_->IsOpen()) {
     platform::GetDesktop().EndModalLoops();
@@ -61,14 +61,14 @@ void CVst2View::Close() {
   rootPanel_->SetHost(nullptr, nullptr);
 }
 
-const vst::EditorRect* CVst2View::GetRect() {
+const vst::EditorRect* CVst2View::getRect() {
   if (!rootPanel_) return nullptr;
   const GT::CSize size = rootPanel_->ZoomSize(rootPanel_->GetRect().GetSize());
   rect_ = {.bottom = static_cast<int16_t>(size.cy), .right = static_cast<int16_t>(size.cx)};
   return &rect_;
 }
 
-bool CVst2View::OnKey(CKeyEvent::Kind kind, const HostKey& key) {
+bool CVst2View::onKey(CKeyEvent::Kind kind, const HostKey& key) {
   const std::shared_ptr<CZelViewContext> keep = instance_.views;
   return rootPanel_ && rootPanel_->IsOpen() && rootPanel_->OnKey(TranslateHostKey(kind, key));
 }

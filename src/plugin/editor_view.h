@@ -23,19 +23,19 @@ class CVst2View {
   // `askHostToResize` says whether the host has made room for the new size itself.
   CVst2View(CZelModuleInstance& instance, std::function<bool(GT::CSize)> askHostToResize)
       : instance_(instance), askHostToResize_(std::move(askHostToResize)) {}
-  ~CVst2View() { Close(); }
+  ~CVst2View() { close(); }
   CVst2View(const CVst2View&) = delete;
   CVst2View& operator=(const CVst2View&) = delete;
 
   // False when the definitions have no such panel or its window cannot be made.
-  bool Open(platform::WindowHandle hostWindow);
+  bool open(platform::WindowHandle hostWindow);
   // Cancels whatever waits for the user, and ends every edit.
-  void Close();
+  void close();
 
-  // The zoomed size. Null before the first Open().
-  const vst::EditorRect* GetRect();
+  // The zoomed size. Null before the first open().
+  const vst::EditorRect* getRect();
   // Whether a view took the key.
-  bool OnKey(UL::CKeyEvent::Kind kind, const HostKey& key);
+  bool onKey(UL::CKeyEvent::Kind kind, const HostKey& key);
 
  private:
   CZelModuleInstance& instance_;

@@ -70,7 +70,7 @@ CVst2Processor::CVst2Processor(vst::Dispatcher host) : host_(host) {
   effect_.version = PluginStrings::kVersion;
   effect_.programCount = 1;
   effect_.outputCount = kOutputCount;
-  effect_.flags = vst::kHasEditor | vst::kCanReplace | vst::kStateIsChunk | vst::kIsInstrument;
+  effect_.flags = vst::kCanReplace | vst::kStateIsChunk | vst::kIsInstrument;
   effect_.ioRatio = 1;
 
   effect_.dispatcher = Dispatch;
@@ -168,11 +168,11 @@ intptr_t CVst2Processor::AnswerForEditor(int32_t opcode, const HostKey& key, voi
   if (!editor_) return 0;
   switch (opcode) {
     case vst::kGetEditorRect:
-      return ptr && (*static_cast<const vst::EditorRect**>(ptr) = editor_->GetRect()) != nullptr;
-    case vst::kOpenEditor: return editor_->Open(ptr);
-    case vst::kCloseEditor: editor_->Close(); return 0;
+      return ptr && (*static_cast<const vst::EditorRect**>(ptr) = editor_->getRect()) != nullptr;
+    case vst::kOpenEditor: return editor_->open(ptr);
+    case vst::kCloseEditor: editor_->close(); return 0;
     default:
-      return editor_->OnKey(opcode == vst::kEditorKeyDown ? UL::CKeyEvent::kPressed : UL::CKeyEvent::kReleased, key);
+      return editor_->onKey(opcode == vst::kEditorKeyDown ? UL::CKeyEvent::kPressed : UL::CKeyEvent::kReleased, key);
   }
 }
 
@@ -190,6 +190,7 @@ void CVst2Processor::open() {
   effect_.parameterCount = conductor_.automationMap().automatableCount();
   editor_.emplace(*moduleInstance_,
                   [this](GT::CSize size) { return CallHost(vst::kHostResizeEditor, size.cx, size.cy) != 0; });
+  effect_.flags |= vst::kHasEditor;
   static const TimerStopper stopper;
 }
 

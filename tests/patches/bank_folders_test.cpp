@@ -86,6 +86,21 @@ TEST_F(BankFolders, WhatAnotherProcessWroteIsBackedUp) {
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bak", "B.bin"}));
 }
 
+TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  Open();
+  ASSERT_TRUE(manager.RenameBank(std::string(300, 'x'), kMainList));
+  manager.AddBank(MakeBank("A"));
+  EXPECT_FALSE(manager.SaveAllBanks());
+  EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
+  EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
+
+  manager.SetCurrentBankIndex(kMainList, 0);
+  manager.RenameBank("B", kMainList);
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bin"}));
+}
+
 TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
   WriteBankFile(MakeBank("a"), UserFile("A.bin"));
   WriteBankFile(MakeBank("b"), UserFile("B.bin"));

@@ -44,7 +44,7 @@ TEST_F(Instrument, DescribesItself) {
   const vst::Effect& effect = instance.Effect();
   EXPECT_EQ(effect.uniqueId, 0x56647333);
   EXPECT_EQ(std::tuple(effect.inputCount, effect.outputCount, effect.programCount), std::tuple(0, 2, 1));
-  EXPECT_EQ(effect.flags | vst::kHasEditor, 1 + 16 + 32 + 256);
+  EXPECT_EQ(effect.flags, 1 + 16 + 32 + 256);
   EXPECT_EQ(instance.Text(vst::kGetProductName), "QVL VADORUVUV");
   EXPECT_EQ(instance.Text(vst::kGetVendorName), "Morvel Cloud");
   EXPECT_EQ(instance.Dispatch(vst::kGetVendorVersion), 1050);

@@ -87,8 +87,14 @@ void CZelStruct::WriteText(std::ostream& stream, bool header) const {
   for (const CZelValue& value : values_) value.WriteText(stream, header);
 }
 
+// A name's characters may also have fields as numbers, but the text is what a person edits, so it is written last.
 void CZelStruct::ReadText(std::istream& stream, bool header) {
-  ForEachValue([&](CZelValue& value) { value.ReadText(stream, header); });
+  std::vector<CZelStringChange> texts;
+  ForEachValue([&](CZelValue& value) {
+    value.ReadText(stream, header);
+    if (value.GetDefinition().IsString()) texts.push_back({&value, value.GetString()});
+  });
+  for (const auto& [value, text] : texts) value->SetStringBytes(text);
 }
 
 void CZelStruct::Dump(GT::ATextOut& sink) const {

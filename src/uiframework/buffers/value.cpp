@@ -98,20 +98,19 @@ bool CZelValue::Transmit() {
   return output != nullptr;
 }
 
+// Fitting a text takes out any tab or line break.
 void CZelValue::WriteText(std::ostream& stream, bool header) const {
-  stream << (header ? GetName() : definition_->IsNumber() ? std::to_string(GetNumber()) : GetString()) << '\t';
+  stream << (header                    ? GetName()
+             : definition_->IsString() ? FitString(GetString())
+                                       : std::to_string(GetNumber()))
+         << '\t';
 }
 
-// At the end of the input the stream fails and the value stays as it is.
+// When no field is left, the stream fails and the value stays as it is.
 void CZelValue::ReadText(std::istream& stream, bool header) {
   std::string field;
-  for (char character; stream.get(character) && character != '\t' && character != '\n';) field += character;
-  if (!stream && field.empty()) return;
-  stream.clear(stream.rdstate() & ~std::ios::failbit);
-  if (field.ends_with('\r')) field.pop_back();
-  if (header) return;
-  SetNumber(GT::ParseInt(field));
-  SetStringBytes(field);
+  if (!std::getline(stream, field, '\t') || header) return;
+  definition_->IsString() ? SetString(field) : SetNumber(GT::ParseLong(field));
 }
 
 void CZelValue::Dump(GT::ATextOut& sink) const {
