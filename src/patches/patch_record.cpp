@@ -24,8 +24,6 @@ auto Field(Record& record, size_t offset, size_t size) {
   return offset + size <= bytes.size() ? bytes.subspan(offset, size) : bytes.first(0);
 }
 
-bool IsRhythmSet(const PatchRecord& record) { return !record.empty() && record[kSoundModeOffset] == kRhythmMode; }
-
 template <typename Record>
 auto NameField(Record& record) {
   return Field(record, IsRhythmSet(record) ? kRhythmNameOffset : kPatchNameOffset, kPatchNameLength);
@@ -40,6 +38,8 @@ std::vector<CZelStruct*> Leaves(const CZelModuleInstance& instance) {
 }
 
 }  // namespace
+
+bool IsRhythmSet(const PatchRecord& record) { return !record.empty() && record[kSoundModeOffset] == kRhythmMode; }
 
 std::string GetPatchName(const PatchRecord& record) {
   std::string name(kPatchNameLength, ' ');

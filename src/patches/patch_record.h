@@ -22,6 +22,7 @@ inline SharedPatch SharePatch(PatchRecord record) { return std::make_shared<cons
 inline constexpr size_t kPatchNameLength = 12;
 inline constexpr int kRhythmSetCategory = 37;
 
+bool IsRhythmSet(const PatchRecord& record);
 // Names are cut or padded to their length. Which one a record goes by depends on its sound mode.
 std::string GetPatchName(const PatchRecord& record);
 void SetPatchName(PatchRecord& record, std::string_view name);

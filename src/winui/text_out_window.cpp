@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "general/app_info.h"
+#include "general/profile.h"
 #include "winui/process_wide.h"
 
 namespace qvl::UL {
@@ -14,15 +15,14 @@ bool CTextOutWindow::Create() {
   return true;
 }
 
-std::string CTextOutWindow::Destroy() {
+void CTextOutWindow::Destroy() {
   const platform::Window* window = GetWindow();
-  if (!window) return {};
+  if (!window) return;
   const auto [left, top, right, bottom] = GT::CRect::At(window->Position(), window->ClientSize());
-  const std::string placement = GT::FormatString("%d,%d,%d,%d,%d", left, top, right, bottom, window->IsIconified());
+  GT::GetIniProfile().WriteString("TextOutWindow/Position", GT::FormatString("%d,%d,%d,%d,%d", left, top, right, bottom, window->IsIconified()));
   Close();
   lines_.clear();
   lineOpen_ = false;
-  return placement;
 }
 
 void CTextOutWindow::WriteRaw(const std::string& text) {

@@ -16,8 +16,8 @@ class CTextOutWindow : public GT::ATextOut, private CTextWindow {
 
   // The user can move and scroll the window, but not close it.
   bool Create();
-  // Returns the window's placement, as the setting "TextOutWindow/Position" holds it.
-  std::string Destroy();
+  // Leaves the window's placement in the setting "TextOutWindow/Position".
+  void Destroy();
 
   // The newest lines that were written while the window was open and not minimised.
   const std::deque<std::string>& GetLines() const { return lines_; }

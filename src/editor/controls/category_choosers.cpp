@@ -34,7 +34,7 @@ void CChooserControl::SetFocus(bool focus) {
 bool CChooserControl::HandleKey(const UL::CKeyEvent& event) {
   const bool zooms = event.key == 'K' && event.modifiers == UL::kCtrl;
   if (zooms) GetRootPanel().EnterZoomMode();
-  if (event.key == UL::kKeyTab) Signal(*this, focusReference_, self_ == kCategories ? kPatches : kCategories);
+  if (event.key == UL::kKeyTab) Signal(*this, focusReference_, self_ == kCategories ? kPatches : kCategories, self_ == kCategories);
   return zooms || event.key == UL::kKeyTab;
 }
 
@@ -53,7 +53,7 @@ void CCategoryControl::Draw(UL::CDrawInfo& info) {
 }
 
 void CCategoryControl::Choose(int category) {
-  if (category >= 0 && category < names_->GetCount() && category != Chosen()) Signal(*this, kChosen, category);
+  if (category >= 0 && category < names_->GetCount() && category != Chosen()) Signal(*this, kChosen, category, true);
 }
 
 bool CCategoryControl::OnMouse(const UL::CMouseEvent& event) {
@@ -67,7 +67,7 @@ bool CCategoryControl::HandleKey(const UL::CKeyEvent& event) {
   if (event.IsArrow()) {
     Choose(Grid().IndexOf(Grid().Neighbour(Chosen(), event.key)));
   } else if (event.key == UL::kKeyEscape) {
-    Signal(*this, kOpenFlag, 0);
+    Signal(*this, kOpenFlag, 0, true);
   } else {
     return CChooserControl::HandleKey(event);
   }
@@ -125,13 +125,12 @@ std::optional<int> CCategoryPatchControl::FindCurrentEntry() const {
   return found == entries_.end() ? std::nullopt : std::optional(static_cast<int>(found - entries_.begin()));
 }
 
-bool CCategoryPatchControl::SelectEntry(std::optional<int> cell) {
+void CCategoryPatchControl::SelectEntry(std::optional<int> cell) {
   const std::optional<PatchLocation> entry = EntryAt(cell);
-  if (!entry) return false;
+  if (!entry) return;
   CPatchManager::Instance().SetCurrentBankIndex(kMainList, entry->bank);
   CPatchManager::Instance().SetPatchIndex(kMainList, entry->patch);
   Signal(*this, kPulse, 1);
-  return true;
 }
 
 void CCategoryPatchControl::Draw(UL::CDrawInfo& info) {
@@ -158,8 +157,8 @@ bool CCategoryPatchControl::HandleKey(const UL::CKeyEvent& event) {
     CPatchManager::Instance().Undo(kMainList);
   } else if (event.key == 'Z' && event.modifiers == (UL::kCtrl | UL::kShift)) {
     CPatchManager::Instance().Redo(kMainList);
-  } else {
-    return CChooserControl::HandleKey(event);
+  } else if (const bool handled = CChooserControl::HandleKey(event); !handled || event.key == UL::kKeyTab) {
+    return handled;
   }
   Signal(*this, kPulse, 1);
   // A closed list hears of no changes, and so would leave the pulse standing.
@@ -181,8 +180,8 @@ bool CCategoryPatchControl::OnMouse(const UL::CMouseEvent& event) {
   }
   if (!HasFocus()) SetFocus(true);
   SetCapture(true);
-  if (SelectEntry(Grid().IndexAt(event.point)) && event.kind == UL::CMouseEvent::kDoubleClick)
-    LoadCurrentPatch(*this, true);
+  SelectEntry(Grid().IndexAt(event.point));
+  if (event.kind == UL::CMouseEvent::kDoubleClick) LoadCurrentPatch(*this, true);
   return true;
 }
 
@@ -202,24 +201,25 @@ bool CCategoryPatchControl::OnTimer() {
 
 bool CActionButtonControl::ReadDefinition(CZelAttributes& attributes) {
   const auto readAction = [this](const std::string& name) {
-    constexpr std::string_view kNames[] = {"decPage", "readCategoryPatch", "incPage"};
-    if (const auto* found = std::ranges::find(kNames, name); found != std::end(kNames))
-      pageStep_ = static_cast<int>(found - kNames) - 1;
+    if (name == "incPage") action_ = Action::kIncPage;
+    if (name == "decPage") action_ = Action::kDecPage;
+    if (name == "readCategoryPatch") action_ = Action::kReadCategoryPatch;
   };
   if (!CZelButtonControl::ReadDefinition(attributes) ||
       !ReadAttributes(attributes, *this, {attr::Take("action", readAction)}))
     return false;
-  if (!pageStep_) return ReportError("action is invalid.");
-  return GetValueRefCount() >= (pageStep_ == 0 ? 1 : 2) || ReportError("Value references are necessary.");
+  if (action_ == Action::kNone) return ReportError("action is invalid.");
+  return GetValueRefCount() >= (action_ == Action::kReadCategoryPatch ? 1 : 2) || ReportError("Value references are necessary.");
 }
 
 void CActionButtonControl::OnPress(const UL::CMouseEvent&) {
-  if (pageStep_ == 0) {
+  if (action_ == Action::kReadCategoryPatch) {
     LoadCurrentPatch(*this, true);
     return Signal(*this, 0, 0);
   }
+  const int step = action_ == Action::kIncPage ? 1 : -1;
   CZelValue& page = GetValueRefBuffer(0);
-  const int32_t target = ClampIndex(int64_t{page.GetIndex()} + *pageStep_, GetValueRefBuffer(1).GetIndex());
+  const int32_t target = ClampIndex(int64_t{page.GetIndex()} + step, GetValueRefBuffer(1).GetIndex());
   if (target != page.GetIndex()) WriteIndex(page, target, true);
 }
 

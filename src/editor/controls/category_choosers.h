@@ -83,7 +83,7 @@ class CCategoryPatchControl final : public CChooserControl {
   // Nothing for an empty cell, and for an entry whose bank has been deleted since.
   std::optional<PatchLocation> EntryAt(std::optional<int> cell) const;
   std::optional<int> FindCurrentEntry() const;
-  bool SelectEntry(std::optional<int> cell);
+  void SelectEntry(std::optional<int> cell);
 
   std::vector<PatchLocation> entries_;
   int listedCategory_ = -1;
@@ -101,9 +101,11 @@ class CActionButtonControl final : public CZelButtonControl {
   bool ReadDefinition(CZelAttributes& attributes) override;
 
  private:
+  enum class Action { kNone, kIncPage, kDecPage, kReadCategoryPatch };
+
   void OnPress(const UL::CMouseEvent& event) override;
 
-  std::optional<int> pageStep_;  // 0 loads.
+  Action action_ = Action::kNone;
 };
 
 }  // namespace qvl

@@ -164,9 +164,19 @@ void CRhythmKeyNameControl::SetIndex(int32_t index, bool) {
 bool CRhythmKeyNameControl::OnMouse(const UL::CMouseEvent& event) {
   if (CZelDisplayControl::OnMouse(event)) return true;
   if (!event.IsPress() || !Concerns(event)) return false;
-  ShowKeyMenu();
-  if (IsOpen()) SetFocus(true);
+  if (!HasFocus()) SetFocus(true);
+  HoldButtonDuring([this] { ShowKeyMenu(); });
   return true;
+}
+
+bool CRhythmKeyNameControl::OnWheel(const UL::CWheelInfo& wheel) {
+  const int32_t before = GetIndex();
+  return CZelDisplayControl::OnWheel(wheel) && GetIndex() != before;
+}
+
+bool CRhythmKeyNameControl::OnKey(const UL::CKeyEvent& event) {
+  const int32_t before = GetIndex();
+  return CZelDisplayControl::OnKey(event) && (event.kind == UL::CKeyEvent::kReleased || GetIndex() != before);
 }
 
 void CRhythmKeyNameControl::ShowKeyMenu() {

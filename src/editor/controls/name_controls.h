@@ -70,6 +70,9 @@ class CRhythmKeyNameControl final : public CZelDisplayControl {
 
   bool OnMouse(const UL::CMouseEvent& event) override;
 
+  // A step beyond the first or the last key is left to others.
+  bool OnWheel(const UL::CWheelInfo& wheel) override;
+  bool OnKey(const UL::CKeyEvent& event) override;
   int32_t GetIndex() override { return Key() ? Key()->GetIndexClamped() : 0; }
   int32_t GetCount() override { return Key() ? Key()->GetDefinition().GetIndexCount() : 0; }
   void SetIndex(int32_t index, bool final) override;

@@ -12,9 +12,9 @@ void ShowChanges(CZelModuleContext& context) {
 
 }  // namespace
 
-void Signal(const CZelControl& control, int reference, int32_t number) {
+void Signal(const CZelControl& control, int reference, int32_t number, bool final) {
   if (reference < control.GetValueRefCount() && control.GetValueRefBuffer(reference).GetNumber() != number) {
-    control.GetContext().SetNumber(control.GetValueRefBuffer(reference), number, false);
+    control.GetContext().SetNumber(control.GetValueRefBuffer(reference), number, final);
   }
   ShowChanges(control.GetContext());
 }

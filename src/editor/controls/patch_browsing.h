@@ -11,7 +11,7 @@ namespace qvl {
 
 // Writes a value by which controls signal to each other, and shows that and all else that has changed to the views.
 // Nothing goes out to MIDI.
-void Signal(const CZelControl& control, int reference, int32_t number);
+void Signal(const CZelControl& control, int reference, int32_t number, bool final = false);
 
 // Loads the main list's patch into the control's instance.
 void LoadCurrentPatch(const CZelControl& control, bool startNewVersion);

@@ -51,7 +51,7 @@ void CPatchControl::Draw(UL::CDrawInfo& info) {
     const PatchRecord& record = *bank.patches[PatchShownAt(position)];
     const bool current = position == Manager().GetPatchIndex(List());
     GT::CRect cell = Grid().CellRect(position);
-    if (!HasDetailColumns() && GetPatchCategory(record) == kRhythmSetCategory) {
+    if (!HasDetailColumns() && IsRhythmSet(record)) {
       const GT::CPoint mark[] = {
           cell.TopLeft(), {cell.left + kRhythmMarkSize, cell.top}, {cell.left, cell.top + kRhythmMarkSize}};
       UL::CGraphDrawer::FillPolygon(info, mark, kRhythmMarkColor, false);

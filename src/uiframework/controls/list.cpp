@@ -167,7 +167,11 @@ std::optional<int> CZelListControl::KeyTarget(const UL::CKeyEvent& event) const 
 
 void CZelListControl::MoveByKey(const UL::CKeyEvent& event) {
   const int row = ClampRow(*KeyTarget(event));
-  event.modifiers& UL::kShift ? ExtendSelectionTo(row) : SelectRowsBetween(row, row, true, true);
+  if (event.modifiers & UL::kShift) {
+    ExtendSelectionTo(row);
+  } else {
+    SelectRowsBetween(row, row, true, true);
+  }
   SetRows(ScrolledTo(row), row);
 }
 
@@ -256,8 +260,11 @@ bool CZelListControl::OnWheel(const UL::CWheelInfo& wheel) {
 
 void CZelListControl::SetFocus(bool focus) {
   CZelControl::SetFocus(focus);
-  if (!focus && HasCapture()) SetCapture(false);
-  if (!focus) repeat_.Stop();
+  if (!focus) {
+    if (HasCapture()) SetCapture(false);
+    autoScroll_.reset();
+    repeat_.Stop();
+  }
   Invalidate();
 }
 

@@ -57,17 +57,21 @@ void CZelSinglePopControl::Draw(UL::CDrawInfo& info) {
 bool CZelSinglePopControl::OnMouse(const UL::CMouseEvent& event) {
   if (!editable_ || !event.IsPress() || !Concerns(event) || pressed_) return false;
   if (!HasFocus()) SetFocus(true);
-  const GT::CRect button = GetButtonRect();
-  if (bitmap_.Get() && !button.Contains(event.point)) return false;
+  if (bitmap_.Get() && !GetButtonRect().Contains(event.point)) return false;
+  HoldButtonDuring([this] { OnPop(); });
+  return true;
+}
+
+void CZelSinglePopControl::HoldButtonDuring(const std::function<void()>& pop) {
+  if (pressed_) return;
   pressed_ = true;
-  Invalidate(button);
-  OnPop();
+  Invalidate(GetButtonRect());
+  pop();
   pressed_ = false;
-  if (!IsOpen()) return true;
-  Invalidate(button);
+  if (!IsOpen()) return;
+  Invalidate(GetButtonRect());
   // The arrow keys go on from where the pop left off.
   SetFocus(keys_ != nullptr);
-  return true;
 }
 
 bool CZelSinglePopControl::OnWheel(const UL::CWheelInfo& wheel) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include "uiframework/controls/step_operators.h"
@@ -46,6 +48,8 @@ class CZelSinglePopControl : public CZelControl, public IZelSingleControl {
   // The button looks pressed until this returns. It may wait for the user: see CZelView for what that means.
   virtual void OnPop() = 0;
 
+  // Shows the button pressed while `pop` waits for the user.
+  void HoldButtonDuring(const std::function<void()>& pop);
   // Where a menu opens, on the screen.
   GT::CPoint GetPointBelowText() const {
     return ToScreen({text_->GetTextRect().left, text_->GetTextRect().bottom + 2});

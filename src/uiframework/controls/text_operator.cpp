@@ -145,11 +145,16 @@ void CZelSingleTextOperator::UpdateText() {
 
 CZelSingleTextOperator::Formatted CZelSingleTextOperator::FormatIndex(int32_t index) const {
   const std::optional<int32_t> picture = pictureRanges_.EntryOf(index);
-  return {picture && pictureTexts_ ? pictureTexts_->GetEntry(*picture) + unit_ : FormatPlainly(index), picture};
+  if (picture && pictureTexts_) return {pictureTexts_->GetEntry(*picture) + unit_, picture};
+  const std::optional<int32_t> entry = textRanges_.EntryOf(index);
+  return {entry ? FormatPlainly(*entry) : FormatNumber(index), picture};
 }
 
 std::string CZelSingleTextOperator::FormatPlainly(int32_t index) const {
-  if (const std::optional<int32_t> entry = textRanges_.EntryOf(index)) return texts_->GetEntry(*entry) + unit_;
+  return texts_ ? texts_->GetEntry(index) + unit_ : FormatNumber(index);
+}
+
+std::string CZelSingleTextOperator::FormatNumber(int32_t index) const {
   const int64_t number = control_.GetValueRefBuffer().GetDefinition().IndexToNumber(index);
   return std::to_string(number + offsetValue_) + unit_;
 }

@@ -69,7 +69,7 @@ class CZelSingleTextOperator {
   const std::vector<int32_t>& GetCharCounts() const { return charCounts_; }
 
   Formatted FormatIndex(int32_t index) const;
-  // The same without regard to the pictures.
+  // Without regard to the pictures and the ranges: the nearest entry of the string table, if there is one.
   std::string FormatPlainly(int32_t index) const;
   // The index that comes nearest to what the user typed.
   int32_t ParseIndex(const std::string& text) const;
@@ -89,6 +89,7 @@ class CZelSingleTextOperator {
   std::string ReadTexts(const std::string& text);
   bool ReadPictures(const std::string& text);
   bool BindResources();
+  std::string FormatNumber(int32_t index) const;
   int BitsPerCharacter(size_t reference) const;
   std::string CharValuesToText() const;
 

@@ -1,0 +1,103 @@
+// The controls that choose patches and rhythm keys, in the installed editor.
+#include "editor/controls/name_controls.h"
+#include "support/instrument_rig.h"
+
+namespace qvl::test {
+namespace {
+
+class Browsing : public InstrumentRig {
+ protected:
+  enum Overlay { kNone, kCategories, kWriter };
+
+  void SetUp() override {
+    folders.patch = GeneratedFolder() + "/install/Patch";
+    CZelModuleInstance& instance = Open();
+    manager.LoadPatch(instance, false);
+    ASSERT_TRUE(ui.Attach(instance));
+  }
+  void TearDown() override { ui.Detach(); }
+
+  // The lists have four columns.
+  GT::CPoint Cell(const char* list, int rows, int index) const {
+    const GT::CRect rect = ui.View(list).GetRect();
+    return rect.TopLeft() + GT::CPoint{(2 * (index / rows) + 1) * rect.Width() / 8,
+                                       (2 * (index % rows) + 1) * rect.Height() / (2 * rows)};
+  }
+  PatchLocation Selected() const { return {manager.GetCurrentBankIndex(kMainList), manager.GetPatchIndex(kMainList)}; }
+  PatchLocation Loaded() const { return {ui.Number("kt.gl.bankId"), ui.Number("kt.gl.patchId")}; }
+};
+
+TEST_F(Browsing, AClickSelectsInACategoryAndReturnLoads) {
+  const PatchLocation first = Loaded();
+  const int category = GetPatchCategory(*manager.GetPatchRecord());
+  const std::vector<PatchLocation> listed = manager.FindPatchesByCategory(category);
+  ASSERT_GT(listed.size(), 2u);
+  ui.Set("kt.ui.overlay", kCategories);
+  EXPECT_EQ(ui.Number("kt.ui.category"), category);
+
+  ui.Click(Cell("categoryPatches", 20, 1));
+  ui.Key(UL::kKeyDown);
+  EXPECT_EQ(Selected(), listed[2]);
+  EXPECT_EQ(Loaded(), first);
+  ui.Key(UL::kKeyReturn);
+  EXPECT_EQ(Loaded(), listed[2]);
+  EXPECT_EQ(ui.Number("kt.ui.overlay"), kNone);
+  EXPECT_EQ(ui.Root().GetViewContext().focusedView, nullptr);
+}
+
+TEST_F(Browsing, AnEntryOfADeletedBankDoesNothing) {
+  ui.Set("kt.ui.overlay", kCategories);
+  ui.Click(Cell("categories", 10, kRhythmSetCategory));
+  const std::vector<PatchLocation> listed = manager.FindPatchesByCategory(kRhythmSetCategory);
+  ASSERT_FALSE(listed.empty());
+  const int last = std::min<int>(listed.size(), 80) - 1;
+  ASSERT_GT(listed[last].bank, 0);
+  while (manager.GetBankCount() > 1) {
+    ui.desktop.boxAnswers.push_back(platform::BoxAnswer::kOk);
+    ASSERT_TRUE(manager.DeleteBank());
+  }
+  const PatchLocation before = Selected();
+  ui.Click(Cell("categoryPatches", 20, last));
+  ui.Wait(500);
+  ui.Window().Paint();
+  EXPECT_EQ(Selected(), before);
+}
+
+TEST_F(Browsing, DraggingMovesAPatchUnlessItIsDroppedOutside) {
+  ui.Set("kt.ui.overlay", kWriter);
+  const SharedPatch dragged = manager.GetPatchRecord(5), displaced = manager.GetPatchRecord(2);
+  ui.Press(Cell("places", 32, 5));
+  ui.Move(Cell("places", 32, 2));
+  ui.Move({0, 0});
+  ui.Release({0, 0});
+  EXPECT_EQ(manager.GetPatchRecord(5), dragged);
+  EXPECT_EQ(Selected().patch, 5);
+
+  ui.Drag(Cell("places", 32, 5), Cell("places", 32, 2) - Cell("places", 32, 5));
+  EXPECT_EQ(manager.GetPatchRecord(2), dragged);
+  EXPECT_EQ(manager.GetPatchRecord(3), displaced);
+  EXPECT_TRUE(ui.IsPaintedUpToDate());
+}
+
+TEST_F(Browsing, RhythmKeysComeByOctavesAndStopAtTheEnds) {
+  ui.Set("fm.stp.soundMode", 1);
+  ui.Set("kt.gl.rhyKeyId", 0);
+  const GT::CPoint name = ui.Get<CRhythmKeyNameControl>("rhythmKey").GetTextOperator().GetTextRect().Center();
+  ui.Click(name);
+  const std::vector<std::string> keys = ui.desktop.MenuCommands();
+  ASSERT_EQ(keys.size(), 88u);
+  for (const auto& [key, group] : {std::pair{14, "A0-B1/"}, {15, "C2-B2/"}, {74, "C6-B6/"}, {75, "C7-C8/"}}) {
+    EXPECT_TRUE(keys[key].starts_with(group)) << keys[key];
+  }
+  EXPECT_FALSE(ui.KeyDown(UL::kKeyDown));
+  ui.KeyUp(UL::kKeyDown);
+  EXPECT_FALSE(ui.Wheel(name, -1));
+
+  ui.desktop.menuChoices.push_back(keys[80]);
+  ui.Click(name);
+  EXPECT_TRUE(ui.Wheel(name, 1, UL::kShift));
+  EXPECT_EQ(ui.Number("kt.gl.rhyKeyId"), 87);
+}
+
+}  // namespace
+}  // namespace qvl::test
