@@ -79,6 +79,27 @@ TEST_F(Browsing, DraggingMovesAPatchUnlessItIsDroppedOutside) {
   EXPECT_TRUE(ui.IsPaintedUpToDate());
 }
 
+TEST_F(Browsing, ANameOpensItsMenu) {
+  const auto clickText = [this](const char* name) {
+    ui.desktop.lastMenu.clear();
+    ui.Click(ui.Get<CZelDisplayControl>(name).GetTextOperator().GetTextRect().Center());
+    return ui.desktop.MenuCommands();
+  };
+  const auto views = ui.Views();
+  const auto patchName = std::ranges::find_if(
+      views, [](CZelView* view) { return view->IsOpen() && dynamic_cast<CPatchNameControl*>(view); });
+  ASSERT_NE(patchName, views.end());
+  const std::string name = (*patchName)->GetName();
+  const std::vector<std::string> patches = clickText(name.c_str());
+  ASSERT_EQ(std::ssize(patches), manager.GetBankCount() * kPatchesPerBank);
+  ui.desktop.menuChoices.push_back(patches[kPatchesPerBank + 40]);
+  clickText(name.c_str());
+  EXPECT_EQ(Loaded(), (PatchLocation{1, 40}));
+
+  ui.Set("kt.ui.overlay", kWriter);
+  EXPECT_EQ(std::ssize(clickText("bankName")), manager.GetBankCount());
+}
+
 TEST_F(Browsing, RhythmKeysComeByOctavesAndStopAtTheEnds) {
   ui.Set("fm.stp.soundMode", 1);
   ui.Set("kt.gl.rhyKeyId", 0);
