@@ -19,7 +19,8 @@ void CTextOutWindow::Destroy() {
   const platform::Window* window = GetWindow();
   if (!window) return;
   const auto [left, top, right, bottom] = GT::CRect::At(window->Position(), window->ClientSize());
-  GT::GetIniProfile().WriteString("TextOutWindow/Position", GT::FormatString("%d,%d,%d,%d,%d", left, top, right, bottom, window->IsIconified()));
+  GT::GetIniProfile().WriteString("TextOutWindow/Position",
+                                  GT::FormatString("%d,%d,%d,%d,%d", left, top, right, bottom, window->IsIconified()));
   Close();
   lines_.clear();
   lineOpen_ = false;

@@ -1,21 +1,13 @@
 // The controls that choose patches and rhythm keys, in the installed editor.
 #include "editor/controls/name_controls.h"
-#include "support/instrument_rig.h"
+#include "installed_editor.h"
 
 namespace qvl::test {
 namespace {
 
-class Browsing : public InstrumentRig {
+class Browsing : public InstalledEditor {
  protected:
   enum Overlay { kNone, kCategories, kWriter };
-
-  void SetUp() override {
-    folders.patch = GeneratedFolder() + "/install/Patch";
-    CZelModuleInstance& instance = Open();
-    manager.LoadPatch(instance, false);
-    ASSERT_TRUE(ui.Attach(instance));
-  }
-  void TearDown() override { ui.Detach(); }
 
   // The lists have four columns.
   GT::CPoint Cell(const char* list, int rows, int index) const {

@@ -60,14 +60,16 @@ TEST_F(Displays, AnLfoWaitsForItsDelayAndThenSwingsAQuarterOfTheHeight) {
 }
 
 TEST_F(Displays, ASteepBiasEndsWhereItLeavesThePicture) {
-  ASSERT_TRUE(Load(Control("type=bias; name=bias; size=103,43; valueRef=g.v.full; valueRef=g.v.zero; valueRef=g.v.on")));
+  ASSERT_TRUE(
+      Load(Control("type=bias; name=bias; size=103,43; valueRef=g.v.full; valueRef=g.v.zero; valueRef=g.v.on")));
   ui.Set("g.v.on", 1);
   EXPECT_EQ(ui.Get<CBiasControl>("bias").GetPoints(), (std::array<GT::CPoint, 3>{{{1, 21}, {1, 21}, {51, 1}}}));
 }
 
 TEST_F(Displays, ASwitchDisplayNamesEveryIndexFromItsTable) {
-  ASSERT_TRUE(Load(Control("type=qorSwDisplay; name=rate; size=100,20; textWriterRef=text; stringTableRef=waves; "
-                           "valueRef=g.v.wave; valueRef=g.v.long; valueRef=g.v.on")));
+  ASSERT_TRUE(
+      Load(Control("type=qorSwDisplay; name=rate; size=100,20; textWriterRef=text; stringTableRef=waves; "
+                   "valueRef=g.v.wave; valueRef=g.v.long; valueRef=g.v.on")));
   // The switch began at the value with the smaller range.
   ui.Set("g.v.wave", 0);
   for (const auto& [number, text] : {std::pair{3, "Square"}, {60, "Noise&Hiss"}}) {

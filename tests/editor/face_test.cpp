@@ -6,23 +6,15 @@
 #include <set>
 #include <utility>
 
-#include "support/instrument_rig.h"
+#include "installed_editor.h"
 #include "tables/parameter_paths.h"
 #include "uiframework/controls/control.h"
 
 namespace qvl::test {
 namespace {
 
-class Face : public InstrumentRig {
+class Face : public InstalledEditor {
  protected:
-  void SetUp() override {
-    folders.patch = GeneratedFolder() + "/install/Patch";
-    CZelModuleInstance& instance = Open();
-    manager.LoadPatch(instance, false);
-    ASSERT_TRUE(ui.Attach(instance));
-  }
-  void TearDown() override { ui.Detach(); }
-
   int Count(const char* path) const { return ui.Value(path).GetDefinition().GetIndexCount(); }
 
   std::vector<CZelControl*> OpenControls(std::initializer_list<std::string_view> types) const {

@@ -34,7 +34,8 @@ void CChooserControl::SetFocus(bool focus) {
 bool CChooserControl::HandleKey(const UL::CKeyEvent& event) {
   const bool zooms = event.key == 'K' && event.modifiers == UL::kCtrl;
   if (zooms) GetRootPanel().EnterZoomMode();
-  if (event.key == UL::kKeyTab) Signal(*this, focusReference_, self_ == kCategories ? kPatches : kCategories, self_ == kCategories);
+  if (event.key == UL::kKeyTab)
+    Signal(*this, focusReference_, self_ == kCategories ? kPatches : kCategories, self_ == kCategories);
   return zooms || event.key == UL::kKeyTab;
 }
 
@@ -209,7 +210,8 @@ bool CActionButtonControl::ReadDefinition(CZelAttributes& attributes) {
       !ReadAttributes(attributes, *this, {attr::Take("action", readAction)}))
     return false;
   if (action_ == Action::kNone) return ReportError("action is invalid.");
-  return GetValueRefCount() >= (action_ == Action::kReadCategoryPatch ? 1 : 2) || ReportError("Value references are necessary.");
+  return GetValueRefCount() >= (action_ == Action::kReadCategoryPatch ? 1 : 2) ||
+         ReportError("Value references are necessary.");
 }
 
 void CActionButtonControl::OnPress(const UL::CMouseEvent&) {
