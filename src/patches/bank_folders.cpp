@@ -8,6 +8,7 @@
 #include "general/plugin_strings.h"
 #include "general/text.h"
 #include "patches/bank_file.h"
+#include "platform/folder_lock.h"
 #include "uiframework/folders.h"
 
 namespace qvl {
@@ -105,6 +106,8 @@ std::vector<CPatchBank> ScanBankFolders() {
 }
 
 bool SaveAllBanks(std::span<CPatchBank> banks) {
+  // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
+  const platform::FolderLock turn(platform::ToPath(UserFolder()));
   bool saved = true;
   for (CPatchBank& bank : banks) saved &= SaveBank(bank);
   // After a failure, the file under a bank's former name may be its only one.

@@ -1,6 +1,10 @@
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+
+#include "patches/bank_folders.h"
 
 #include "patches/bank_rig.h"
 
@@ -129,6 +133,50 @@ TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
   Close(Open());
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a1");
   EXPECT_EQ(FirstNameIn(UserFile("C.bin")), "b0");
+}
+
+TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {
+  namespace fs = std::filesystem;
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  Open();
+  manager.DeletePatch(kMainList);
+
+  fs::permissions(folders.userData, fs::perms::all & ~static_cast<fs::perms>(0222));
+  constexpr uid_t kNobody = 65534;  // No permission stops the superuser.
+  const bool superuser = geteuid() == 0;
+  ASSERT_TRUE(!superuser || seteuid(kNobody) == 0);
+  CloseAll();
+  ASSERT_TRUE(!superuser || seteuid(0) == 0);
+  fs::permissions(folders.userData, fs::perms::owner_all);
+  EXPECT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(UserFiles(), Texts{"A.bin"});
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
+
+  Close(Open());
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a1");
+}
+
+// Both have read the bank, and both save their own edit of it at the same moment.
+TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
+  for (int round = 0; round < 5; ++round) {
+    for (const std::string& file : UserFiles()) GT::RemoveFile(UserFile(file));
+    WriteBankFile(MakeBank("old"), UserFile("A.bin"));
+    std::vector<CPatchBank> banks = ScanBankFolders();
+    const CPatchBankVersion ours = MakeBank("ours"), theirs = MakeBank("theirs");
+
+    const pid_t child = fork();
+    banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
+    const bool saved = SaveAllBanks(banks);
+    if (child == 0) _exit(saved ? 0 : 1);
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(saved && status == 0);
+
+    Texts names;
+    for (const std::string& file : UserFiles()) names.push_back(FirstNameIn(UserFile(file)));
+    std::ranges::sort(names);
+    ASSERT_EQ(names, (Texts{"ours0", "theirs0"}));
+  }
 }
 
 }  // namespace
