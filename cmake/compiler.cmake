@@ -12,6 +12,8 @@ add_compile_options(-ffp-contract=off -Wall -Wextra -Werror -Wno-missing-field-i
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   # Unique symbols would pin the library in the host for good. GCC 12 reports -Wrestrict inside std::string.
   add_compile_options(-Wno-restrict $<$<PLATFORM_ID:Linux>:-fno-gnu-unique>)
+else()
+  add_compile_options(-Wno-ignored-attributes)  # Clang does not know the format "gnu_printf".
 endif()
 
 if(QVL_SANITIZE)

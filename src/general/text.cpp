@@ -1,10 +1,10 @@
 #include "general/text.h"
 
 #include <algorithm>
+#include <boost/range/adaptor/reversed.hpp>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
-#include <ranges>
 
 namespace qvl::GT {
 namespace {
@@ -70,7 +70,8 @@ std::string UnescapeXml(std::string_view source) {
 
 std::string EscapeXml(std::string_view source) {
   std::string text(source);
-  for (const auto& [entity, character] : std::views::reverse(kEntities)) text = ReplaceAll(text, character, entity);
+  for (const auto& [entity, character] : boost::adaptors::reverse(kEntities))
+    text = ReplaceAll(text, character, entity);
   return text;
 }
 

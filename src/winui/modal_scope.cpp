@@ -1,6 +1,6 @@
 #include "winui/modal_scope.h"
 
-#include <ranges>
+#include <boost/range/adaptor/reversed.hpp>
 
 namespace qvl::UL {
 
@@ -18,7 +18,7 @@ CModalScope::CModalScope(platform::WindowHandle owner) {
 
 CModalScope::~CModalScope() {
   platform::Desktop& desktop = platform::GetDesktop();
-  for (platform::WindowHandle window : std::views::reverse(disabled_)) desktop.Enable(window, true);
+  for (platform::WindowHandle window : boost::adaptors::reverse(disabled_)) desktop.Enable(window, true);
   if (active_) desktop.Activate(active_);
 }
 

@@ -1,6 +1,6 @@
 #include "editor/controls/menus.h"
 
-#include <ranges>
+#include <boost/range/adaptor/reversed.hpp>
 
 #include "editor/conductor_link.h"
 #include "editor/controls/parameter_controls.h"
@@ -30,11 +30,11 @@ IControllerMap* FindControllerMap(const CZelView& view) {
 
 // Topmost first.
 int FindAssignableIndex(const CZelPanel& panel, GT::CPoint point, const IControllerMap& map) {
-  for (const auto& control : std::views::reverse(panel.GetControls())) {
+  for (const auto& control : boost::adaptors::reverse(panel.GetControls())) {
     if (!control->HitTest(point) || !CCcAssignControl::IsAssignable(*control)) continue;
     if (const int record = map.indexOfBuffer(&control->GetValueRefBuffer()); record != kNone) return record;
   }
-  for (const auto& child : std::views::reverse(panel.GetPanels())) {
+  for (const auto& child : boost::adaptors::reverse(panel.GetPanels())) {
     if (!child->IsOpen()) continue;
     if (const int record = FindAssignableIndex(*child, point, map); record != kNone) return record;
   }

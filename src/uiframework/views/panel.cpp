@@ -1,7 +1,7 @@
 #include "uiframework/views/panel.h"
 
+#include <boost/range/adaptor/reversed.hpp>
 #include <limits>
-#include <ranges>
 #include <utility>
 
 #include "uiframework/resources/resource_manager.h"
@@ -112,7 +112,7 @@ void CZelPanel::Draw(UL::CDrawInfo& info) {
 
 template <typename Offer>
 bool CZelPanel::RouteToChildren(Offer offer) {
-  for (CZelView* child : std::views::reverse(children_)) {
+  for (CZelView* child : boost::adaptors::reverse(children_)) {
     if (!IsOpen()) break;
     if ((IsInView(*child) || child->HasCapture() || child->HasFocus()) && offer(*child)) return true;
   }

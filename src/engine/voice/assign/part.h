@@ -2,7 +2,8 @@
 // with the kind of sound. Domain lock.
 #pragma once
 
-#include <ranges>
+#include <boost/range/adaptor/filtered.hpp>
+#include <boost/range/adaptor/transformed.hpp>
 
 #include "engine/voice/assign/voice_context.h"
 #include "engine/voice/servers/part_servers.h"
@@ -32,14 +33,16 @@ class CASGNPart {
 
  protected:
   auto Voices() const {
-    return context_.pool.active() | std::views::filter([this](CASGNVoice* voice) { return &voice->part() == &slot_; });
+    const auto active = context_.pool.active();
+    return boost::make_iterator_range(active.begin(), active.end()) |
+           boost::adaptors::filtered([this](CASGNVoice* voice) { return &voice->part() == &slot_; });
   }
 
   // Those that are not orphans. This assigner made them all, so it knows their class.
   template <typename Voice>
   auto OwnVoices() const {
-    return Voices() | std::views::filter([](CASGNVoice* voice) { return !voice->IsOrphan(); }) |
-           std::views::transform([](CASGNVoice* voice) { return static_cast<Voice*>(voice); });
+    return Voices() | boost::adaptors::filtered([](CASGNVoice* voice) { return !voice->IsOrphan(); }) |
+           boost::adaptors::transformed([](CASGNVoice* voice) { return static_cast<Voice*>(voice); });
   }
 
   void CutPartVoices();

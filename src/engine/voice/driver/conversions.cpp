@@ -11,13 +11,13 @@ namespace {
 
 constexpr int Round(double x) { return static_cast<int>(x < 0 ? x - 0.5 : x + 0.5); }
 
-constexpr auto kPitchCoarseTable = Tabulate<141>([](int i) { return Round(65536 * std::exp2(256.0 * i / kOctave)); });
-constexpr auto kPitchFineTable = Tabulate<256>([](int i) { return Round(65536 * (std::exp2(1.0 * i / kOctave) - 1)); });
+const auto kPitchCoarseTable = Tabulate<141>([](int i) { return Round(65536 * std::exp2(256.0 * i / kOctave)); });
+const auto kPitchFineTable = Tabulate<256>([](int i) { return Round(65536 * (std::exp2(1.0 * i / kOctave) - 1)); });
 
 constexpr int kLowestTabledRate = 240;
 constexpr int kReferenceRate = 320;
 constexpr int kReferenceRatePitch = -5552;
-constexpr auto kRateLogTable = Tabulate<kLowestTabledRate + 1>(
+const auto kRateLogTable = Tabulate<kLowestTabledRate + 1>(
     [](int i) { return Round(kOctave * std::log2(1.0 * (kLowestTabledRate + i) / kReferenceRate)); });
 
 constexpr std::array<int, 64> kCutoffTable = {
@@ -27,14 +27,14 @@ constexpr std::array<int, 64> kCutoffTable = {
     27229, 31233, 35691, 40579, 45815, 51233, 56535, 61231, 64566, 65535, 65535, 65535, 65535, 65535, 65535, 65535};
 
 // The damping falls exponentially at first and then straight to 0, where the filter rings on.
-constexpr auto kResonanceDampTable = [] {
+const auto kResonanceDampTable = [] {
   auto table = JoinPoints<5>({{{0, kUnity}, {96, 1413}, {112, 710}, {126, 37}, {127, 0}}});
   for (int i = 1; i < 96; ++i) table[i] = Round(kUnity * std::pow(4029.0 / kUnity, i / 64.0));
   return table;
 }();
 
 // The highest cutoff coefficient at which the filter is stable with that damping.
-constexpr auto kResonanceCeilingTable = Tabulate<128>([](int i) {
+const auto kResonanceCeilingTable = Tabulate<128>([](int i) {
   if (i == 64) return 44369;  // One below the formula.
   const double damping = 1.0 * kResonanceDampTable[i] / kUnity;
   return static_cast<int>(16384 * (std::sqrt(damping * damping + 8) - damping));

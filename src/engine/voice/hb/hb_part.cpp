@@ -65,7 +65,8 @@ void CHBASGNPartPat::RefreshVoicesPitch() {
 
 void CHBASGNPartPat::PlayMono(const ChannelNoteState& channel, std::optional<int> sourceKey) {
   const bool portamento = slot_.info.Get(HBP_PORT_SW) != 0;
-  const bool held = std::ranges::any_of(OwnVoices<CHBASGNVoicePat>(), &CASGNVoice::IsHeld);
+  const auto voices = OwnVoices<CHBASGNVoicePat>();
+  const bool held = std::any_of(voices.begin(), voices.end(), [](const CASGNVoice* voice) { return voice->IsHeld(); });
   CutPartVoices();
   StartHBNote(channel, sourceKey, {held ? portamento || sourceKey : portamento && !sourceKey, held});
 }

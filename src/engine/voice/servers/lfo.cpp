@@ -12,7 +12,7 @@ constexpr int kFadeStart = 0x8000;
 constexpr int kFastestRate = 0x3FFF;
 constexpr int kAmplitudeJumpMs = 5;
 
-constexpr auto kSineTable =
+const auto kSineTable =
     Tabulate<257>([](int i) { return static_cast<int>(kFullLevel * std::sin(std::numbers::pi * i / 128)); });
 
 int Between(int from, int to, int fraction, int bits) { return from + (((to - from) * fraction) >> bits); }
