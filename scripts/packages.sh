@@ -5,6 +5,7 @@ build_packages=(g++ cmake ninja-build ccache pkg-config googletest libboost-dev 
 windows_packages=(g++-mingw-w64-x86-64-posix)
 check_packages=(clang-format wine wine64 xvfb xauth xdotool)
 bench_packages=(libfluidsynth-dev fluid-soundfont-gm)
+fuzz_packages=(clang libclang-rt-14-dev llvm)
 
 install_packages() {
   local package missing=() as_root=()

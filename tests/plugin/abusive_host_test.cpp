@@ -164,7 +164,8 @@ TEST_F(AbusiveHost, BadBytesTypesAndOffsets) {
   for (const int32_t offset : {kLowest, -1, 0, 255, 256, kHighest}) {
     std::vector<vst::MidiEvent> events(400);
     for (vst::MidiEvent& event : events) {
-      event = {.type = byte() < 20 ? byte() : vst::kMidiEventType, .frameOffset = offset, .bytes = {byte(), byte(), byte()}};
+      event = {
+          .type = byte() < 20 ? byte() : vst::kMidiEventType, .frameOffset = offset, .bytes = {byte(), byte(), byte()}};
     }
     // What is beyond the block is due in the next, even the note that has to wait for a note-off.
     events.push_back({.frameOffset = offset, .bytes = {0x80, 60, 0}});
