@@ -11,7 +11,7 @@ fuzz() {
   mkdir -p "$folder/corpus" "$folder/scratch"
   # The sanitizers' fixed shadow memory collides with the wider address randomisation of recent kernels.
   QVL_FUZZ_TARGET=$target TMPDIR=$folder/scratch UBSAN_OPTIONS=print_stacktrace=1 nice -n 19 setarch -R "$fuzzer" \
-    -max_total_time="$seconds" -timeout=120 -print_final_stats=1 -entropic_scale_per_exec_time=1 \
+    -max_total_time="$seconds" -timeout=120 -len_control=0 -print_final_stats=1 -entropic_scale_per_exec_time=1 \
     -artifact_prefix="$folder/" "$folder/corpus" >"$folder/log" 2>&1 || status=$?
   rm -rf "$folder/scratch"
   if ((status == 0)); then

@@ -5,7 +5,7 @@
 #include "fuzz/instrument.h"
 #include "fuzz/target.h"
 #include "tables/automation_table.h"
-#include "wavechip/wave_records.h"
+#include "wavechip/wave_info.h"
 
 namespace qvl::test {
 namespace {
@@ -219,13 +219,32 @@ class ExpansionTarget : public FuzzTarget {
   static constexpr uint8_t kRhythmBank = 92, kPatchBank = 93;
 };
 
+// The same images, only read. Without an engine to start, this tries far more of them.
+class DirectoryTarget : public ExpansionTarget {
+  void Run(FuzzInput input) override {
+    const chip::CPrmWaveInfo info(input.Bytes(), 2);
+    const auto expectInside = [image = input.Bytes()](chip::Bytes part) {
+      EXPECT_TRUE(part.empty() || (&part.front() >= &image.front() && &part.back() <= &image.back()));
+    };
+    for (const int number : {0, 1, 2, info.MultisampleCount(), info.Patches().count, info.RhythmSets().count}) {
+      if (const auto multisample = info.ReadMultisample(number)) {
+        for (const int key : {0, 60, 127}) info.ReadSampleRecord(multisample->SampleNumberForKey(key));
+      }
+      expectInside(info.Patches().Record(number));
+      expectInside(info.RhythmSets().Record(number));
+      expectInside(info.ReadRhythmArea(number));
+    }
+  }
+};
+
 }  // namespace
 
 FuzzTargets EngineTargets() {
   return {{"midi", MakeTarget<MidiTarget>},
           {"sysex", MakeTarget<ExclusiveTarget>},
           {"parameters", MakeTarget<ParameterTarget>},
-          {"expansion", MakeTarget<ExpansionTarget>}};
+          {"expansion", MakeTarget<ExpansionTarget>},
+          {"directory", MakeTarget<DirectoryTarget>}};
 }
 
 }  // namespace qvl::test
