@@ -64,7 +64,7 @@ class BankTarget : public FuzzTarget {
 };
 
 // The input is a place in a patch's line, and text to put there. Reading all 128 patches takes so long that the lines
-// after the first are empty, unless the text is inserted at the very start.
+// after the first are left empty, and the import ends there.
 class TextBankTarget : public FuzzTarget {
  public:
   TextBankTarget() { EXPECT_TRUE(WriteBankTsv({}, path_, instrument_.instance) && GT::ReadTextLines(path_, good_)); }
@@ -72,14 +72,10 @@ class TextBankTarget : public FuzzTarget {
  private:
   void Run(FuzzInput input) override {
     const size_t at = input.Word() % good_[1].size();
-    std::vector<std::string> lines = at == 0 ? good_ : std::vector<std::string>(good_.size());
+    std::vector<std::string> lines(good_.size());
     lines[1] = std::string(good_[1]).insert(at, input.Text());
     ASSERT_TRUE(GT::WriteTextLines(path_, lines));
-    if (auto bank = ReadBankTsv(path_, instrument_.instance)) {
-      GT::CTextOutString report;
-      RepairBank(*bank, input.Bytes().size() % 2 == 0, report, instrument_.instance);
-      PlayFirstPatch(*bank, instrument_);
-    }
+    EXPECT_FALSE(ReadBankTsv(path_, instrument_.instance));
   }
 
   std::vector<std::string> Seeds() override {
