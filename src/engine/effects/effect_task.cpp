@@ -9,6 +9,11 @@ CEffectTask::CEffectTask(Kernel& kernel, CPRMHServer& hub, const ParameterMemory
 
 void CEffectTask::StartEffectTask() { hub_.AttachParamHubClient(*this); }
 
+void CEffectTask::ResetEffectEngine() {
+  store_.Reset();
+  audioIo_.Reset();
+}
+
 void CEffectTask::RunBlock(MixBuses& buses) {
   rack_.dsp().RunBlock(
       {buses.VoiceBusPointers(), {buses.left.data(), buses.right.data(), outputB_[0].data(), outputB_[1].data()}});

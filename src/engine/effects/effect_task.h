@@ -2,6 +2,7 @@
 
 #include "effects/control/effect_rack.h"
 #include "engine/effects/effect_store.h"
+#include "engine/effects/effect_timers.h"
 #include "engine/kernel/kernel.h"
 #include "engine/midi/param_hub.h"
 #include "engine/mix_buses.h"
@@ -17,7 +18,7 @@ class CEffectTask final : CPRMHClient, TaskBody, fx::RenderWaiter {
 
   // At the engine's start: listens to the hub, behind those already there, and then opens the mixer.
   void StartEffectTask();
-  void ResetEffectEngine() { store_.Reset(); }
+  void ResetEffectEngine();
 
   // Audio thread: after the voices of each block, and every 10 ms.
   void RunBlock(MixBuses& buses);
@@ -48,6 +49,8 @@ class CEffectTask final : CPRMHClient, TaskBody, fx::RenderWaiter {
   CPRMHServer& hub_;
   fx::EffectRack rack_{*this};
   CEfctPrm store_;
+  CEfctMeter meter_;
+  CEfctAudioIO audioIo_{rack_.mixer(), meter_};
   std::array<fx::Block, 2> outputB_{};  // Computed, but not played.
 };
 
