@@ -27,10 +27,23 @@ constexpr int WithMfxSlot(int code, int slot) { return code == kFirstMfx ? kFirs
 
 enum class FilterType { kOff, kLowPass, kBandPass, kHighPass, kPeaking, kLowPass2, kLowPass3 };
 
+enum class LoopKind : uint8_t { kForwardLoop, kForwardOneShot, kReverseLoop, kReverseOneShot, kOther };
+
+// How a doubled voice keeps a wave in time. The records of the wave images have none of this and get the defaults,
+// with which the twin stays silent.
+struct TrackedWave {
+  uint16_t tempo = 0;         // In hundredths of a beat per minute; 0 is none.
+  uint8_t crossfadeForm = 3;  // From 0, a cut, to 9, the slowest.
+  LoopKind loopKind = LoopKind::kOther;
+  bool twoVoice = false;   // The channels of a stereo wave are corrected together.
+  bool exactRate = false;  // No correction while it plays at its own pitch and tempo.
+};
+
 struct WaveSample {
   chip::SampleRecord record;
   int bank = 0;  // The image's first address, in MiB.
   bool tempoSynced = false;
+  TrackedWave tracked = {};
 };
 
 struct WaveChoice {
@@ -83,6 +96,7 @@ struct ToneRecord {
   int chorusSend = 0;
   int reverbSend = 0;
   int alternationDepth = 0;  // 0..16
+  int timeControl = 0;       // Paces a tracked wave: 128 doubles its tempo.
 };
 
 struct VoiceFrame {

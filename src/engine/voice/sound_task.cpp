@@ -20,6 +20,11 @@ void CSoundTask::RunTimers(EngineTime::Due due) {
   if (due.twoMs) context_.driver.RunAlternationPass();
 }
 
+void CSoundTask::TempoSyncTick() {
+  ++pendingClocks_;
+  context_.kernel.scheduler.SignalTask(Task::kSound, kClockTicks);
+}
+
 // Bend, pressure and program changes are the parameter task's.
 void CSoundTask::Accept(const MdwMessage& message) {
   switch (message.word.type()) {
@@ -57,6 +62,7 @@ void CSoundTask::RunTask(uint32_t flags) {
   if (flags & kVoiceEnd) context_.pool.ProcessVoiceEndNotices();
   if (flags & kVoiceTimers) RunVoiceTimers();
   if (flags & kTickTimers) RunTickTimers();
+  if (flags & kClockTicks) DistributeClockTicks();
 }
 
 void CSoundTask::NotifyVoiceEnd(int voice, VoiceEnd end) {
@@ -116,6 +122,11 @@ void CSoundTask::RunVoiceTimers() {
 void CSoundTask::RunTickTimers() {
   context_.tickTimers.BeginPass();
   for (CASGNVoice* voice : context_.pool.active()) voice->TickUpdate();
+}
+
+void CSoundTask::DistributeClockTicks() {
+  const int clocks = std::exchange(pendingClocks_, 0);
+  for (const CASGNVoice* voice : context_.pool.active()) context_.driver.TrackTempoSync(voice->first(), clocks);
 }
 
 }  // namespace qvl::voice

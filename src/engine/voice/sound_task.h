@@ -24,11 +24,19 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
 
   // Worker: one MIDI clock.
   void ExternalTick() { context_.servers.clock.ExternalTick(); }
+  // Worker: one MIDI clock for the voices that track a wave's own tempo. The engine sends none, having no such wave.
+  void TempoSyncTick();
 
   int FreeVoiceCount() const { return context_.pool.FreeCount(); }
 
  private:
-  enum Flag : uint32_t { kDrainStream = 0x2, kVoiceEnd = 0x4, kTickTimers = 0x10, kVoiceTimers = 0x80 };
+  enum Flag : uint32_t {
+    kDrainStream = 0x2,
+    kVoiceEnd = 0x4,
+    kTickTimers = 0x10,
+    kClockTicks = 0x20,
+    kVoiceTimers = 0x80
+  };
 
   void Accept(const MdwMessage& message) override;
   void Receive(const MdwMessage& message) override;
@@ -40,10 +48,12 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
   void ReapplySystemCommon();
   void RunVoiceTimers();
   void RunTickTimers();
+  void DistributeClockTicks();
 
   VoiceContext context_;
   PartAssignManager parts_;
   std::array<std::optional<CEMFRTC>, kMfxSlotCount> effectControls_;
+  int pendingClocks_ = 0;
 };
 
 }  // namespace qvl::voice

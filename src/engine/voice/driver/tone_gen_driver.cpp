@@ -32,6 +32,8 @@ void ToneGenDriver::SetUpToneGenVoices(int tone, Structure structure, const Voic
         .routing = structure.routing,
         .partner = structure.routing != 0 ? &voices_[voice.number() ^ 1] : nullptr,
         .side = !structure.stereo ? Side::kCentre : (member % 2 == 0 ? Side::kLeft : Side::kRight),
+        .right = structure.stereo && member % 2 == 0 ? &voices_[voice.number() + structure.ToneCount()] : nullptr,
+        .twin = structure.doubled ? &voices_[voice.number() ^ (structure.VoiceCount() / 2)] : nullptr,
         .spare = member >= (structure.stereo ? 2 : 1),
     };
     voice.SetUp(role, setUp);
@@ -87,6 +89,12 @@ void ToneGenDriver::RestartToneGenVoices(int tone, const VoiceFrame& frame) {
 
 void ToneGenDriver::ChangeFilterType(int tone, FilterType type) {
   ForMembers(tone, [&](ToneGenVoice& voice) { voice.SetFilterType(type); });
+}
+
+// The second tone of a pair goes first.
+void ToneGenDriver::TrackTempoSync(int first, int clocks) {
+  for (int tone = first + structures_[first].ToneCount() - 1; tone >= first; --tone)
+    voices_[tone].TrackTempoSync(clocks);
 }
 
 // A pair is heard through the amplifier of its second tone.

@@ -53,6 +53,9 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
   void RestartToneGenVoices(int tone, const VoiceFrame& frame);
   void ChangeFilterType(int tone, FilterType type);
 
+  // Gives a whole block the MIDI clocks that have passed. Only doubled voices take notice.
+  void TrackTempoSync(int first, int clocks);
+
   // Of a whole block. A damp fades it, keys it off and reports. A stop is faster, cancels that report, and leaves the
   // key to the next commit.
   void DampToneGenVoices(int first);

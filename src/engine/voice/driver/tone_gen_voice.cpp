@@ -13,6 +13,7 @@ using Sample = chip::SampleRecord;
 
 constexpr int kSlowestRate = 15;
 constexpr uint32_t kSilentReadMode = read::kSampleKind(2);
+constexpr int32_t kReportedPosition = 0;  // The chip does not tell where in its wave a voice is.
 
 constexpr int kAlternationUpTable[] = {0,    370,  730,  1090, 1440, 1770, 2100, 2430, 2780,
                                        3090, 3390, 3680, 3960, 4240, 4510, 4770, 4980};
@@ -41,6 +42,8 @@ void ToneGenVoice::SetWave(const WaveChoice& wave) {
   sample_ = wave.samples[role_.side == Side::kRight];
   waveGain_ = wave.gain;
   waveLevel_ = kUnity;
+  tracker_.TrackerInit(role_.twin && !role_.spare, sample_ ? sample_->tracked : TrackedWave{});
+  crossfadeGain_ = role_.spare ? 0 : kUnity;
   if (!sample_) return;
   const Sample& record = sample_->record;
   waveLevel_ = LevelCurveB(std::min<int>(record.level, kMaxData));
@@ -58,6 +61,7 @@ void ToneGenVoice::SetFilterType(FilterType type) {
 void ToneGenVoice::Start(const VoiceFrame& frame) {
   state_ = {.pitchBusy = true, .filterBusy = true, .amplitudeBusy = true};
   filterTypeChanged_ = false;
+  tracker_.SetStep(frame.tone.timeControl);
   TakeTargets(frame);
   WriteWave();
 
@@ -68,7 +72,8 @@ void ToneGenVoice::Start(const VoiceFrame& frame) {
   chip_.SetFilterDcState(number_, 0);
   chip_.SetEnv1Level(number_, static_cast<uint16_t>(filter.cutoff));
   chip_.SetEnv2Level(number_, static_cast<uint16_t>(filter.damping));
-  chip_.SetEnv3Level(number_, static_cast<uint16_t>(ComputeAmplitudeTarget(frame.amplitude.start, frame)));
+  chip_.SetEnv3Level(number_,
+                     role_.spare ? 0 : static_cast<uint16_t>(ComputeAmplitudeTarget(frame.amplitude.start, frame)));
 
   RampFilter(RateToRateCode(frame.filter.milliseconds), env::kReportEnd);
   RampAmplitude(frame.amplitude.milliseconds, env::kReportEnd);
@@ -91,7 +96,7 @@ void ToneGenVoice::Start(const VoiceFrame& frame) {
 }
 
 void ToneGenVoice::StartSilent() {
-  state_ = {};
+  state_ = {.silentStart = true};
   chip_.SetReadMode(number_, kSilentReadMode);
   chip_.SetEnv3Level(number_, 0);
   chip_.SetEnv3Control(number_, env::kRate(kSlowestRate));
@@ -108,6 +113,8 @@ void ToneGenVoice::Restart(const VoiceFrame& frame) {
 }
 
 void ToneGenVoice::Refresh(const VoiceFrame& frame) {
+  tracker_.SetStep(frame.tone.timeControl);
+  if (AdvancesCrossfade()) AdvanceCrossfade();
   TakeTargets(frame);
   if (state_.legatoWaiting) return;
 
@@ -136,6 +143,11 @@ void ToneGenVoice::ApplyChanges(const VoiceFrame& frame) {
   const uint32_t oldPitch = pitchTarget_;
   const int oldAmplitude = amplitudeTarget_;
   TakeTargets(frame);
+  // A change of level counts as a control period for the crossfade of a right channel.
+  if (amplitudeTarget_ != oldAmplitude && role_.side == Side::kRight && AdvancesCrossfade()) {
+    AdvanceCrossfade();
+    TakeTargets(frame);
+  }
   if (state_.legatoWaiting) return;
   if (pitchTarget_ != oldPitch && !std::exchange(state_.pitchBusy, true)) {
     chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_) | pitch::kReportEnd);
@@ -163,14 +175,23 @@ void ToneGenVoice::Alternate() {
   alternationStep_ = (alternationStep_ + 1) % (2 * alternationCount_);
 }
 
+void ToneGenVoice::TrackTempoSync(int clocks) {
+  if (tracker_.IsIdle() || state_.silentStart) return;
+  if (!tracker_.IsAnchored()) return AnchorTracker();
+  CorrectPosition(clocks);
+  if (role_.right && !tracker_.IsTwoVoice()) role_.right->CorrectPosition(clocks);
+}
+
 void ToneGenVoice::Stop() {
   state_ = {};
+  tracker_.SetIdle();
   chip_.SetEnv3Step(number_, 0);
   chip_.SetEnv3Control(number_, env::kDecay);
 }
 
 void ToneGenVoice::Damp() {
   state_.damped = true;
+  tracker_.SetIdle();
   chip_.SetEnv3Control(number_, env::kRate(RateToRateCode(kTickMs)) | env::kReportEnd);
 }
 
@@ -210,11 +231,58 @@ uint32_t ToneGenVoice::ComputePitchTarget(int envelope, const VoiceFrame& frame)
 }
 
 int ToneGenVoice::ComputeAmplitudeTarget(int envelope, const VoiceFrame& frame) const {
-  if (role_.spare || envelope <= 0 || frame.tone.level <= 0) return 0;
+  if (envelope <= 0 || frame.tone.level <= 0) return 0;
   const int partLevel = MulQ15(LevelCurveA(frame.control.volume), LevelCurveB(frame.control.expression));
   const int gain = MulQ15(MulQ15(MulQ15(waveLevel_, frame.tone.rangeGain), partLevel), std::min(envelope, kUnity));
   const int target = std::min(MulQ15(std::min(frame.tone.level, 0xFFFF), gain), 0xFFFF);
-  return IsUpperOfPair() && IsBoosted() ? target >> 4 : target;
+  // A pair is faded by its second tone alone. The first tone's twin rests if no fade can ever come.
+  if (IsLowerOfPair()) return role_.spare && !role_.partner->tracker_.Predicts() ? 0 : target;
+  return MulQ15(IsUpperOfPair() && IsBoosted() ? target >> 4 : target, crossfadeGain_);
+}
+
+TempoSyncTracker::Loop ToneGenVoice::LoopPoints() const {
+  if (!sample_) return {};
+  const Sample& record = sample_->record;
+  const bool reverse = record.flags & Sample::kReverse;
+  const auto position = [](uint32_t address) {
+    return static_cast<int32_t>(chip::wave_address::kPosition.Of(address));
+  };
+  return {position(reverse ? record.start - 1 : record.loopStart),
+          position(reverse ? record.start - 2 : record.loopEnd)};
+}
+
+void ToneGenVoice::AnchorTracker() {
+  if (role_.right) role_.right->AnchorTracker();
+  tracker_.Anchor({kReportedPosition, kReportedPosition},
+                  {LoopPoints(), (role_.right ? role_.right : this)->LoopPoints()});
+}
+
+void ToneGenVoice::CorrectPosition(int clocks) {
+  const std::optional<TempoSyncTracker::Positions> predicted = tracker_.Predict(clocks);
+  if (!predicted || tracker_.PlaysExactly(pitchTarget_, time_.GetTempo())) return;
+  if (state_.damped || state_.amplitudeBusy) return;
+
+  const ToneGenVoice& silent = tracker_.IsTwinSilent() ? *role_.twin : *this;
+  if (silent.IsLowerOfPair() && !silent.role_.partner->IsSilent()) return;
+  if (!tracker_.HasDrifted(kReportedPosition, predicted->front())) return;
+  tracker_.BeginCrossfade();
+  if (!tracker_.HasTempo()) return;
+  chip_.SetWaveStart(silent.number_, predicted->front());
+  if (tracker_.IsTwoVoice() && silent.role_.right) chip_.SetWaveStart(silent.role_.right->number_, predicted->back());
+}
+
+// In two-voice mode the left channel fades the right one too.
+bool ToneGenVoice::AdvancesCrossfade() const {
+  return !tracker_.IsIdle() && !(tracker_.IsTwoVoice() && role_.side == Side::kRight);
+}
+
+void ToneGenVoice::AdvanceCrossfade() {
+  tracker_.AdvanceCrossfade();
+  for (ToneGenVoice* voice : {this, tracker_.IsTwoVoice() ? role_.right : nullptr}) {
+    if (!voice) continue;
+    voice->crossfadeGain_ = tracker_.voiceGain();
+    voice->role_.twin->crossfadeGain_ = tracker_.twinGain();
+  }
 }
 
 void ToneGenVoice::WriteWave() {
@@ -232,8 +300,9 @@ void ToneGenVoice::WriteWave() {
   chip_.SetReadMode(number_, read::kSampleKind(read::k8BitWithExponent) | course |
                                  read::kOutputScale(2 * waveGain_ + (fullScale ? 10 : 2)));
   chip_.SetDirection(number_, reverse ? chip::kDirectionReverse : 0);
-  chip_.SetLoopStart(number_, reverse ? record.start - 1 : record.loopStart);
-  chip_.SetLoopEnd(number_, reverse ? record.start - 2 : record.loopEnd);
+  const TempoSyncTracker::Loop loop = LoopPoints();
+  chip_.SetLoopStart(number_, loop.start);
+  chip_.SetLoopEnd(number_, loop.end);
   chip_.SetLoopRate(number_, static_cast<uint16_t>(LimitedRatio(record.fineTune - Sample::kNoDetune) >> 1));
 
   const uint32_t start = !reverse ? record.start : record.loopEnd + (alternating ? 0 : oneShot ? -1 : 1);

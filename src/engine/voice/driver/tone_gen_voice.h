@@ -6,6 +6,7 @@
 
 #include "engine/kernel/engine_time.h"
 #include "engine/voice/driver/conversions.h"
+#include "engine/voice/driver/tempo_sync_tracker.h"
 #include "wavechip/chip.h"
 
 namespace qvl::voice {
@@ -16,7 +17,9 @@ class ToneGenVoice {
     int routing = 0;                  // Of a pair. Its even voice has the structure and the sends of its odd one.
     ToneGenVoice* partner = nullptr;  // The pair's other voice.
     Side side = Side::kCentre;
-    bool spare = false;  // The silent twin of a doubled voice.
+    ToneGenVoice* right = nullptr;  // For a left channel.
+    ToneGenVoice* twin = nullptr;   // The two halves of a doubled voice name each other.
+    bool spare = false;             // The half that starts silent. The other one tracks the tempo for both.
   };
 
   ToneGenVoice(chip::CZqChip& chip, const EngineTime& time, int number) : chip_(chip), time_(time), number_(number) {}
@@ -42,6 +45,8 @@ class ToneGenVoice {
   void ApplyChanges(const VoiceFrame& frame);
   void Legato(int wavePitch, const VoiceFrame& frame);
   void Alternate();
+  // MIDI clocks since the last call, for this voice and its right channel.
+  void TrackTempoSync(int clocks);
 
   // A fall of a few milliseconds that reports nothing, and a fade of one tick that does.
   void Stop();
@@ -61,6 +66,7 @@ class ToneGenVoice {
     bool amplitudeBusy = false;
     bool reportWaveEnd = false;
     bool damped = false;
+    bool silentStart = false;
     bool legatoWaiting = false;  // The new pitch and filter follow when the level has come down.
   };
 
@@ -72,6 +78,12 @@ class ToneGenVoice {
   int PitchOf(int envelope, const VoiceFrame& frame) const;
   uint32_t ComputePitchTarget(int envelope, const VoiceFrame& frame) const;
   int ComputeAmplitudeTarget(int envelope, const VoiceFrame& frame) const;
+
+  TempoSyncTracker::Loop LoopPoints() const;
+  void AnchorTracker();
+  void CorrectPosition(int clocks);
+  bool AdvancesCrossfade() const;
+  void AdvanceCrossfade();
 
   void WriteWave();
   void WriteStructure();
@@ -104,6 +116,9 @@ class ToneGenVoice {
   FilterCoefficients filterTarget_;
   int amplitudeTarget_ = 0;
   bool effectSendsTurn_ = false;
+
+  TempoSyncTracker tracker_;
+  int crossfadeGain_ = kUnity;
 
   int alternationCount_ = 0;
   int alternationStep_ = 0;

@@ -182,6 +182,7 @@ void ToneParams::Compose() {
   tone.chorusSend += 2 * offsets[kToChorusSend];
   tone.reverbSend += 2 * offsets[kToReverbSend];
   tone.alternationDepth += offsets[kToAlternationDepth];
+  tone.timeControl += offsets[kToTime];
 }
 
 }  // namespace qvl::voice

@@ -39,7 +39,7 @@ enum Destination : int {
   kToToneMix = kToAmplitudeTimes + 3,
   kToAlternationDepth,
   kToMfxControls,
-  kToTime = kToMfxControls + 4,  // Paces the twin of a doubled voice, which is never heard.
+  kToTime = kToMfxControls + 4,  // Paces the tempo tracker of a doubled voice.
   kDestinationCount,
 };
 

@@ -1,0 +1,143 @@
+// The tempo tracker of doubled voices. No wave of the images has a tempo to track, so these tests supply their own.
+#include <gtest/gtest.h>
+
+#include "engine/voice/driver/tone_gen_driver.h"
+#include "wavechip/chip_rig.h"
+
+namespace qvl::voice {
+namespace {
+
+using enum LoopKind;
+using Loop = TempoSyncTracker::Loop;
+
+TempoSyncTracker Anchored(const TrackedWave& wave, int32_t position = 0, Loop loop = {0, 1 << 30}) {
+  TempoSyncTracker tracker;
+  tracker.TrackerInit(true, wave);
+  tracker.Anchor({position, position}, {loop, loop});
+  return tracker;
+}
+
+int32_t Predict(TempoSyncTracker& tracker, int clocks) { return tracker.Predict(clocks).value().front(); }
+
+TEST(TempoSyncTracker, CountsTheSamplesOfAClockAtTheWavesTempo) {
+  const std::pair<uint16_t, int> cases[] = {{12000, 14700}, {12050, 14639}, {500, 352800}, {100, 352800}};
+  for (const auto& [tempo, samples] : cases) {
+    TempoSyncTracker tracker = Anchored({.tempo = tempo, .loopKind = kForwardLoop});
+    EXPECT_EQ(Predict(tracker, 16), samples) << tempo;
+    EXPECT_FALSE(tracker.HasDrifted(1000, 1000 + samples / 128 - 1));
+    EXPECT_TRUE(tracker.HasDrifted(1000, 1000 - samples / 128));
+  }
+}
+
+// Four clocks are 3675 samples. The loops are 2000 long.
+TEST(TempoSyncTracker, TurnsInLoopsAndRestsAtTheEndOfOneShots) {
+  const struct {
+    LoopKind kind;
+    int32_t anchor;
+    Loop loop;
+    std::array<int32_t, 3> positions;
+  } cases[] = {
+      {kForwardLoop, 0, {2999, 5002}, {3675, 3350, 3025}},
+      {kForwardOneShot, 0, {2999, 5002}, {3675, 5000, 5000}},
+      {kReverseLoop, 9000, {6001, 3998}, {5325, 5650, 5975}},
+      {kReverseOneShot, 9000, {6001, 3998}, {5325, 4000, 4000}},
+  };
+  for (const auto& [kind, anchor, loop, positions] : cases) {
+    TempoSyncTracker tracker = Anchored({.tempo = 12000, .loopKind = kind}, anchor, loop);
+    for (const int32_t position : positions) EXPECT_EQ(Predict(tracker, 4), position) << static_cast<int>(kind);
+  }
+}
+
+TEST(TempoSyncTracker, AStepPacesTheWaveAndItsEndPutsItBackInTime) {
+  TempoSyncTracker tracker = Anchored({.tempo = 12000, .loopKind = kForwardLoop, .exactRate = true}, 0, {2999, 5002});
+  EXPECT_TRUE(tracker.PlaysExactly(0x10000, 120));
+  EXPECT_FALSE(tracker.PlaysExactly(0x10000, 121));
+  tracker.SetStep(128);
+  EXPECT_FALSE(tracker.PlaysExactly(0x10000, 120));
+  EXPECT_EQ(Predict(tracker, 4), 7350 - 4000);
+  tracker.SetStep(0);
+  EXPECT_EQ(Predict(tracker, 0), 3675);
+}
+
+TEST(TempoSyncTracker, FadesOverAndBackAndPredictsNothingMeanwhile) {
+  using Gains = std::vector<std::pair<int, int>>;  // Leaving and entering, in quarters, until it is steady again.
+  const Gains usual = {{4, 0}, {4, 1}, {3, 2}, {2, 3}, {1, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}, {0, 4}};
+  const Gains cut = {{4, 0}, {0, 4}, {0, 4}};
+  for (const int step : {0, 1}) {
+    TempoSyncTracker tracker = Anchored({.tempo = 12000, .loopKind = kForwardLoop});
+    tracker.SetStep(step);
+    for (const bool toTwin : {true, false}) {
+      EXPECT_EQ(tracker.IsTwinSilent(), toTwin);
+      tracker.BeginCrossfade();
+      for (const auto& [leaving, entering] : step == 0 ? usual : cut) {
+        EXPECT_FALSE(tracker.Predict(1));
+        tracker.AdvanceCrossfade();
+        EXPECT_EQ(tracker.voiceGain(), (toTwin ? leaving : entering) * kUnity / 4);
+        EXPECT_EQ(tracker.twinGain(), (toTwin ? entering : leaving) * kUnity / 4);
+      }
+      EXPECT_TRUE(tracker.Predict(1));
+    }
+  }
+}
+
+// Chip voice 0 and its twin 1, or in stereo 0 and 1 and their twins 2 and 3. The one-shot wave lasts five seconds.
+struct DoubledVoice : IVoiceEndListener {
+  DoubledVoice(const TrackedWave& tracked, bool stereo) {
+    const chip::SampleRecord record = {
+        .flags = chip::SampleRecord::kOneShot, .start = 0x8000, .loopStart = 0x8000, .loopEnd = 0x40000};
+    const WaveSample sample = {.record = record, .tracked = tracked};
+    frame.amplitude = {kUnity, kUnity, kTickMs};
+    frame.tone.level = kUnity;
+    driver.SetUpToneGenVoices(0, {.stereo = stereo, .doubled = true},
+                              {.wave = {.pitch = 60000, .samples = {sample, sample}}});
+    driver.StartToneGenVoices(0, frame);
+    driver.CommitKeyMasks(true);
+    driver.TrackTempoSync(0, 1);
+  }
+
+  // Which chip voices are up, a fifth of a second after these clocks.
+  std::string HeardAfter(int clocks) {
+    driver.TrackTempoSync(0, clocks);
+    for (int tick = 0; tick < 20; ++tick) {
+      driver.RefreshToneGenVoices(0, frame);
+      for (int block = 0; block < 14; ++block) rig.chip.RenderVoiceBlock();
+    }
+    std::string heard;
+    for (int voice = 0; voice < 4; ++voice) heard += rig.chip.ReadEnv3Level(voice) > kUnity / 2 ? 'x' : '-';
+    return heard;
+  }
+
+  void NotifyVoiceEnd(int voice, VoiceEnd) override { ended[voice] = true; }
+
+  chip::ChipRig rig;
+  EngineTime time;
+  ToneGenDriver driver{rig.chip, time, *this};
+  VoiceFrame frame;
+  std::bitset<4> ended;
+};
+
+TEST(DoubledVoice, RestartsItsSilentHalfWhereTheClockSaysAndFadesToIt) {
+  const struct {
+    bool stereo, twoVoice;
+    std::string before, after;
+  } cases[] = {{false, false, "x---", "-x--"}, {true, false, "xx--", "--xx"}, {true, true, "xx--", "--xx"}};
+  for (const auto& [stereo, twoVoice, before, after] : cases) {
+    DoubledVoice voice({.tempo = 12000, .loopKind = kForwardOneShot, .twoVoice = twoVoice}, stereo);
+    EXPECT_EQ(voice.HeardAfter(24), before) << "not during the attack";
+    EXPECT_EQ(voice.HeardAfter(24), after);
+    EXPECT_TRUE(voice.ended.none());
+    // Ten seconds of clocks lead to the end of the wave. The chip reports the highest voice that is there.
+    EXPECT_EQ(voice.HeardAfter(480), before);
+    EXPECT_EQ(voice.ended, stereo ? 0b10 : 0b01);
+  }
+}
+
+TEST(DoubledVoice, IsLeftAloneWithAWaveOfTheImagesOrOneThatKeepsTime) {
+  for (const TrackedWave& wave : {TrackedWave{}, {.tempo = 12000, .loopKind = kForwardOneShot, .exactRate = true}}) {
+    DoubledVoice voice(wave, true);
+    for (int beat = 0; beat < 2; ++beat) EXPECT_EQ(voice.HeardAfter(24), "xx--");
+  }
+}
+
+}  // namespace
+}  // namespace qvl::voice
