@@ -3,14 +3,10 @@
 #include <algorithm>
 #include <numeric>
 
-#include "general/text.h"
-
 namespace qvl::ML {
 namespace {
 
 constexpr uint8_t kStatusBit = 0x80;
-constexpr size_t kDumpColumns = 16;
-constexpr char kColumnHeader[] = "+0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F\n";
 
 size_t LengthOfStatus(uint8_t status) {
   constexpr uint8_t kTimeCode = 0xF1, kSongPosition = 0xF2, kSongSelect = 0xF3;
@@ -36,19 +32,6 @@ Bytes Take(ByteSpan& rest, size_t count) {
 Bytes TakeId(ByteSpan& rest) {
   const auto last = std::ranges::find_if(rest, [](uint8_t byte) { return byte != 0; });
   return last == rest.end() ? Bytes() : Take(rest, last - rest.begin() + 1);
-}
-
-std::string Hex(ByteSpan bytes) {
-  std::string text;
-  for (uint8_t byte : bytes) text += GT::FormatString("%02X ", byte);
-  return text;
-}
-
-// With a line break after each byte of the last column.
-std::string HexRows(ByteSpan bytes, size_t column) {
-  std::string text;
-  for (const uint8_t& byte : bytes) text += Hex({&byte, 1}) + (++column % kDumpColumns == 0 ? "\n" : "");
-  return text;
 }
 
 }  // namespace
@@ -80,17 +63,10 @@ bool CMessage::Assign(ByteSpan bytes) {
   return true;
 }
 
-void CMessage::Dump(GT::ATextOut& sink) const { sink.Write(Hex(bytes_) + '\n'); }
-
 bool CLongMessage::Assign(ByteSpan bytes) {
   if (!IsFramed(bytes)) return false;
   bytes_ = Bytes(bytes.begin(), bytes.end());
   return true;
-}
-
-void CLongMessage::Dump(GT::ATextOut& sink) const {
-  sink.Write(Hex(bytes_) + "\nF0\n" + kColumnHeader + HexRows(ByteSpan(bytes_).subspan(1, bytes_.size() - 2), 1) +
-             (bytes_.size() % kDumpColumns != 0 ? "\n" : "") + "F7\n");
 }
 
 Bytes ModelIdFromIdentityReply(const CLongMessage& reply) {
@@ -129,37 +105,6 @@ Bytes CMorvelMessage::GetBytes() const {
 uint8_t CMorvelMessage::CalcChecksum() const {
   if (address.empty() && data.empty()) return kNoChecksum;
   return -std::accumulate(data.begin(), data.end(), std::accumulate(address.begin(), address.end(), 0u)) & 0x7F;
-}
-
-void CMorvelMessage::Dump(GT::ATextOut& sink) const {
-  const Bytes bytes = GetBytes();
-  const size_t column = address.empty() ? 0 : address.back() % kDumpColumns;
-  sink.Write(Hex(bytes) + '\n' + Hex(ByteSpan(bytes).first(3 + modelId.size() + command.size())) + '\n' +
-             kColumnHeader + Hex(address) + '\n' + std::string(3 * column, ' ') + HexRows(data, column) +
-             ((column + data.size()) % kDumpColumns != 0 ? "\n" : "") + GT::FormatString("%02X F7\n", checksum));
-}
-
-void ReportMessage(GT::ATextOut& sink, ByteSpan bytes, const std::string& heading, int addressLength) {
-  sink.Write(heading);
-  switch (CMessage::Classify(bytes)) {
-    case MessageKind::kShort:
-      if (CShortMessage message; message.Assign(bytes)) return message.Dump(sink);
-      sink.Write("broken short message.\n");
-      break;
-    case MessageKind::kLong:
-      if (CLongMessage message; message.Assign(bytes)) return message.Dump(sink);
-      sink.Write("broken long message.\n");
-      break;
-    case MessageKind::kMorvel:
-      if (CMorvelMessage message; message.Parse(bytes, addressLength)) return message.Dump(sink);
-      sink.Write("broken Morvel message.\n");
-      break;
-    case MessageKind::kBroken:
-      if (bytes.empty()) return sink.Write("empty message.\n");
-      sink.Write("broken message.\n");
-      break;
-  }
-  CMessage(bytes).Dump(sink);
 }
 
 }  // namespace qvl::ML

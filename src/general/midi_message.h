@@ -5,8 +5,6 @@
 #include <span>
 #include <vector>
 
-#include "general/text_out.h"
-
 namespace qvl::ML {
 
 using Bytes = std::vector<uint8_t>;
@@ -41,8 +39,6 @@ class CMessage {
   // Takes the bytes, cut or padded to the length of their status. False when there are none.
   bool Assign(ByteSpan bytes);
 
-  void Dump(GT::ATextOut& sink) const;
-
  private:
   void SetByte(size_t index, uint8_t value) {
     if (index < bytes_.size()) bytes_[index] = value;
@@ -62,8 +58,6 @@ class CLongMessage {
   const Bytes& GetBytes() const { return bytes_; }
   uint8_t GetByte(size_t index) const { return index < bytes_.size() ? bytes_[index] : 0; }
   uint8_t GetManufacturerId() const { return bytes_[1]; }
-
-  void Dump(GT::ATextOut& sink) const;
 
  private:
   Bytes bytes_{kStartOfExclusive, 0x00, kEndOfExclusive};
@@ -88,8 +82,6 @@ struct CMorvelMessage {
   uint8_t CalcChecksum() const;
   void UpdateChecksum() { checksum = CalcChecksum(); }
 
-  void Dump(GT::ATextOut& sink) const;
-
   uint8_t manufacturerId = kMorvelId;
   uint8_t deviceId = 0x7F;  // Every device.
   Bytes modelId{0x42};
@@ -98,8 +90,5 @@ struct CMorvelMessage {
   Bytes data;
   uint8_t checksum = kNoChecksum;
 };
-
-// Writes the heading and then the bytes, laid out as the kind of message that they are.
-void ReportMessage(GT::ATextOut& sink, ByteSpan bytes, const std::string& heading, int addressLength);
 
 }  // namespace qvl::ML

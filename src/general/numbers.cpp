@@ -130,10 +130,4 @@ bool ParseHexBytes(std::string_view text, std::vector<uint8_t>& bytes) {
   return true;
 }
 
-std::string IntToString(int32_t value, int format) {
-  if (format == kDecimal) return std::to_string(value);
-  if (format == kSignedHex && value < 0) return FormatString("-0x%X", static_cast<uint32_t>(Negated(value)));
-  return format == kHexBits || format == kSignedHex ? FormatString("0x%X", static_cast<uint32_t>(value)) : "";
-}
-
 }  // namespace qvl::GT

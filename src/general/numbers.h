@@ -17,28 +17,19 @@ bool TakeInt(std::string_view& text, int32_t& value, int base = 0);
 int ScanInts(std::string_view text, std::span<int32_t> values);
 
 bool ScanInt(std::string_view text, int32_t& value);
-inline bool ScanLong(std::string_view text, int32_t& value) { return ScanInt(text, value); }
 bool ScanDecimal(std::string_view text, int32_t& value);
 bool ScanIntPair(std::string_view text, int32_t& first, int32_t& second);
-inline bool ScanLongPair(std::string_view text, int32_t& first, int32_t& second) {
-  return ScanIntPair(text, first, second);
-}
 // Also reads hexadecimal fixed point, such as 0x1.8.
 bool ScanDouble(std::string_view text, double& value);
 
 // 0 for what cannot be read.
 int32_t ParseInt(std::string_view text);
-inline int32_t ParseLong(std::string_view text) { return ParseInt(text); }
 
 // Comma-separated; an empty item is an error.
 bool ParseIntList(std::string_view text, std::vector<int32_t>& values);
-inline bool ParseLongList(std::string_view text, std::vector<int32_t>& values) { return ParseIntList(text, values); }
 // One or two digits a byte, separated by spaces.
 bool ParseHexBytes(std::string_view text, std::vector<uint8_t>& bytes);
 // 255 for a character that is no digit.
 int HexDigitValue(char character);
-
-enum IntFormat { kDecimal = 0, kHexBits = 2, kSignedHex = 3 };
-std::string IntToString(int32_t value, int format = kDecimal);
 
 }  // namespace qvl::GT

@@ -1,31 +1,11 @@
 #pragma once
 
-// Work on the text of a path. Inside the program folders are separated by '/'. A root is a drive ("C:"), a share
-// ("//server/share") or, for a POSIX path, nothing. Any thread.
+// Work on the text of a path. Inside the program folders are separated by '/'. Any thread.
 
 #include <string>
 #include <string_view>
 
 namespace qvl::GT {
-
-std::string ConvertPathSeparators(std::string_view path, bool toForward);
-
-struct CPathParts {
-  std::string root;
-  std::string folder;  // no slash at either end
-  std::string baseName;
-  std::string extension;  // with its dot
-
-  friend bool operator==(const CPathParts&, const CPathParts&) = default;
-};
-
-// The first component of a relative path counts as its root.
-CPathParts SplitPath(std::string_view path);
-
-// The absolute path of a folder, with or without a slash at the end. A root always keeps its slash.
-std::string NormalizeFolderPath(const std::string& path, bool trailingSeparator);
-
-bool IsRootFolder(std::string_view path);
 
 // False for a colon anywhere but after a drive letter, or two backslashes anywhere but at the start. POSIX paths may
 // hold either.

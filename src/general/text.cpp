@@ -1,7 +1,6 @@
 #include "general/text.h"
 
 #include <algorithm>
-#include <boost/range/adaptor/reversed.hpp>
 #include <cstdint>
 #include <cstdio>
 #include <istream>
@@ -9,7 +8,7 @@
 namespace qvl::GT {
 namespace {
 
-// The ampersand comes last when decoding, and so first when encoding.
+// The ampersand comes last, so that nothing is decoded twice.
 constexpr struct {
   std::string_view entity;
   std::string_view character;
@@ -68,24 +67,6 @@ std::string UnescapeXml(std::string_view source) {
   return text;
 }
 
-std::string EscapeXml(std::string_view source) {
-  std::string text(source);
-  for (const auto& [entity, character] : boost::adaptors::reverse(kEntities))
-    text = ReplaceAll(text, character, entity);
-  return text;
-}
-
-std::string EscapeQuotes(std::string_view source) { return ReplaceAll(ReplaceAll(source, "\\", "\\\\"), "\"", "\\\""); }
-
-std::string UnescapeQuotes(std::string_view source) {
-  std::string text;
-  for (; !source.empty(); source.remove_prefix(1)) {
-    if (source.starts_with("\\\"") || source.starts_with("\\\\")) source.remove_prefix(1);
-    text += source[0];
-  }
-  return text;
-}
-
 std::string ConvertNewlines(std::string_view source, std::string_view lineEnd) {
   return ReplaceAll(ReplaceAll(ReplaceAll(source, "\r\n", "\n"), "\r", "\n"), "\n", lineEnd);
 }
@@ -99,18 +80,6 @@ std::string Trim(std::string_view source) {
 std::string ToUpper(std::string_view source) { return ShiftLetters(source, 'a', 'A'); }
 
 std::string ToLower(std::string_view source) { return ShiftLetters(source, 'A', 'a'); }
-
-std::string Mid(std::string_view source, int start, int count) {
-  const auto clamp = [&](int64_t offset) { return std::clamp<int64_t>(offset, 0, std::ssize(source)); };
-  const int64_t length = clamp(int64_t{start} + count) - clamp(start);
-  return std::string(source.substr(clamp(start), length < 0 ? source.npos : length));
-}
-
-std::string Left(std::string_view source, int count) { return Mid(source, 0, count); }
-
-std::string Right(std::string_view source, int count) {
-  return Mid(source, static_cast<int>(source.size()) - count, count);
-}
 
 int CompareNoCase(std::string_view a, std::string_view b) { return Sign(ToUpper(a).compare(ToUpper(b))); }
 

@@ -22,20 +22,12 @@ std::string FormatStringV(const char* format, va_list arguments);
 std::string ReplaceAll(std::string_view source, std::string_view search, std::string_view replacement);
 // The five predefined XML entities.
 std::string UnescapeXml(std::string_view source);
-std::string EscapeXml(std::string_view source);
-// A backslash in front of every double quote and backslash.
-std::string EscapeQuotes(std::string_view source);
-std::string UnescapeQuotes(std::string_view source);
 std::string ConvertNewlines(std::string_view source, std::string_view lineEnd = "\r\n");
 
 std::string Trim(std::string_view source);
 // ASCII letters only.
 std::string ToUpper(std::string_view source);
 std::string ToLower(std::string_view source);
-// In bytes, clamped to the source.
-std::string Mid(std::string_view source, int start, int count);
-std::string Left(std::string_view source, int count);
-std::string Right(std::string_view source, int count);
 
 // -1, 0 or 1.
 int CompareNoCase(std::string_view a, std::string_view b);

@@ -26,8 +26,6 @@ class ATextOut {
   bool atLineStart_ = true;
 };
 
-using ITextOut = ATextOut;
-
 // Collects what is written in itself.
 class CTextOutString : public std::string, public ATextOut {
  private:

@@ -131,11 +131,6 @@ ParamValue ParamTable::ReadTypedParamValue(const uint8_t* block, int param, int 
 
 ParamValue ParamTable::GetTypedParamDefault(int param) const { return TypedDesc(param).defaultValue; }
 
-ParamRange ParamTable::GetTypedParamRange(int param) const {
-  const ParamDescExt& typed = TypedDesc(param);
-  return {typed.minimum, typed.maximum, typed.defaultValue};
-}
-
 int ParamTable::SetTypedParamValue(uint8_t* block, int base, int param, ParamValue value) const {
   const ParamDescExt& typed = TypedDesc(param);
   return SetParamValue(block, base + typed.offset, std::clamp<ParamValue>(value, typed.minimum, typed.maximum));
@@ -154,10 +149,6 @@ ParamValue ParamTable::GetParamValueOrDefault(const uint8_t* block, int param) c
 ParamValue ParamTable::GetParamValueAny(const uint8_t* block, int param, int base) const {
   if (!IsTyped(param)) return GetParamValueOrDefault(block, param);
   return block ? ReadTypedParamValue(block, param, base) : GetTypedParamDefault(param);
-}
-
-ParamRange ParamTable::GetParamRangeAny(int param) const {
-  return IsTyped(param) ? GetTypedParamRange(param) : GetParamRange(param);
 }
 
 int ParamTable::SetParamValueAny(uint8_t* block, int base, int param, ParamValue value) const {

@@ -37,7 +37,6 @@ class ParamTable {
 
   ParamValue ReadTypedParamValue(const uint8_t* block, int param, int base) const;
   ParamValue GetTypedParamDefault(int param) const;
-  ParamRange GetTypedParamRange(int param) const;
   // Clamps to the record's range. Returns the descriptor written.
   int SetTypedParamValue(uint8_t* block, int base, int param, ParamValue value) const;
   // Returns the descriptor of the first record.
@@ -46,7 +45,6 @@ class ParamTable {
   // The "OrDefault" and "Any" readers take a null block to hold the defaults; "Any" takes plain and typed numbers.
   ParamValue GetParamValueOrDefault(const uint8_t* block, int param) const;
   ParamValue GetParamValueAny(const uint8_t* block, int param, int base) const;
-  ParamRange GetParamRangeAny(int param) const;
   int SetParamValueAny(uint8_t* block, int base, int param, ParamValue value) const;
 
   // One data byte for each descriptor from `first` on. Returns how many make up whole parameters, or -1 when `first`

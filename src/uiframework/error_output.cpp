@@ -26,9 +26,7 @@ void CZelBufferedErrorOut::Flush() {
   if (!pending_.empty()) PrintErrorText(std::exchange(pending_, {}));
 }
 
-void CZelBufferedErrorOut::WriteRaw(const std::string& text) {
-  if (mode_ == Mode::kKeepLatest || pending_.empty()) pending_ = text;
-}
+void CZelBufferedErrorOut::WriteRaw(const std::string& text) { pending_ = text; }
 
 void PrintErrorText(const std::string& text) { CZelErrorOut::Instance().Write(text); }
 

@@ -18,21 +18,17 @@ class CZelErrorOut : public GT::ATextOut {
   void WriteRaw(const std::string& text) override;
 };
 
-// Holds one text back, for callers that must not open a box where the error arises.
+// Holds the latest text back, for callers that must not open a box where the error arises.
 class CZelBufferedErrorOut : public GT::ATextOut {
  public:
-  enum class Mode { kKeepFirst, kKeepLatest };
-
   static CZelBufferedErrorOut& Instance();
 
-  void SetMode(Mode mode) { mode_ = mode; }
   // Shows what is held. The editor window's tick calls this.
   void Flush();
 
  private:
   void WriteRaw(const std::string& text) override;
 
-  Mode mode_ = Mode::kKeepLatest;
   std::string pending_;
 };
 

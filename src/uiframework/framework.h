@@ -19,7 +19,6 @@ class CZelFramework {
   // These append to what was read before. A file that is missing fails.
   bool ReadDefinitions(std::string_view text);
   bool ReadDefinitionFile(const std::string& path);
-  const CZelDefinitions& GetDefinitions() const { return definitions_; }
 
   // A failure releases everything.
   bool CreateResourceManager();

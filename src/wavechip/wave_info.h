@@ -54,8 +54,4 @@ class CPrmWaveInfo {
   Table samples_, multisamples_, earlyPatches_, patches_, earlyRhythmSets_, rhythmSets_;
 };
 
-// Both images have one format.
-using CPrmWROM = CPrmWaveInfo;
-using CPrmUEXP = CPrmWaveInfo;
-
 }  // namespace qvl::chip

@@ -27,6 +27,4 @@ class CDrawInfo {
   GT::CRect clip_;
 };
 
-using ADrawInfo = CDrawInfo;
-
 }  // namespace qvl::UL

@@ -29,6 +29,4 @@ class CFileDialog {
                          std::string& path);
 };
 
-inline CFileDialog GetFileDialog() { return {}; }
-
 }  // namespace qvl::UL

@@ -12,8 +12,6 @@ using platform::Shape;
 using enum Shape::Kind;
 using Points = CGraphDrawer::Points;
 
-uint8_t Byte(uint32_t bits, int index) { return static_cast<uint8_t>(bits >> 8 * index); }
-
 std::array<GT::CPoint, 4> Corners(const GT::CRect& r) {
   return {{{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}}};
 }
@@ -46,12 +44,6 @@ void Fill(CDrawInfo& info, const Shape& shape, const Brush& brush) {
 }
 
 }  // namespace
-
-GT::CColor ColorFromColorRef(uint32_t bgr) { return {Byte(bgr, 0), Byte(bgr, 1), Byte(bgr, 2)}; }
-
-GT::CColor ColorFromArgb(uint32_t argb) { return {Byte(argb, 2), Byte(argb, 1), Byte(argb, 0), Byte(argb, 3)}; }
-
-uint32_t ColorToColorRef(GT::CColor color) { return GT::CColor{color.b, color.g, color.r, 0}.ToArgb(); }
 
 void CGraphDrawer::DrawRectangle(CDrawInfo& info, const GT::CRect& rect, int width, Color color, bool antialias) {
   DrawPolygon(info, Corners(rect), width, color, antialias);

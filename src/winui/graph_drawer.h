@@ -7,11 +7,6 @@
 
 namespace qvl::UL {
 
-GT::CColor ColorFromColorRef(uint32_t bgr);
-GT::CColor ColorFromArgb(uint32_t argb);
-uint32_t ColorToColorRef(GT::CColor color);
-inline uint32_t ColorToArgb(GT::CColor color) { return color.ToArgb(); }
-
 // Vector drawing for views. It has no state. Empty point lists draw nothing; Bézier curves take 3n + 1 points. A
 // two-colour gradient runs from left to right or from top to bottom, and one pixel beyond the shape's box at both ends.
 class CGraphDrawer {
@@ -43,9 +38,5 @@ class CGraphDrawer {
   static void DrawArc(CDrawInfo& info, GT::CPoint center, int radius, int width, float startAngle, float endAngle,
                       Color color, bool antialias, bool roundCaps);
 };
-
-using IGraphDrawer = CGraphDrawer;
-
-inline CGraphDrawer GetGraphDrawer() { return {}; }
 
 }  // namespace qvl::UL

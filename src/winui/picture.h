@@ -19,7 +19,6 @@ class CPicture {
 
   bool LoadFromFile(const std::string& path);
   bool SaveToFile(const std::string& path, int format) const;
-  void CopyFrom(const CPicture& other) { image_ = other.image_; }
   // False when there was nothing to free.
   bool Destroy();
   bool Resize(GT::CSize target, bool keepAspect);
@@ -41,8 +40,6 @@ class CPicture {
 
   platform::Image image_;
 };
-
-using APicture = CPicture;
 
 // A strip of equally sized images, one for each state of a control.
 struct CStatePicture {

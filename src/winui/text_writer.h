@@ -46,6 +46,4 @@ class CTextWriter {
   std::unique_ptr<platform::Font> font_;
 };
 
-using ATextWriter = CTextWriter;
-
 }  // namespace qvl::UL

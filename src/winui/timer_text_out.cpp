@@ -4,6 +4,11 @@
 #include "winui/process_wide.h"
 
 namespace qvl::UL {
+namespace {
+
+constexpr int kShownMilliseconds = 3000;
+
+}  // namespace
 
 void CTimerTextOutWindow::DestroyDisplay() {
   enabled_ = false;
@@ -23,7 +28,7 @@ void CTimerTextOutWindow::WriteRaw(const std::string& text) {
   window.SetClientSize(size);
   window.SetPosition(desktop.WorkArea(desktop.PointerPosition()).Center() - GT::CRect::At({}, size).Center());
   window.Show(true);
-  timer_ = platform::UiTimer::Start(duration_, false, [this] { window_.Close(); });
+  timer_ = platform::UiTimer::Start(kShownMilliseconds, false, [this] { window_.Close(); });
 }
 
 }  // namespace qvl::UL

@@ -13,16 +13,12 @@ class CTimerTextOutWindow : public GT::ATextOut {
   bool CreateDisplay() { return enabled_ = true; }
   void DestroyDisplay();
 
-  void SetDuration(int milliseconds) { duration_ = milliseconds; }
-  int GetDuration() const { return duration_; }
   void SetMargins(const GT::CRect& insets) { margins_ = insets; }
-  const GT::CRect& GetMargins() const { return margins_; }
 
  private:
   void WriteRaw(const std::string& text) override;
 
   bool enabled_ = true;
-  int duration_ = 3000;
   GT::CRect margins_{20, 20, 20, 20};
   CTextWindow window_;
   std::unique_ptr<platform::UiTimer> timer_;

@@ -25,12 +25,6 @@ void CTipBar::Destroy() {
   window_.Close();
 }
 
-void CTipBar::SetLines(const std::vector<std::string>& lines) {
-  CTextTable table;
-  for (const std::string& line : lines) table.push_back({line});
-  SetTable(table);
-}
-
 void CTipBar::SetOffset(GT::CPoint offset, Anchor anchor) {
   Change(offset_, offset);
   Change(anchor_, anchor);

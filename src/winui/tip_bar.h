@@ -17,7 +17,6 @@ class CTipBar {
   void Destroy();
 
   void SetText(const std::string& text) { SetTable({{text}}); }
-  void SetLines(const std::vector<std::string>& lines);
   void SetTable(const CTextTable& table) { Change(table_, table); }
   // On the screen.
   void SetPosition(GT::CPoint position) { Change(position_, position); }

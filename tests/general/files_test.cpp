@@ -22,24 +22,10 @@ std::string NewFolder(const std::string& name) {
   return folder;
 }
 
-TEST(Path, SplitsDrivesSharesAndPosixPaths) {
-  const std::pair<const char*, CPathParts> cases[] = {
-      {"C:/a/b/c.tar.gz", {"C:", "a/b", "c.tar", ".gz"}},
-      {"//server/share/a/.hidden", {"//server/share", "a", "", ".hidden"}},
-      {"/home/a.b/c", {"", "home/a.b", "c", ""}},
-      {"c.txt", {"c.txt", "", "", ""}},
-      {"", {}},
-  };
-  for (const auto& [path, parts] : cases) EXPECT_EQ(SplitPath(path), parts) << path;
-  for (const char* path : {"C:", "c:\\", "//server/share", "/"}) EXPECT_TRUE(IsRootFolder(path)) << path;
-  for (const char* path : {"C:/a", "//server", "//server/", "/a/b", ""}) EXPECT_FALSE(IsRootFolder(path)) << path;
+TEST(Path, ChecksTheSyntaxOfPathsAndNames) {
   for (const char* path : {"\\\\server\\share", "a:b", "/a/b:c", ""}) EXPECT_TRUE(IsPathSyntaxValid(path)) << path;
   for (const char* path : {"ab:c", "C:\\a\\\\b"}) EXPECT_FALSE(IsPathSyntaxValid(path)) << path;
   for (const char* name : {"", "..", "a/b", "a\\b", "a:b", "a|b"}) EXPECT_FALSE(IsValidFileName(name)) << name;
-
-  const std::string folder = NewFolder("normal");
-  EXPECT_EQ(NormalizeFolderPath(folder + "/a/../", false), folder);
-  EXPECT_EQ(NormalizeFolderPath(folder, true), folder + '/');
 }
 
 TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {

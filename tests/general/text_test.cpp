@@ -27,7 +27,6 @@ TEST(Numbers, FollowCNotationIn32Bits) {
     EXPECT_TRUE(ScanDouble(text, read));
     EXPECT_EQ(read, number);
   }
-  EXPECT_EQ(IntToString(-1, kHexBits) + IntToString(-1, kSignedHex), "0xFFFFFFFF-0x1");
   EXPECT_EQ(RoundToInt(-2.5), -3);
   EXPECT_EQ(RoundToInt(1e12), INT32_MAX);
 

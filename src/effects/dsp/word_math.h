@@ -27,8 +27,6 @@ inline constexpr double kInverseHeadroom = Q15(2560);
 // What every stored word passes through. Programs see only finite inputs and do not divide, so no NaN gets here.
 constexpr double Saturate(double x) { return std::min(1.0, std::max(-1.0, x)); }
 
-constexpr double Clip95(double x) { return std::min(0.95, std::max(-0.95, x)); }
-
 inline double AbsSaturate(double x) { return std::min(1.0, std::abs(x)); }
 
 // The overflow of a two's-complement accumulator. Both ends wrap: 1 gives -1, and -1 gives 1.

@@ -136,7 +136,6 @@ class CDspBlockAccess {
   void WriteFixedCoefSetWithAddresses(const CoefList<24>& list, int cabinet) const;
   void WriteFilterSetByRate16(const CoefList<38>& list, int speaker) const;
   void WriteFilterTypeSet6(const CoefList<4>& coefs, int type) const;
-  void WriteCoefRow6(const CoefList<6>& coefs, int row) const;
   void WriteCoefQuad(const CoefList<4>& coefs, int ratio) const;
   void WriteRateCoefPairs(const CoefList<4>& coefs) const;
   void WriteRateRow3(const CoefList<3>& coefs) const;

@@ -76,16 +76,6 @@ void CDspBlockAccess::WriteFilterTypeSet6(const CoefList<4>& coefs, int type) co
   WriteSection({coefs[1], coefs[2], coefs[3]}, dark ? Words<3>{7326, 7326, 17916} : Words<3>{32512, 0, 0});
 }
 
-void CDspBlockAccess::WriteCoefRow6(const CoefList<6>& coefs, int row) const {
-  static constexpr Table<4, Words<6>> kRows = {{{
-      {7967, 16833, 22402, 9466, 31494, 5323},
-      {12448, 7873, 19682, 2490, 15560, 787},
-      {14967, 2834, 13308, 504, 5916, 90},
-      {16384, 0, 8192, 0, 2048, 0},
-  }}};
-  WriteCoefs(coefs, kRows[row]);
-}
-
 // A compressor's gain curve, as a cubic from its constant term up: from no compression to a limiter.
 void CDspBlockAccess::WriteCoefQuad(const CoefList<4>& coefs, int ratio) const {
   static constexpr Table<14, Words<4>> kCurves = {{{

@@ -4,14 +4,6 @@
 #include "winui/text_out_window.h"
 
 namespace qvl {
-namespace {
-
-std::string FormatAddress(int32_t address) {
-  const std::vector<uint8_t> bytes = PackAddress(address, 4);
-  return GT::FormatString("%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-}  // namespace
 
 std::string CZelBuffer::GetPath() const { return parent_ ? parent_->GetPath() + '.' + GetName() : GetName(); }
 
@@ -21,12 +13,6 @@ CZelRootStruct& CZelBuffer::GetRoot() const {
 
 CZelRange CZelBuffer::GetAbsoluteRange() const {
   return parent_ ? MoveRange(range_, parent_->GetAbsoluteRange().begin) : range_;
-}
-
-std::string CZelBuffer::Describe() const {
-  const CZelRange range = GetAbsoluteRange();
-  return GetPath() + ", begin=" + FormatAddress(range.begin) + ", end=" + FormatAddress(range.end) +
-         ", size=" + std::to_string(range.Size());
 }
 
 bool CZelBuffer::AttachTo(CZelStruct& parent, const char* message) {

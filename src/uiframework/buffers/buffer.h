@@ -43,15 +43,11 @@ class CZelBuffer {
   virtual void WriteText(std::ostream& stream, bool header) const = 0;
   virtual void ReadText(std::istream& stream, bool header) = 0;
 
-  virtual void Dump(GT::ATextOut& sink) const = 0;
-
  protected:
   CZelBuffer() = default;
   CZelBuffer(const CZelBuffer&) = default;
   CZelBuffer& operator=(const CZelBuffer&) = default;
 
-  // The path and the absolute range.
-  std::string Describe() const;
   // Takes its place below `parent`; false, with `message` logged, when it does not fit there.
   bool AttachTo(CZelStruct& parent, const char* message);
 

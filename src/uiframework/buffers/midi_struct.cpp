@@ -181,11 +181,4 @@ bool CZelMidiStruct::ReceiveChannelMessage(uint8_t status, uint8_t data1, uint8_
   return true;
 }
 
-void CZelMidiStruct::Dump(GT::ATextOut& sink) const {
-  sink.Write(GetPath() + '\n');
-  sink.Indent(4);
-  for (const CZelValue* value : GetChannelValues()) value->Dump(sink);
-  sink.Indent(-4);
-}
-
 }  // namespace qvl

@@ -21,8 +21,6 @@ class CZelMidiStruct final : public CZelRootStruct {
   // and clears the changes.
   bool ReceiveChannelMessage(uint8_t status, uint8_t data1, uint8_t data2);
 
-  void Dump(GT::ATextOut& sink) const override;
-
  private:
   struct Channel;
 

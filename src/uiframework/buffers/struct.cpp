@@ -43,16 +43,6 @@ CZelValue* CZelStruct::FindValue(std::string_view path) {
   return found == values_.end() ? nullptr : &*found;
 }
 
-CZelValue* CZelStruct::FindValueAt(int32_t address) {
-  if (!GetRange().Contains(address)) return nullptr;
-  address -= GetRange().begin;
-  for (const auto& child : children_) {
-    if (CZelValue* found = child->FindValueAt(address)) return found;
-  }
-  const auto found = std::ranges::find(values_, address, [](const CZelValue& value) { return value.GetRange().begin; });
-  return found == values_.end() ? nullptr : &*found;
-}
-
 bool CZelStruct::ReceiveData(int32_t address, std::span<const uint8_t> bytes, std::vector<CZelValue*>& received) {
   const CZelRange overlap = IntersectRanges({address, address + static_cast<int32_t>(bytes.size())}, GetRange());
   if (overlap.Size() <= 0) return false;
@@ -95,16 +85,6 @@ void CZelStruct::ReadText(std::istream& stream, bool header) {
     if (value.GetDefinition().IsString()) texts.push_back({&value, value.GetString()});
   });
   for (const auto& [value, text] : texts) value->SetStringBytes(text);
-}
-
-void CZelStruct::Dump(GT::ATextOut& sink) const {
-  std::string line = Describe() + (IsLeaf() ? ", data=" : "");
-  for (uint8_t byte : data_) line += GT::FormatString("%02X ", byte);
-  sink.Write(line + '\n');
-  sink.Indent(4);
-  for (const auto& child : children_) child->Dump(sink);
-  for (const CZelValue& value : values_) value.Dump(sink);
-  sink.Indent(-4);
 }
 
 bool CZelRootStruct::ReceiveDt1(int32_t address, std::span<const uint8_t> data) {

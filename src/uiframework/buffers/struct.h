@@ -51,8 +51,6 @@ class CZelStruct : public CZelBuffer {
   // The path begins with this struct's own name. These search; the module context has an index.
   CZelStruct* FindStruct(std::string_view path);
   CZelValue* FindValue(std::string_view path);
-  // The value that begins there, relative to the parent's begin.
-  CZelValue* FindValueAt(int32_t address);
 
   // Copies what falls into a leaf, and appends every value that it touches. The address is relative to the parent's
   // begin. False when no leaf is concerned.
@@ -65,7 +63,6 @@ class CZelStruct : public CZelBuffer {
 
   void WriteText(std::ostream& stream, bool header) const override;
   void ReadText(std::istream& stream, bool header) override;
-  void Dump(GT::ATextOut& sink) const override;
 
  private:
   // What follows this struct's name and a dot; empty when the path does not go on like that.

@@ -110,16 +110,7 @@ void CZelValue::WriteText(std::ostream& stream, bool header) const {
 void CZelValue::ReadText(std::istream& stream, bool header) {
   std::string field;
   if (!std::getline(stream, field, '\t') || header) return;
-  definition_->IsString() ? SetString(field) : SetNumber(GT::ParseLong(field));
-}
-
-void CZelValue::Dump(GT::ATextOut& sink) const {
-  const CZelValueDefinition& d = *definition_;
-  std::string line =
-      Describe() + ", type=" + std::string(d.type->name) + GT::FormatString(", range=%d %d", d.min, d.max);
-  if (d.IsNumber()) line += GT::FormatString(", default=%d, value=%d", d.defaultNumber, GetNumber());
-  if (d.IsString()) line += ", default=" + d.defaultText + ", value=" + GetString();
-  sink.Write(line + '\n');
+  definition_->IsString() ? SetString(field) : SetNumber(GT::ParseInt(field));
 }
 
 }  // namespace qvl

@@ -68,7 +68,6 @@ class CZelValue : public CZelBuffer {
 
   void WriteText(std::ostream& stream, bool header) const override;
   void ReadText(std::istream& stream, bool header) override;
-  void Dump(GT::ATextOut& sink) const override;
 
  private:
   int CharacterCount() const;

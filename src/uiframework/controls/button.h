@@ -16,7 +16,6 @@ class CZelButtonControl : public CZelControl {
   void Close() override;
   void SetRect(const GT::CRect& rect) override { rect_ = rect_.MovedTo(rect.TopLeft()); }
 
-  int GetState() const { return state_; }
   virtual const std::string& GetLabel() const { return label_; }
   // Whether it takes mouse events.
   virtual bool IsEnabled() const { return true; }

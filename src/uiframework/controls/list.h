@@ -32,9 +32,6 @@ class CZelListControl : public CZelControl {
   int GetCurrentRow() const { return Row(kCurrentRow); }
   int GetFirstVisibleRow() const { return Row(kFirstVisibleRow); }
   int GetVisibleRowCount() const { return rect_.Height() / rowHeight_ - 1; }
-  const std::set<int>& GetSelection() const { return selection_; }
-  int GetSortColumn() const { return sortColumn_; }
-  bool IsSortedDown() const { return sortedDown_; }
 
  protected:
   // For a list that has something to show.

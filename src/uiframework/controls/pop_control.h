@@ -68,6 +68,4 @@ class CZelSinglePopControl : public CZelControl, public IZelSingleControl {
   bool pressed_ = false;
 };
 
-using CZelPopControl = CZelSinglePopControl;
-
 }  // namespace qvl

@@ -44,8 +44,6 @@ class CZelScrollControl : public CZelDragControl {
   bool OnTimer() override;
   void UpdateFromValues() override;
 
-  const GT::CRect& GetKnobRect() const { return knob_; }
-
  protected:
   void BeginDrag(const UL::CMouseEvent& event) override;
   void DragTo(const UL::CMouseEvent& event) override;

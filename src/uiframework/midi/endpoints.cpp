@@ -52,7 +52,7 @@ std::string CZelMidi::ReadAttribute(const CZelAttribute& attribute, bool& known)
     if (bytes.size() != 1) return "deviceID size must be 1.";
     deviceId_ = bytes[0];
   } else if (tag == "addressSize") {
-    if (!GT::ScanLong(text, addressSize_)) return invalid;
+    if (!GT::ScanInt(text, addressSize_)) return invalid;
     if (addressSize_ < 1 || addressSize_ > 4) return "addressSize must be 1 through 4.";
   } else if (tag == "rootStructRef" || tag == "rootStruct") {
     rootNames_.push_back(text);

@@ -39,8 +39,4 @@ bool CZelStringTable::ReadDefinition(CZelAttributes& attributes) {
          (!entries_.empty() || ReportError("String table has no element."));
 }
 
-int32_t CZelStringTable::FindEntry(std::string_view text) const {
-  return static_cast<int32_t>(std::ranges::find(entries_, text) - entries_.begin());
-}
-
 }  // namespace qvl

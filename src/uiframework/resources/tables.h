@@ -29,8 +29,6 @@ class CZelStringTable final : public CZelResource {
   int32_t GetCount() const { return static_cast<int32_t>(entries_.size()); }
   const std::vector<std::string>& GetEntries() const { return entries_; }
   const std::string& GetEntry(int32_t index) const { return entries_[std::clamp(index, 0, GetCount() - 1)]; }
-  // The count, for a text that the table lacks.
-  int32_t FindEntry(std::string_view text) const;
 
  private:
   std::vector<std::string> entries_;

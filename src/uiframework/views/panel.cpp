@@ -224,17 +224,6 @@ void CZelPanel::SetRect(const GT::CRect& rect) {
   MoveChildren(rect.TopLeft() - std::exchange(rect_, rect).TopLeft());
 }
 
-void CZelPanel::Dump(GT::ATextOut& sink) const {
-  GT::CTextOutString line;
-  CZelView::Dump(line);
-  line.pop_back();
-  sink.Write(line + ", " + (bitmap_ ? ", bitmap=" + bitmap_->GetName() + ", " : "") +
-             "openCondition=" + openCondition_.GetText() + ", \n");
-  sink.Indent(4);
-  for (const CZelView* child : children_) child->Dump(sink);
-  sink.Indent(-4);
-}
-
 bool CZelNodePanel::ReadDefinition(CZelAttributes& attributes) {
   for (const auto& [tag, text] : attributes) {
     if (tag == "position") GT::ScanLongPairString(text, positions_.emplace_back());

@@ -35,7 +35,6 @@ class CZelPanel : public CZelView {
   bool Open() override;
   void Close() override;
   void SetRect(const GT::CRect& rect) override;
-  void Dump(GT::ATextOut& sink) const override;
 
   // Writes the close value into the "closeValueRef" or, without one, into the first value of the open condition. With
   // neither, the panel closes for good.

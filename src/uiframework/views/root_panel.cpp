@@ -100,23 +100,12 @@ int CZelRootPanel::ZoomLength(int length) const {
   return zoomReference_ ? static_cast<int>((int64_t{length} * GetZoomPercent() * 2 / kActualSize + 1) / 2) : length;
 }
 
-GT::CRect CZelRootPanel::ZoomRect(const GT::CRect& rect) const {
-  return GT::CRect::FromPoints(ZoomPoint(rect.TopLeft()), ZoomPoint({rect.right, rect.bottom}));
-}
-
 GT::CPoint CZelRootPanel::UnzoomPoint(GT::CPoint point) const {
   if (!zoomReference_) return point;
   const auto unzoom = [percent = GetZoomPercent()](int64_t length) {
     return static_cast<int>((length * 2 * kActualSize / percent + 1) / 2);
   };
   return {unzoom(point.x), unzoom(point.y)};
-}
-
-GT::CRect CZelRootPanel::ZoomRectCovering(const GT::CRect& rect) const {
-  const auto zoom = [percent = GetZoomPercent()](int64_t length, int roundUp) {
-    return static_cast<int>((length * percent + roundUp) / kActualSize);
-  };
-  return {zoom(rect.left, 0), zoom(rect.top, 0), zoom(rect.right, kActualSize - 1), zoom(rect.bottom, kActualSize - 1)};
 }
 
 void CZelRootPanel::EnterZoomMode() {

@@ -38,10 +38,7 @@ class CZelRootPanel : public CZelPanel {
   int ZoomLength(int length) const;
   GT::CPoint ZoomPoint(GT::CPoint point) const { return {ZoomLength(point.x), ZoomLength(point.y)}; }
   GT::CSize ZoomSize(GT::CSize size) const { return {ZoomLength(size.cx), ZoomLength(size.cy)}; }
-  GT::CRect ZoomRect(const GT::CRect& rect) const;
   GT::CPoint UnzoomPoint(GT::CPoint point) const;
-  // This rounds outwards.
-  GT::CRect ZoomRectCovering(const GT::CRect& rect) const;
 
   // Until a click without movement, dragging and the wheel change the zoom and the views get no input.
   void EnterZoomMode();

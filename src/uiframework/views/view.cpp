@@ -111,11 +111,6 @@ CZelRootPanel& CZelView::GetRootPanel() const {
   return parent_ ? parent_->GetRootPanel() : static_cast<CZelRootPanel&>(const_cast<CZelView&>(*this));
 }
 
-void CZelView::Dump(GT::ATextOut& sink) const {
-  sink.Printf("%s, position=%d %d, size=%d %d\n", GetPathName().c_str(), rect_.left, rect_.top, rect_.Width(),
-              rect_.Height());
-}
-
 namespace attr {
 
 Rule Expression(std::string_view tag, CZelExpression& expression) {

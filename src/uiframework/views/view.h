@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "general/text_out.h"
 #include "uiframework/definitions/attribute_reader.h"
 #include "uiframework/definitions/expression.h"
 #include "uiframework/module_instance.h"
@@ -108,8 +107,6 @@ class CZelView : public UL::ACursorChanger, public IZelErrorSource {
   int GetValueRefCount() const { return static_cast<int>(references_.size()); }
   // The reference must exist; -1 means the first.
   virtual CZelValue& GetValueRefBuffer(int index = 0) const { return *references_.at(std::max(index, 0)).GetValue(); }
-
-  virtual void Dump(GT::ATextOut& sink) const;
 
  protected:
   // While reading. Returns the reference's index.
