@@ -69,7 +69,7 @@ vst::EditorRect EditorWindow::OpenEditor(void* parent) const {
 }
 
 AudioThread::AudioThread(PluginInstance& instance, bool audible)
-    : thread_([this, &instance, audible](std::stop_token stop) {
+    : thread_([this, &instance, audible](const std::stop_token& stop) {
         const double rate = instance.time.sampleRate;
         const std::unique_ptr<Speaker> speaker = audible ? Speaker::Open(static_cast<int>(rate)) : nullptr;
         float left[kBlockFrames], right[kBlockFrames], both[2 * kBlockFrames];

@@ -38,6 +38,7 @@ bool CZelArcKnobControl::ReadDefinition(CZelAttributes& attributes) {
 }
 
 bool CZelArcKnobControl::Create(CZelModuleInstance& instance, CZelPanel* parent) {
+  // NOLINTNEXTLINE(bugprone-parent-virtual-call): the plain knob would insist on a bitmap and take its size.
   if (!CZelSingleDragControl::Create(instance, parent)) return ReportError("Unable to create.");
   if (!CheckValue()) return false;
   if (bitmap_.Get() && !bitmap_->Acquire()) return ReportError("Unable to create bitmap.");

@@ -16,7 +16,7 @@ bool CZelLabelControl::ReadDefinition(CZelAttributes& attributes) {
     return !(text = GT::GetTextCodeTable().GetTextByName(key)).empty();
   };
   // A label with a hover area starts hidden, unless a condition follows.
-  const auto hiding = [this](attr::Rule rule) -> attr::Rule {
+  const auto hiding = [this](const attr::Rule& rule) -> attr::Rule {
     return {rule.tag, [this, read = rule.read](const std::string& content) {
               condition_ = CZelExpression("0");
               return read(content);

@@ -11,8 +11,9 @@ enum Reference { kCurrentLower, kCurrentUpper, kScrollLower, kScrollUpper, kOper
 constexpr int kShortestKnob = 10;
 
 int64_t Scaled(int64_t amount, int64_t numerator, int64_t denominator) {
-  return static_cast<int64_t>(
-      static_cast<double>(amount) * static_cast<double>(numerator) / static_cast<double>(denominator) + 0.5);
+  const double scaled = static_cast<double>(amount) * static_cast<double>(numerator) / static_cast<double>(denominator);
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): lround would round a negative amount differently.
+  return static_cast<int64_t>(scaled + 0.5);
 }
 
 }  // namespace

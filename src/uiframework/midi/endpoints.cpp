@@ -40,7 +40,7 @@ bool CZelMidi::ReadDefinition(CZelAttributes& attributes) {
 
 std::string CZelMidi::ReadAttribute(const CZelAttribute& attribute, bool& known) {
   const auto& [tag, text] = attribute;
-  const std::string invalid = tag + " is invalid. : " + text;
+  std::string invalid = tag + " is invalid. : " + text;
   ML::Bytes bytes;
   if (tag == "name") {
     name_ = text;

@@ -11,7 +11,7 @@ constexpr int kTallestFont = 4096;
 // The target becomes the position of its word in the list.
 template <typename T>
 attr::Rule Word(std::string_view tag, T& target, std::vector<std::string_view> words, std::string_view message = {}) {
-  const auto read = [&target, words](const std::string& text) {
+  const auto read = [&target, words = std::move(words)](const std::string& text) {
     const auto found = std::ranges::find(words, GT::ToLower(GT::Trim(text)));
     if (found != words.end()) target = static_cast<T>(found - words.begin());
     return found != words.end();
