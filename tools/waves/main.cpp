@@ -49,6 +49,7 @@ void MakeWaves(std::span<Wave> waves, const std::vector<Recipe>& library) {
 
 std::vector<Wave> MakeAll(const std::vector<Recipe>& recipes, const std::vector<Recipe>& library) {
   std::vector<Wave> waves;
+  waves.reserve(recipes.size());
   for (const Recipe& recipe : recipes) waves.push_back({&recipe});
 
   std::atomic<size_t> next = 0;
