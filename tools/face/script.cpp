@@ -30,7 +30,7 @@ std::string Element(std::string_view tag, const Attributes& attributes) {
 
 // Every panel is a type of its own. Returns that type's name.
 std::string WritePanelType(const Panel& panel, int& count, std::string& out) {
-  const std::string name = fmt::format("panel{}", count++);
+  std::string name = fmt::format("panel{}", count++);
   std::string text = "<panelType>" + Tags({{"type", name}}) + Tags(panel.attributes) + '\n';
   for (const Panel& child : panel.panels) text += Element("panel", {{"type", WritePanelType(child, count, out)}});
   for (const Attributes& control : panel.controls) text += Element("control", control);

@@ -60,7 +60,7 @@ constexpr Builtin kBuiltins[] = {
 };
 
 template <typename Operation>
-Function Combine(Function left, Function right, Operation operation) {
+Function Combine(const Function& left, const Function& right, Operation operation) {
   return [=](V v) { return static_cast<double>(operation(left(v), right(v))); };
 }
 

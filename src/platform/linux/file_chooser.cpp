@@ -35,6 +35,7 @@ std::vector<std::string> CommandLine(const FileChooserOptions& options) {
 // The child's process ID, or 0.
 pid_t Start(std::vector<std::string> words, int output) {
   std::vector<char*> arguments;
+  arguments.reserve(words.size() + 1);
   for (std::string& word : words) arguments.push_back(word.data());
   arguments.push_back(nullptr);
   posix_spawn_file_actions_t actions;
