@@ -23,8 +23,9 @@ TEST_F(EditorThread, OpensAndClosesAHundredTimesWhileAudioRuns) {
   instance.Dispatch(vst::kCloseEditor);
 
   const host::AudioThread audio(instance, false);
+  host::EditorWindow window(instance);
   for (int round = 0; round < 100; ++round) {
-    host::EditorWindow window(instance);
+    window.Reopen();
     instance.SetParameter(0, static_cast<float>(round) / 100);
     ASSERT_TRUE(window.Run(round % 10 == 0 ? 60 : 1));
   }

@@ -61,7 +61,13 @@ bool Obey(const std::string& line, PluginInstance& instance, AudioThread& audio)
 
 }  // namespace
 
-vst::EditorRect EditorWindow::OpenEditor(void* parent) const {
+void EditorWindow::Reopen() {
+  instance_.Dispatch(vst::kCloseEditor);
+  OpenEditor(parent_);
+}
+
+vst::EditorRect EditorWindow::OpenEditor(void* parent) {
+  parent_ = parent;
   const vst::EditorRect* rect = nullptr;
   if (instance_.Dispatch(vst::kOpenEditor, 0, 0, parent)) instance_.Dispatch(vst::kGetEditorRect, 0, 0, &rect);
   if (!rect) throw std::runtime_error("The editor did not open");

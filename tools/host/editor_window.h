@@ -18,15 +18,18 @@ class EditorWindow {
 
   // Runs the window for that long. False once the user has closed it.
   bool Run(int milliseconds);
+  // Closes the editor and opens it again in the same window.
+  void Reopen();
 
  private:
   struct Native;
 
   // The editor's size.
-  vst::EditorRect OpenEditor(void* parent) const;
+  vst::EditorRect OpenEditor(void* parent);
 
   const PluginInstance& instance_;
   std::unique_ptr<Native> native_;
+  void* parent_ = nullptr;
 };
 
 }  // namespace qvl::host
