@@ -318,10 +318,13 @@ TEST_F(Exchange, RandomAndTruncatedMessagesDoNoHarm) {
     MidiBytes message = heads[random() % std::size(heads)];
     if (random() % 8 == 0) message.resize(random() % message.size());
     const unsigned largest = random() % 2 ? 128 : 1u << random() % 7;
-    for (int length = random() % (random() % 2 ? 12 : 120); length > 0; --length) message.push_back(random() % largest);
+    const unsigned longest = random() % 2 ? 12 : 120;
+    for (int length = random() % longest; length > 0; --length) message.push_back(random() % largest);
     Feed(message);
     if (i % 10 == 0) RenderBlocks(1);
   }
+  // While the mask is set, the rest of the backlog goes through quickly too.
+  Settle();
   scheduler.SetLockMask(0);
   Settle();
 }
