@@ -8,6 +8,6 @@ export LC_ALL=C.UTF-8
 mkdir -p "$WINEPREFIX"
 if [[ -z ${DISPLAY:-} ]]; then
   # Wine's background programs must end before their display does.
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" bash -c 'wine "$@"; status=$?; wineserver -k; exit $status' - "$@"
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bash -c 'wine "$@"; status=$?; wineserver -k; exit $status' - "$@"
 fi
 exec wine "$@"

@@ -43,3 +43,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   target->Run(qvl::test::FuzzInput({bytes, size}));
   return 0;
 }
+
+// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow.
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }

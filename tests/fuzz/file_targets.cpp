@@ -131,6 +131,3 @@ FuzzTargets FileTargets() {
 }
 
 }  // namespace qvl::test
-
-// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow.
-extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }

@@ -19,3 +19,8 @@ int main(int argc, char** argv) {
   std::filesystem::remove_all(scratch, ignored);
   return result;
 }
+
+// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow.
+#ifdef __SANITIZE_ADDRESS__
+extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
+#endif

@@ -122,8 +122,3 @@ TEST(Scaler, AveragesTheAreaThatAPixelCovers) {
 
 }  // namespace
 }  // namespace qvl::test
-
-// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow.
-#ifdef __SANITIZE_ADDRESS__
-extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }
-#endif
