@@ -13,7 +13,9 @@ Parts::Parts(EditContext& context) : context_(context) {
       view.emplace_back(context, kind, part, *context.memory.GetBlockDescriptor(kind, part));
     }
   }
-  for (uint8_t channel = 0; channel < kMidiChannelCount; ++channel) timbres_[channel].channel = channel;
+  for (auto& timbres : timbres_) {
+    for (uint8_t channel = 0; channel < kMidiChannelCount; ++channel) timbres[channel].channel = channel;
+  }
 }
 
 const CPrmPartInfo& Parts::GetPartInfo(int kind, int part) const {

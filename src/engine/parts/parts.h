@@ -19,8 +19,13 @@ class Parts {
   const CPrmPartInfo& GetPartInfo(int kind, int part) const;
   CPrmPartInfo& GetPartInfo(int kind, int part);
 
-  const TimbreState& GetTimbreState(int channel) const { return timbres_[channel]; }
-  TimbreState& GetTimbreState(int channel) { return timbres_[channel]; }
+  // Ports 1 to 4 share the first set of timbres; ports 5 and 6 have one each, which no receiver changes.
+  static constexpr int kTimbreKindCount = 3;
+  static constexpr int TimbreKindOfPortGroup(int group) { return group < 4 ? 0 : group - 3; }
+
+  const TimbreState& GetTimbreState(int channel) const { return timbres_[0][channel]; }
+  TimbreState& GetTimbreState(int channel) { return timbres_[0][channel]; }
+  const TimbreState& GetTimbreState(int kind, int channel) const { return timbres_[kind][channel]; }
 
   // What the part's sound select names now, whether or not it has been loaded yet. Never kPatchOrRhythmSet.
   SoundGroup GetPartSoundKind(int kind, int part) const;
@@ -28,7 +33,7 @@ class Parts {
  private:
   EditContext& context_;
   std::array<std::vector<CPrmPartInfo>, kViewCount> views_;
-  std::array<TimbreState, kMidiChannelCount> timbres_;
+  std::array<std::array<TimbreState, kMidiChannelCount>, kTimbreKindCount> timbres_;
 };
 
 }  // namespace qvl

@@ -38,22 +38,24 @@ void CSoundTask::Accept(const MdwMessage& message) {
   }
 }
 
+// Port n is group n - 1. Words of the engine's own making carry no notes.
 void CSoundTask::Receive(const MdwMessage& message) {
   const MdwWord word = message.word;
+  const int group = word.port - 1;
   switch (word.type()) {
     case status::kParamEvent: return OnParamChangeEvent(message.paramEvent());
     case status::kModeEvent: return OnModeEvent(message.modeEvent());
-    case status::kNoteOff: return parts_.NoteOffToParts(word.channel(), word.data1, word.data2);
+    default: break;
+  }
+  if (group < 0 || group >= kPortGroupCount) return;
+  switch (word.type()) {
+    case status::kNoteOff: return parts_.NoteOffToParts(group, word.channel(), word.data1, word.data2);
     case status::kNoteOn:
-      if (word.data2 == 0) return parts_.NoteOffToParts(word.channel(), word.data1, kCentre);
-      return parts_.NoteOnToParts(word.channel(), word.data1, word.data2);
-    case status::kControlChange: return parts_.DispatchControlChange(word.channel(), word.data1, word.data2);
-    default:
-      for (int channel = 0; channel < kMidiChannelCount; ++channel) {
-        for (const int reset : {cc::kAllSoundOff, cc::kAllNotesOff, cc::kResetAllControllers}) {
-          parts_.DispatchControlChange(channel, reset, 0);
-        }
-      }
+      if (word.data2 == 0) return parts_.NoteOffToParts(group, word.channel(), word.data1, kCentre);
+      return parts_.NoteOnToParts(group, word.channel(), word.data1, word.data2);
+    case status::kControlChange: return parts_.DispatchControlChange(group, word.channel(), word.data1, word.data2);
+    case status::kPortEvent: return parts_.ResetPort(group);
+    default: return;
   }
 }
 

@@ -10,9 +10,30 @@
 
 namespace qvl::voice {
 
-// The parts of a performance, then the two of patch mode.
-inline constexpr int kFirstPatchModeSlot = kMaxParts;
-inline constexpr int kPartSlotCount = kFirstPatchModeSlot + PartCountOf(sound_mode::kPatch);
+// Ports 1 to 6 each have a group of channels and of part slots. Only port 1 is fed from outside.
+inline constexpr int kPortGroupCount = 6;
+inline constexpr int kTestPortGroup = 5;  // Its multi parts receive in every sound mode.
+
+// Voices are counted, and reserved, by owner. The parts of a performance own theirs in every group.
+inline constexpr int kPatchModeOwner = 17;  // And 18.
+inline constexpr int kSharedOwner = 28;     // The multi parts, the metronome and the sample part.
+inline constexpr int kOwnerCount = kSharedOwner + 1;
+
+// What a slot's assigner plays. The numbers are those that the kind table records.
+enum class AssignerKind : uint8_t {
+  kNone = 0,
+  kPatch = 1,
+  kRhythmSet = 2,
+  kToneMode = 3,
+  kHbTone = 5,
+  kHbDrumSet = 6,
+  kSample = 7,
+  kMultisample = 8,
+  kSoloSynth = 9,
+};
+
+// The assigner for a part's sound. Kinds of sound without one leave the part silent.
+AssignerKind AssignerKindOf(SoundGroup group);
 
 // As it stands, the assigner of a part without a sound.
 class CASGNPart {
@@ -65,18 +86,19 @@ class CASGNPart {
 struct PartSlot {
   static constexpr size_t kAssignerBytes = 4096;
 
-  PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int slotNumber);
+  PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int portGroup, int voiceOwner);
 
   // Makes the assigner anew. The notes of the old one become orphans.
-  void SetAssignerKind(VoiceContext& context, SoundGroup newKind);
+  void SetAssignerKind(VoiceContext& context, AssignerKind newKind);
 
   const CPrmPartInfo& info;
-  const int number;
+  const int group;  // -1 for a slot that no port feeds.
+  const int owner;
   std::optional<int> channel;
   int reserve = 0;  // Of voices that other parts cannot steal.
   PartNoteState notes;
   PartServers servers;
-  SoundGroup kind = SoundGroup::kNone;
+  AssignerKind kind = AssignerKind::kNone;
   InPlace<CASGNPart, kAssignerBytes> assigner;
 };
 

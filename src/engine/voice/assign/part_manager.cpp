@@ -7,21 +7,36 @@
 namespace qvl::voice {
 
 PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts) : context_(context), parts_(parts) {
-  for (int channel = 0; channel < kMidiChannelCount; ++channel) {
-    channels_[channel].timbre = &parts.GetTimbreState(channel);
-  }
-  for (const int kind : {sound_mode::kPerformance, sound_mode::kPatch}) {
-    for (int part = 0; part < PartCountOf(kind); ++part) {
-      slots_.push_back(
-          std::make_unique<PartSlot>(context, parts.GetPartInfo(kind, part), static_cast<int>(slots_.size())));
+  for (int group = 0; group < kPortGroupCount; ++group) {
+    for (int channel = 0; channel < kMidiChannelCount; ++channel) {
+      channels_[group][channel].timbre = &parts.GetTimbreState(Parts::TimbreKindOfPortGroup(group), channel);
+    }
+    const auto add = [&](int kind, int part, int owner) {
+      slots_.push_back(std::make_unique<PartSlot>(context, parts.GetPartInfo(kind, part), group, owner));
+    };
+    for (int part = 0; part < kMaxParts; ++part) add(sound_mode::kPerformance, part, part);
+    for (int part = 0; part < kMaxParts; ++part) add(sound_mode::kMulti, part, kSharedOwner);
+    for (int part = 0; part < PartCountOf(sound_mode::kPatch); ++part) {
+      add(sound_mode::kPatch, part, kPatchModeOwner + part);
     }
   }
 }
 
+AssignerKind PartAssignManager::TestGroupKind(int part) {
+  constexpr int kSoloSynthPart = 8, kToneModePart = 14, kSamplePart = 15;
+  switch (part) {
+    case kSoloSynthPart: return AssignerKind::kSoloSynth;
+    case kToneModePart: return AssignerKind::kToneMode;
+    case kSamplePart: return AssignerKind::kSample;
+    default: return AssignerKind::kPatch;
+  }
+}
+
+// In the order of the slots, which is that of the listener lists.
 template <typename Step>
-void PartAssignManager::ForListeners(int channel, Step step) {
-  for (const auto& slot : slots_) {
-    if (slot->channel == channel) step(*slot);
+void PartAssignManager::ForListeners(int group, int channel, Step step) {
+  for (int index = 0; index < kSlotsPerGroup; ++index) {
+    if (Slot(group, index).channel == channel) step(Slot(group, index));
   }
 }
 
@@ -32,18 +47,18 @@ void PartAssignManager::ForVoices(const ChannelNoteState& state, Step step) {
   }
 }
 
-void PartAssignManager::NoteOnToParts(int channel, int key, int velocity) {
-  ChannelNoteState& state = channels_[channel];
+void PartAssignManager::NoteOnToParts(int group, int channel, int key, int velocity) {
+  ChannelNoteState& state = channels_[group][channel];
   state.RecordNoteOn(key, velocity);
-  ForListeners(channel, [&](PartSlot& slot) { slot.assigner->NoteOn(state, key); });
+  ForListeners(group, channel, [&](PartSlot& slot) { slot.assigner->NoteOn(state, key); });
   if (state.deferCommit) context_.driver.CommitKeyMasks(true);
   state.keys.portamentoControlKey.reset();
 }
 
-void PartAssignManager::NoteOffToParts(int channel, int key, int velocity) {
-  ChannelNoteState& state = channels_[channel];
+void PartAssignManager::NoteOffToParts(int group, int channel, int key, int velocity) {
+  ChannelNoteState& state = channels_[group][channel];
   state.RecordNoteOff(key, velocity);
-  ForListeners(channel, [&](PartSlot& slot) { slot.assigner->NoteOff(state); });
+  ForListeners(group, channel, [&](PartSlot& slot) { slot.assigner->NoteOff(state); });
   if (state.deferCommit) context_.driver.CommitKeyMasks(true);
   ForVoices(state, [](CASGNVoice& voice) {
     if (voice.MatchesNoteOff()) voice.KeyOff();
@@ -51,8 +66,8 @@ void PartAssignManager::NoteOffToParts(int channel, int key, int velocity) {
   state.SettleCounts(key);
 }
 
-void PartAssignManager::DispatchControlChange(int channel, int controller, int value) {
-  ChannelNoteState& state = channels_[channel];
+void PartAssignManager::DispatchControlChange(int group, int channel, int controller, int value) {
+  ChannelNoteState& state = channels_[group][channel];
   switch (controller) {
     case cc::kPortamentoTime:
     case cc::kDataEntryMsb:
@@ -63,9 +78,9 @@ void PartAssignManager::DispatchControlChange(int channel, int controller, int v
     case cc::kRelease:
     case cc::kAttack:
     case cc::kCutoff:
-      // A performance's part writes these back to its block, and is reloaded for that.
-      return ForListeners(channel, [](PartSlot& slot) {
-        if (slot.number >= kFirstPatchModeSlot) slot.assigner->ReloadPartVoices();
+      // A patch-mode part writes these back to its block, and is reloaded for that.
+      return ForListeners(group, channel, [](PartSlot& slot) {
+        if (ViewOf(slot.info.kind()) == PartView::kPatch) slot.assigner->ReloadPartVoices();
       });
     case cc::kHold:
       // A pedal that is not received can still come up.
@@ -80,7 +95,7 @@ void PartAssignManager::DispatchControlChange(int channel, int controller, int v
       return ForVoices(state, [](CASGNVoice& voice) { voice.UpdateControllers(); });
     case cc::kAllSoundOff:
       if (value != 0) return;
-      ResetChannelKeys(channel);
+      ResetChannelKeys(group, channel);
       return ForVoices(state, [](CASGNVoice& voice) { voice.Cut(); });
     case cc::kAllNotesOff:
     case cc::kOmniOff:
@@ -88,42 +103,70 @@ void PartAssignManager::DispatchControlChange(int channel, int controller, int v
     case cc::kMonoOn:
     case cc::kPolyOn:
       if (value > (controller == cc::kMonoOn ? kMidiChannelCount : 0)) return;
-      ResetChannelKeys(channel);
+      ResetChannelKeys(group, channel);
       return ForVoices(state, [](CASGNVoice& voice) { voice.KeyOff(); });
     default: return;
   }
 }
 
-void PartAssignManager::ResetPartAssignment() {
-  for (CASGNVoice* voice : context_.pool.active()) voice->Cut();
-  for (const auto& slot : slots_) slot->SetAssignerKind(context_, SoundGroup::kNone);
-  for (ChannelNoteState& state : channels_) {
-    state.ResetChannelState();
-    state.deferCommit = false;
-    state.receivesHold = true;
-    state.velocityCurve = 0;
+void PartAssignManager::ResetPort(int group) {
+  for (int channel = 0; channel < kMidiChannelCount; ++channel) {
+    for (const int reset : {cc::kAllSoundOff, cc::kAllNotesOff, cc::kResetAllControllers}) {
+      DispatchControlChange(group, channel, reset, 0);
+    }
   }
 }
 
+void PartAssignManager::ResetPartAssignment() {
+  for (CASGNVoice* voice : context_.pool.active()) voice->Cut();
+  for (const auto& slot : slots_) slot->SetAssignerKind(context_, AssignerKind::kNone);
+  for (auto& group : channels_) {
+    for (ChannelNoteState& state : group) {
+      state.ResetChannelState();
+      state.deferCommit = false;
+      state.receivesHold = true;
+      state.velocityCurve = 0;
+    }
+  }
+}
+
+// Ports 1 to 5 play the parts of the sound mode alike; port 6 plays its own.
 void PartAssignManager::ReadReception() {
   const PartView view = ViewOf(context_.memory.GetSoundMode());
-  for (const auto& slot : slots_) {
-    slot->channel.reset();
-    if (ViewOf(slot->info.kind()) != view) continue;
-    const SoundGroup kind = parts_.GetPartSoundKind(slot->info.kind(), slot->info.index());
-    if (kind != slot->kind) slot->SetAssignerKind(context_, kind);
-    if (view == PartView::kPatch)
-      slot->channel = context_.memory.SelectSystem48()[QORC_PART1_CHANNEL + slot->info.index()];
-  }
+  for (int group = 0; group < kPortGroupCount; ++group) ReadGroupReception(group, view);
   if (view == PartView::kPerformance) ReadPerformanceReception();
 }
 
+void PartAssignManager::ReadGroupReception(int group, PartView view) {
+  const bool sounds = group != kTestPortGroup && (view == PartView::kPatch || view == PartView::kPerformance);
+  for (int index = 0; index < kSlotsPerGroup; ++index) {
+    PartSlot& slot = Slot(group, index);
+    slot.channel.reset();
+    if (group == kTestPortGroup && index >= kMultiSlot && index < kPatchModeSlot) {
+      const int part = index - kMultiSlot;
+      if (slot.kind != TestGroupKind(part)) slot.SetAssignerKind(context_, TestGroupKind(part));
+      slot.channel = part;
+      continue;
+    }
+    if (!sounds || ViewOf(slot.info.kind()) != view) continue;
+    const AssignerKind kind = AssignerKindOf(parts_.GetPartSoundKind(slot.info.kind(), slot.info.index()));
+    if (kind != slot.kind) slot.SetAssignerKind(context_, kind);
+    if (view == PartView::kPatch)
+      slot.channel = context_.memory.SelectSystem48()[QORC_PART1_CHANNEL + slot.info.index()];
+  }
+}
+
 void PartAssignManager::RebuildPart(int kind, int part) {
-  if (PartSlot* slot = GetPartSlot(kind, part)) slot->SetAssignerKind(context_, parts_.GetPartSoundKind(kind, part));
+  const AssignerKind sound = AssignerKindOf(parts_.GetPartSoundKind(kind, part));
+  for (int group = 0; group < kTestPortGroup; ++group) {
+    if (PartSlot* slot = GetPartSlot(kind, part, group)) slot->SetAssignerKind(context_, sound);
+  }
 }
 
 void PartAssignManager::ReloadPart(int kind, int part) {
-  if (PartSlot* slot = GetPartSlot(kind, part)) slot->assigner->ReloadPartVoices();
+  for (int group = 0; group < kPortGroupCount; ++group) {
+    if (PartSlot* slot = GetPartSlot(kind, part, group)) slot->assigner->ReloadPartVoices();
+  }
 }
 
 void PartAssignManager::ReloadParts() {
@@ -134,26 +177,34 @@ void PartAssignManager::RefreshVoicesPitch() {
   for (const auto& slot : slots_) slot->assigner->RefreshVoicesPitch();
 }
 
-PartSlot* PartAssignManager::GetPartSlot(int kind, int part) {
-  if (part >= PartCountOf(kind)) return nullptr;
-  if (ViewOf(kind) == PartView::kPatch) return slots_[kFirstPatchModeSlot + part].get();
-  return ViewOf(kind) == PartView::kPerformance ? slots_[part].get() : nullptr;
+PartSlot* PartAssignManager::GetPartSlot(int kind, int part, int group) {
+  if (part < 0 || part >= PartCountOf(kind)) return nullptr;
+  switch (ViewOf(kind)) {
+    case PartView::kPerformance: return &Slot(group, part);
+    case PartView::kMulti: return &Slot(group, kMultiSlot + part);
+    case PartView::kPatch: return &Slot(group, kPatchModeSlot + part);
+    default: return nullptr;
+  }
 }
 
-// There are as many channels as parts.
+// There are as many channels as parts. A part plays alike on ports 1 to 5, and owns its voices on all of them.
 void PartAssignManager::ReadPerformanceReception() {
   constexpr int kFullReserve = 64;
   const ParameterMemory& memory = context_.memory;
   const VoiceReserves reserves = memory.Select(kPerformanceCommonBlock).GetVoiceReserves();
   for (int index = 0; index < kMaxParts; ++index) {
     const ParamBlockRef part = memory.Select(kPerformancePartBlock, index);
-    if (part[PRFP_SW]) slots_[index]->channel = part[PRFP_CHANNEL];
-    slots_[index]->reserve = reserves.ofPart[index] < kFullReserve ? reserves.ofPart[index] : kVoiceCount;
-
     const ParamBlockRef midi = memory.Select(kPerformancePartMidiBlock, index);
-    channels_[index].deferCommit = midi[PRFM_PHASE_LOCK] != 0;
-    channels_[index].receivesHold = midi[PRFM_RX_HOLD] != 0;
-    channels_[index].velocityCurve = midi[PRFM_VELOCITY_CURVE];
+    for (int group = 0; group < kPortGroupCount; ++group) {
+      PartSlot& slot = Slot(group, index);
+      if (part[PRFP_SW] && group != kTestPortGroup) slot.channel = part[PRFP_CHANNEL];
+      slot.reserve = reserves.ofPart[index] < kFullReserve ? reserves.ofPart[index] : kVoiceCount;
+
+      ChannelNoteState& channel = channels_[group][index];
+      channel.deferCommit = midi[PRFM_PHASE_LOCK] != 0;
+      channel.receivesHold = midi[PRFM_RX_HOLD] != 0;
+      channel.velocityCurve = midi[PRFM_VELOCITY_CURVE];
+    }
   }
 }
 
@@ -168,9 +219,9 @@ void PartAssignManager::SetSostenuto(ChannelNoteState& state, int value) {
 }
 
 // The pedals count as up from here on, but the notes that they already hold wait for them to move.
-void PartAssignManager::ResetChannelKeys(int channel) {
-  channels_[channel].ResetChannelState();
-  ForListeners(channel, [](PartSlot& slot) { slot.notes.ForgetKeys(); });
+void PartAssignManager::ResetChannelKeys(int group, int channel) {
+  channels_[group][channel].ResetChannelState();
+  ForListeners(group, channel, [](PartSlot& slot) { slot.notes.ForgetKeys(); });
 }
 
 }  // namespace qvl::voice

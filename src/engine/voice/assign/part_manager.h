@@ -1,5 +1,5 @@
-// The channels and the parts that listen on them: it takes notes and controllers to the parts and their voices, and
-// keeps each part on its channel and its kind of sound. Domain lock.
+// The channels of the six ports and the parts that listen on them: it takes notes and controllers to the parts and
+// their voices, and keeps each part on its channel and its kind of sound. Domain lock.
 #pragma once
 
 #include <memory>
@@ -14,11 +14,14 @@ class PartAssignManager {
  public:
   PartAssignManager(VoiceContext& context, const Parts& parts);
 
-  void NoteOnToParts(int channel, int key, int velocity);
-  void NoteOffToParts(int channel, int key, int velocity);
+  // `group` is the port less 1.
+  void NoteOnToParts(int group, int channel, int key, int velocity);
+  void NoteOffToParts(int group, int channel, int key, int velocity);
 
   // Most controllers reach the voices through the channel's timbre state. These are the ones that need more.
-  void DispatchControlChange(int channel, int controller, int value);
+  void DispatchControlChange(int group, int channel, int controller, int value);
+  // Messages of the port were lost: every channel's sound, notes and controllers are reset.
+  void ResetPort(int group);
 
   // For a new sound mode: cuts every note and starts all parts and channels afresh.
   void ResetPartAssignment();
@@ -26,7 +29,8 @@ class PartAssignManager {
   // Follows the channels, switches, reserves and kinds of sound of the parts in use. Only what differs is disturbed.
   void ReadReception();
 
-  // A part by its kind and number, as events name it. Those of the views that do not sound are ignored.
+  // A part by its kind and number, as events name it, in every group that plays it. Those of the views that do not
+  // sound are ignored.
   void RebuildPart(int kind, int part);
   void ReloadPart(int kind, int part);
 
@@ -34,20 +38,29 @@ class PartAssignManager {
   void RefreshVoicesPitch();
 
  private:
-  PartSlot* GetPartSlot(int kind, int part);
+  // A group's slots, in the order in which they hear a note.
+  static constexpr int kMultiSlot = kMaxParts, kPatchModeSlot = 2 * kMaxParts;
+  static constexpr int kSlotsPerGroup = kPatchModeSlot + 2;
+
+  // The multi parts of the test group play what their channel gives them, whatever the sound mode.
+  static AssignerKind TestGroupKind(int part);
+
+  PartSlot& Slot(int group, int index) { return *slots_[group * kSlotsPerGroup + index]; }
+  PartSlot* GetPartSlot(int kind, int part, int group);
+  void ReadGroupReception(int group, PartView view);
   void ReadPerformanceReception();
   void SetHold(ChannelNoteState& state, int value);
   void SetSostenuto(ChannelNoteState& state, int value);
-  void ResetChannelKeys(int channel);
+  void ResetChannelKeys(int group, int channel);
 
   template <typename Step>
-  void ForListeners(int channel, Step step);
+  void ForListeners(int group, int channel, Step step);
   template <typename Step>
   void ForVoices(const ChannelNoteState& state, Step step);
 
   VoiceContext& context_;
   const Parts& parts_;
-  std::array<ChannelNoteState, kMidiChannelCount> channels_;
+  std::array<std::array<ChannelNoteState, kMidiChannelCount>, kPortGroupCount> channels_;
   std::vector<std::unique_ptr<PartSlot>> slots_;
 };
 

@@ -5,22 +5,32 @@
 
 namespace qvl::voice {
 
-PartSlot::PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int slotNumber)
-    : info(partInfo), number(slotNumber), servers(info, context.servers.clock) {
+AssignerKind AssignerKindOf(SoundGroup group) {
+  switch (group) {
+    case SoundGroup::kPatch: return AssignerKind::kPatch;
+    case SoundGroup::kRhythmSet: return AssignerKind::kRhythmSet;
+    case SoundGroup::kHbTone: return AssignerKind::kHbTone;
+    case SoundGroup::kHbDrumSet: return AssignerKind::kHbDrumSet;
+    default: return AssignerKind::kNone;
+  }
+}
+
+PartSlot::PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int portGroup, int voiceOwner)
+    : info(partInfo), group(portGroup), owner(voiceOwner), servers(info, context.servers.clock) {
   assigner.Emplace<CASGNPart>(context, *this);
   context.service.Attach(servers);
 }
 
-void PartSlot::SetAssignerKind(VoiceContext& context, SoundGroup newKind) {
+void PartSlot::SetAssignerKind(VoiceContext& context, AssignerKind newKind) {
   assigner->ReleasePartVoices(context.servers.system.keepVoices);
   notes = {};
   servers.lfos = {};
   servers.lastGlide.reset();
   switch (kind = newKind) {
-    case SoundGroup::kPatch: assigner.Emplace<CEMASGNPartPat>(context, *this); break;
-    case SoundGroup::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
-    case SoundGroup::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
-    case SoundGroup::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
+    case AssignerKind::kPatch: assigner.Emplace<CEMASGNPartPat>(context, *this); break;
+    case AssignerKind::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
+    case AssignerKind::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
+    case AssignerKind::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);
   }
 }

@@ -53,14 +53,14 @@ std::optional<int> VoicePool::FindBlock(const PartSlot& part, int count) const {
     if (const auto found = std::ranges::find_if(*half, isFree); found != half->end()) return *found;
   }
 
-  std::array<int, kPartSlotCount> owned{};
+  std::array<int, kOwnerCount> owned{};
   for (const CASGNVoice* voice : holders_) {
-    if (voice && !voice->IsReleased()) ++owned[voice->part().number];
+    if (voice && !voice->IsReleased()) ++owned[voice->part().owner];
   }
   const auto costOf = [&](const CASGNVoice* voice) -> uint64_t {
     if (!voice) return 0;
     const PartSlot& owner = voice->part();
-    const bool reserved = !voice->IsReleased() && &owner != &part && owned[owner.number] <= owner.reserve;
+    const bool reserved = !voice->IsReleased() && owner.owner != part.owner && owned[owner.owner] <= owner.reserve;
     return reserved || std::ranges::count(claimed_, voice) ? kProtected : voice->Priority();
   };
 

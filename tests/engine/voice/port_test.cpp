@@ -1,0 +1,51 @@
+// The ports other than the MIDI input's: each has its own channels, and the sixth its own parts.
+#include "engine/voice/voice_rig.h"
+
+namespace qvl::test {
+namespace {
+
+struct Ports : testing::Test, VoiceRig {
+  Ports() { UseQuietSine(); }
+
+  // As the receive task hands on a message of that port.
+  void Post(uint8_t port, int status, int data1 = 0, int data2 = 0) {
+    context().hub.BroadcastToClients(
+        {{static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2), port}});
+  }
+  void PostOn(uint8_t port, int key, int channel = 0) { Post(port, status::kNoteOn | channel, key, 127); }
+
+  double LevelOf(int key) { return AmplitudeAt(Steady(0.1), HertzOf(key)); }
+};
+
+TEST_F(Ports, TheFirstFivePlayTheSoundModesPartsOnChannelsOfTheirOwn) {
+  for (const uint8_t port : {2, 3, 4, 5}) {
+    SCOPED_TRACE(port);
+    PostOn(port, 69);
+    EXPECT_GT(LevelOf(69), 0.003);
+    // A note-off on another port does not end it; the port's own reset does.
+    Off(69);
+    EXPECT_GT(LevelOf(69), 0.003);
+    Post(port, status::kPortEvent);
+    EXPECT_LT(Peak(Steady(0.05)), kSilence);
+  }
+}
+
+TEST_F(Ports, WordsOfTheEnginesOwnMakingPlayNothing) {
+  for (const uint8_t port : {0, 7}) {
+    PostOn(port, 69);
+    EXPECT_LT(Peak(Steady(0.05)), kSilence) << int{port};
+  }
+}
+
+TEST_F(Ports, TheSixthPlaysItsMultiPartsOnTheirOwnChannels) {
+  // Not the patch-mode part's sound, which is also on channel 0, but the first multi part's, an octave up.
+  Edit({&kPatchCommonBlock, 0, 0, sound_mode::kMulti}, {{EMPC_LEVEL, 56}});
+  Edit({&kPatchToneBlock, 0, 0, sound_mode::kMulti}, {{EMPT_WAV_NUML, kSineWave}, {EMPT_PIT_CRS, 12}});
+  PostOn(6, 69, 0);
+  EXPECT_NEAR(PitchOf(Steady(0.2)), 81, 0.05);
+  Post(6, status::kNoteOff, 69, 64);
+  EXPECT_LT(Peak(Steady(0.5)), kSilence);
+}
+
+}  // namespace
+}  // namespace qvl::test
