@@ -18,6 +18,7 @@ constexpr uint8_t kParamEvent = 0x40;
 constexpr uint8_t kModeEvent = 0x41;
 constexpr uint8_t kPortEvent = 0x70;  // Messages of the port were lost: reset its notes and controllers.
 constexpr uint8_t kExchangeError = 0x71;
+constexpr uint8_t kMetronome = 0x72;  // A click: data 1 is 0 plain, 1 accented. Nothing in the engine sends one.
 
 constexpr uint8_t kNoteOff = 0x80;
 constexpr uint8_t kNoteOn = 0x90;

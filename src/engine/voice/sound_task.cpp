@@ -31,6 +31,7 @@ void CSoundTask::Accept(const MdwMessage& message) {
     case status::kParamEvent:
     case status::kModeEvent:
     case status::kPortEvent:
+    case status::kMetronome:
     case status::kNoteOff:
     case status::kNoteOn:
     case status::kControlChange: return Put(message, kDrainStream);
@@ -45,6 +46,7 @@ void CSoundTask::Receive(const MdwMessage& message) {
   switch (word.type()) {
     case status::kParamEvent: return OnParamChangeEvent(message.paramEvent());
     case status::kModeEvent: return OnModeEvent(message.modeEvent());
+    case status::kMetronome: return parts_.PlayMetronomeNote(word.data1);
     default: break;
   }
   if (group < 0 || group >= kPortGroupCount) return;

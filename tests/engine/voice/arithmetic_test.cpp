@@ -2,6 +2,7 @@
 
 #include "engine/voice/common/service.h"
 #include "engine/voice/driver/conversions.h"
+#include "engine/voice/servers/envelope.h"
 #include "engine/voice/servers/lfo.h"
 #include "engine/voice/servers/portamento.h"
 
@@ -12,6 +13,22 @@ using Rows = std::initializer_list<std::pair<int, int>>;
 
 void ExpectRows(auto function, Rows rows) {
   for (const auto& [in, out] : rows) EXPECT_EQ(static_cast<int>(function(in)), out) << in;
+}
+
+// Straight down in level, not in decibels: half way in half a second, and over after a second and a tick.
+TEST(MetronomeFade, TakesASecond) {
+  MetronomeFade fade(kMaxData);
+  VoiceFrame frame;
+  std::vector<int> amplitudes;
+  while (const std::optional<int> amplitude = fade.Tick(frame)) amplitudes.push_back(*amplitude);
+  ASSERT_EQ(amplitudes.size(), 101u);
+  EXPECT_EQ(amplitudes[0], ChipAmplitude(8110));
+  EXPECT_EQ(amplitudes[49], ChipAmplitude(4098));
+  EXPECT_EQ(amplitudes[99], ChipAmplitude(4));
+  EXPECT_EQ(amplitudes[100], 0);
+  EXPECT_EQ(frame.amplitude.milliseconds, kTickMs);
+  EXPECT_EQ(fade.loudnessGain(), kUnity);
+  EXPECT_LT(MetronomeFade(64).loudnessGain(), kUnity / 2);
 }
 
 TEST(VoiceConversions, PitchesAndRates) {

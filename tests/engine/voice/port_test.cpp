@@ -47,5 +47,40 @@ TEST_F(Ports, TheSixthPlaysItsMultiPartsOnTheirOwnChannels) {
   EXPECT_LT(Peak(Steady(0.5)), kSilence);
 }
 
+// Port 6's fifteenth multi part: each key its own fixed wave, whatever the patch.
+TEST_F(Ports, TheToneModeKeysPlayTestTonesAtTheirOwnPitches) {
+  constexpr int kToneModeChannel = 14;
+  PostOn(6, 64, kToneModeChannel);  // A sine at 440 Hz.
+  EXPECT_NEAR(PitchOf(Steady(0.2)), 69, 0.05);
+  PostOn(6, 62, kToneModeChannel);  // And one two octaves below middle C, together.
+  const std::vector<float> both = Steady(0.2);
+  EXPECT_GT(AmplitudeAt(both, HertzOf(69)), 0.01);
+  EXPECT_NEAR(AmplitudeAt(both, HertzOf(48)) / AmplitudeAt(both, HertzOf(69)), 1, 0.05);
+  Post(6, status::kNoteOff | kToneModeChannel, 64, 64);
+  Post(6, status::kNoteOff | kToneModeChannel, 62, 64);
+  EXPECT_LT(Peak(Steady(0.05)), kSilence);
+}
+
+// Its output leads nowhere, so it is followed by its voice, which ends with its short wave.
+TEST_F(Ports, AMetronomeClickIsNeverStolen) {
+  const auto freeVoices = [&] { return engine->domain().sound().FreeVoiceCount(); };
+  Post(kInternalPort, status::kMetronome, 1);
+  RenderBlocks(4);
+  EXPECT_EQ(freeVoices(), voice::kVoiceCount - 1);
+  Listen(0.3);
+  EXPECT_EQ(freeVoices(), voice::kVoiceCount);
+
+  // Every other voice is taken, and one of them stolen again, while it sounds.
+  Post(kInternalPort, status::kMetronome, 0);
+  for (int key = 0; key <= voice::kMaxData; ++key) On(key);
+  Listen(0.3);
+  EXPECT_EQ(freeVoices(), 1);
+
+  // A click that would lie beyond the keys is not played.
+  Post(kInternalPort, status::kMetronome, 0x7F);
+  RenderBlocks(4);
+  EXPECT_EQ(freeVoices(), 1);
+}
+
 }  // namespace
 }  // namespace qvl::test

@@ -2,11 +2,16 @@
 
 #include <utility>
 
+#include "engine/voice/assign/fixed_parts.h"
 #include "tables/param_numbers.h"
 
 namespace qvl::voice {
 
-PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts) : context_(context), parts_(parts) {
+// The metronome borrows a part that no voice of the other kinds plays.
+PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts)
+    : context_(context), parts_(parts), metronome_(context, parts.GetPartInfo(sound_mode::kGpi, 0), -1, kSharedOwner) {
+  metronomeChannel_.timbre = &parts.GetTimbreState(0, 0);
+  metronome_.assigner.Emplace<CEMASGNPartMetro>(context, metronome_);
   for (int group = 0; group < kPortGroupCount; ++group) {
     for (int channel = 0; channel < kMidiChannelCount; ++channel) {
       channels_[group][channel].timbre = &parts.GetTimbreState(Parts::TimbreKindOfPortGroup(group), channel);
@@ -117,8 +122,20 @@ void PartAssignManager::ResetPort(int group) {
   }
 }
 
+void PartAssignManager::PlayMetronomeNote(int click) {
+  constexpr int kFirstClickKey = 60;
+  const int key = click + kFirstClickKey + clickKeyOffset_;
+  if (key > kMaxData) return;
+  metronomeChannel_.RecordNoteOn(key, clickVelocity_);
+  metronome_.assigner->NoteOn(metronomeChannel_, key);
+  if (metronomeChannel_.deferCommit) context_.driver.CommitKeyMasks(true);
+  metronomeChannel_.keys.portamentoControlKey.reset();
+}
+
 void PartAssignManager::ResetPartAssignment() {
-  for (CASGNVoice* voice : context_.pool.active()) voice->Cut();
+  for (CASGNVoice* voice : context_.pool.active()) {
+    if (!voice->IsMetronome()) voice->Cut();
+  }
   for (const auto& slot : slots_) slot->SetAssignerKind(context_, AssignerKind::kNone);
   for (auto& group : channels_) {
     for (ChannelNoteState& state : group) {

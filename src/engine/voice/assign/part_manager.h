@@ -23,6 +23,9 @@ class PartAssignManager {
   // Messages of the port were lost: every channel's sound, notes and controllers are reset.
   void ResetPort(int group);
 
+  // 0 is the plain click, 1 the accented one. The metronome has a channel of its own, which no port feeds.
+  void PlayMetronomeNote(int click);
+
   // For a new sound mode: cuts every note and starts all parts and channels afresh.
   void ResetPartAssignment();
 
@@ -62,6 +65,12 @@ class PartAssignManager {
   const Parts& parts_;
   std::array<std::array<ChannelNoteState, kMidiChannelCount>, kPortGroupCount> channels_;
   std::vector<std::unique_ptr<PartSlot>> slots_;
+
+  ChannelNoteState metronomeChannel_;
+  PartSlot metronome_;
+  // The system's metronome sound and level have no bearing on the click.
+  int clickKeyOffset_ = 0;
+  int clickVelocity_ = kMaxData;
 };
 
 }  // namespace qvl::voice

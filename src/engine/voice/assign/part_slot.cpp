@@ -1,3 +1,4 @@
+#include "engine/voice/assign/fixed_parts.h"
 #include "engine/voice/assign/part.h"
 #include "engine/voice/assign/patch_part.h"
 #include "engine/voice/assign/rhythm_part.h"
@@ -29,6 +30,7 @@ void PartSlot::SetAssignerKind(VoiceContext& context, AssignerKind newKind) {
   switch (kind = newKind) {
     case AssignerKind::kPatch: assigner.Emplace<CEMASGNPartPat>(context, *this); break;
     case AssignerKind::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
+    case AssignerKind::kToneMode: assigner.Emplace<CEMASGNPartTMode>(context, *this); break;
     case AssignerKind::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
     case AssignerKind::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);

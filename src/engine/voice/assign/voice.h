@@ -64,6 +64,8 @@ class CASGNVoice : public CSERVClient {
   // Follows the bend and the levels at once, and not at the next tick.
   virtual void UpdateControllers() {}
   virtual bool InMuteGroup(int /*group*/) const { return false; }
+  // Neither stolen nor cut by a change of sound.
+  virtual bool IsMetronome() const { return false; }
 
  protected:
   // Sets the driver up and starts the chip voices: silently first if there is a delay, and again when that is over.

@@ -24,9 +24,17 @@ void VoicePool::StartNewVoices(CEngineWorker& worker, bool deferCommit) {
   if (claimed_.empty()) return;
   while (driver_.AnyStopping() && worker.Yield()) {
   }
+  StartClaimed(!deferCommit);
+}
+
+void VoicePool::StartNewVoicesNoWait() {
+  if (!claimed_.empty()) StartClaimed(true);
+}
+
+void VoicePool::StartClaimed(bool commit) {
   driver_.CommitKeyMasks(false);
   for (CASGNVoice* voice : claimed_) voice->Start();
-  driver_.CommitKeyMasks(!deferCommit);
+  driver_.CommitKeyMasks(commit);
   preferredHalf_ ^= 1;
   active_.insert(active_.begin(), claimed_.begin(), claimed_.end());
   claimed_.clear();
@@ -75,7 +83,9 @@ std::optional<int> VoicePool::FindBlock(const PartSlot& part, int count) const {
     cheapest = first;
   };
   for (const FreeList* half : halves) std::ranges::for_each(*half, consider);
-  for (const CASGNVoice* voice : active_) consider(voice->first());
+  for (const CASGNVoice* voice : active_) {
+    if (!voice->IsMetronome()) consider(voice->first());
+  }
   return cheapest;
 }
 

@@ -31,6 +31,8 @@ class VoicePool {
 
   // Lets the engine render until the stolen voices have faded, then starts all that were claimed in the same block.
   void StartNewVoices(CEngineWorker& worker, bool deferCommit);
+  // At once, and committed at once, over whatever the stolen voices still play.
+  void StartNewVoicesNoWait();
 
   // The newest first.
   std::span<CASGNVoice* const> active() const { return {active_.data(), active_.size()}; }
@@ -51,6 +53,7 @@ class VoicePool {
   void TakeBlock(int first, int count);
   void Claim(CASGNVoice& voice);
   void FreeVoiceBlock(CASGNVoice& voice, bool useNext);
+  void StartClaimed(bool commit);
 
   ToneGenDriver& driver_;
   std::array<InPlace<CASGNVoice, kVoiceBytes>, kVoiceCount> storage_;  // By first chip voice.

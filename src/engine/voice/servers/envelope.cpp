@@ -181,4 +181,21 @@ void VoiceEnvelope::Step(int index, EnvelopeMode mode, int damper, VoiceFrame& f
   put(envelope.ReleasedLevel(), releaseTime);
 }
 
+MetronomeFade::MetronomeFade(int velocity) {
+  constexpr int kSens = 100, kCurve = 1;
+  const int gain = VelocityGain(velocity, kSens, kCurve);
+  loudnessGain_ = MulQ15(gain, gain);
+}
+
+std::optional<int> MetronomeFade::Tick(VoiceFrame& frame) {
+  frame.pan = 0;
+  frame.pitch = frame.filter = {};
+  const bool over = progress_ == kDone;
+  progress_ = std::min(progress_ + kStep, kDone);
+  const int level = progress_ < kDone ? MulShift(level_, kDone - progress_, 16) : 0;
+  frame.amplitude = {ChipAmplitude(level), ChipAmplitude(level), kTickMs};
+  if (over) return std::nullopt;
+  return frame.amplitude.value;
+}
+
 }  // namespace qvl::voice

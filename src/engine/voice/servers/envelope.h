@@ -117,4 +117,23 @@ class VoiceEnvelope {
   bool reportsLoudness_ = false;
 };
 
+// The metronome's level: all there at the click, then straight down to nothing in a second.
+class MetronomeFade {
+ public:
+  explicit MetronomeFade(int velocity);
+
+  // One tick. The chip amplitude, or nothing once the fade was over before it.
+  std::optional<int> Tick(VoiceFrame& frame);
+
+  // What the velocity does to the level.
+  int loudnessGain() const { return loudnessGain_; }
+
+ private:
+  static constexpr int kStep = 655;  // Of the fade's progress in a tick: it takes 1000 ms.
+
+  int loudnessGain_;
+  int level_ = kFullLevel;
+  int progress_ = 0;
+};
+
 }  // namespace qvl::voice
