@@ -285,5 +285,21 @@ TEST(ResetAllControllers, ReachesASoundingNoteBeforeTheNextTickAndLeavesItPlayab
   }
 }
 
+TEST_F(Notes, UnitsThatShareAChannelTakeItsNotesInTurn) {
+  Edit({&kSystemCommonBlock}, {{QORC_UNIT_COUNT, 1}});
+  // The channel's first note-on is the second unit's, the next this one's.
+  On(69);
+  EXPECT_FALSE(Sounds(69));
+  On(76);
+  EXPECT_TRUE(Sounds(76));
+  Edit({&kSystemCommonBlock}, {{QORC_UNIT_NUMBER, 1}});
+  On(72);
+  EXPECT_TRUE(Sounds(72));
+  // A part that plays one note at a time is the first unit's alone.
+  Common({{EMPC_MONO_POLY, 0}});
+  On(79);
+  EXPECT_FALSE(Sounds(79));
+}
+
 }  // namespace
 }  // namespace qvl::test

@@ -24,6 +24,7 @@ void Count(uint8_t& count) { count += count < UINT8_MAX; }
 void ChannelNoteState::RecordNoteOn(int key, int velocity) {
   noteOnKey = key;
   noteOnVelocity = kChannelVelocityCurves[velocityCurve][velocity];
+  ++noteOnCounter;
   Count(keys.noteOnCount[key]);
   keys.held[key] = true;
   Toggle(key, kPolyToggle | kMonoToggle);

@@ -51,6 +51,7 @@ struct ChannelNoteState {
   int noteOffVelocity = 0;
   uint8_t toggle = 0;
   std::array<uint8_t, kKeyCount> keyToggles{};
+  uint32_t noteOnCounter = 0;  // Of every note-on since the start. Units that share a channel take turns by it.
 };
 
 class PartNoteState {

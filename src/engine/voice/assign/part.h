@@ -91,6 +91,12 @@ struct PartSlot {
   // Makes the assigner anew. The notes of the old one become orphans.
   void SetAssignerKind(VoiceContext& context, AssignerKind newKind);
 
+  // Patches and rhythm sets are shared while the system names other units.
+  static bool IsUnitShared(const VoiceContext& context) { return context.servers.system.unitCount > 0; }
+  bool IsBuiltAs(const VoiceContext& context, AssignerKind other) const {
+    return kind == other && unitShared == IsUnitShared(context);
+  }
+
   const CPrmPartInfo& info;
   const int group;  // -1 for a slot that no port feeds.
   const int owner;
@@ -99,6 +105,7 @@ struct PartSlot {
   PartNoteState notes;
   PartServers servers;
   AssignerKind kind = AssignerKind::kNone;
+  bool unitShared = false;  // The patch or rhythm set is shared with other units.
   InPlace<CASGNPart, kAssignerBytes> assigner;
 };
 

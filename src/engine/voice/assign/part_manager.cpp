@@ -161,13 +161,13 @@ void PartAssignManager::ReadGroupReception(int group, PartView view) {
     slot.channel.reset();
     if (group == kTestPortGroup && index >= kMultiSlot && index < kPatchModeSlot) {
       const int part = index - kMultiSlot;
-      if (slot.kind != TestGroupKind(part)) slot.SetAssignerKind(context_, TestGroupKind(part));
+      if (!slot.IsBuiltAs(context_, TestGroupKind(part))) slot.SetAssignerKind(context_, TestGroupKind(part));
       slot.channel = part;
       continue;
     }
     if (!sounds || ViewOf(slot.info.kind()) != view) continue;
     const AssignerKind kind = AssignerKindOf(parts_.GetPartSoundKind(slot.info.kind(), slot.info.index()));
-    if (kind != slot.kind) slot.SetAssignerKind(context_, kind);
+    if (!slot.IsBuiltAs(context_, kind)) slot.SetAssignerKind(context_, kind);
     if (view == PartView::kPatch)
       slot.channel = context_.memory.SelectSystem48()[QORC_PART1_CHANNEL + slot.info.index()];
   }

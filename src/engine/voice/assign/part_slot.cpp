@@ -27,9 +27,22 @@ void PartSlot::SetAssignerKind(VoiceContext& context, AssignerKind newKind) {
   notes = {};
   servers.lfos = {};
   servers.lastGlide.reset();
+  unitShared = IsUnitShared(context);
   switch (kind = newKind) {
-    case AssignerKind::kPatch: assigner.Emplace<CEMASGNPartPat>(context, *this); break;
-    case AssignerKind::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
+    case AssignerKind::kPatch:
+      if (unitShared) {
+        assigner.Emplace<CEMASGNPartPatST>(context, *this);
+      } else {
+        assigner.Emplace<CEMASGNPartPat>(context, *this);
+      }
+      break;
+    case AssignerKind::kRhythmSet:
+      if (unitShared) {
+        assigner.Emplace<CEMASGNPartRhyST>(context, *this);
+      } else {
+        assigner.Emplace<CEMASGNPartRhy>(context, *this);
+      }
+      break;
     case AssignerKind::kToneMode: assigner.Emplace<CEMASGNPartTMode>(context, *this); break;
     case AssignerKind::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
     case AssignerKind::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;

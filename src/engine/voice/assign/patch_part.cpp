@@ -39,6 +39,11 @@ void CEMASGNPartPat::RefreshVoicesPitch() {
   for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) voice->RefreshPitch();
 }
 
+bool CEMASGNPartPat::IsMonoOrGliding() {
+  ApplyPendingCommon();
+  return patch_.mono || patch_.portamento.on;
+}
+
 void CEMASGNPartPat::ApplyPendingCommon() {
   constexpr int kSwitchOfPatch = 2, kTimeOfPatch = 128;
   const CPrmPartInfo& info = slot_.info;
@@ -170,6 +175,17 @@ std::optional<CEMPORT> CEMASGNPartPat::StartPortamento(std::optional<int> fromKe
 // Only a glide that starts from the pitch of the one before is a start for the next.
 void CEMASGNPartPat::RememberGlide(const std::optional<CEMPORT>& glide) {
   if (glide && !patch_.portamento.fromNote) slot_.servers.lastGlide = glide;
+}
+
+void CEMASGNPartPatST::NoteOn(ChannelNoteState& channel, int key) {
+  const SystemVoiceSettings& units = context_.servers.system;
+  const bool ours = IsMonoOrGliding() ? units.unitNumber == 0
+                                      : channel.noteOnCounter % (units.unitCount + 1) == uint32_t(units.unitNumber);
+  if (ours) CEMASGNPartPat::NoteOn(channel, key);
+}
+
+void CEMASGNPartPatST::NoteOff(ChannelNoteState& channel) {
+  if (context_.servers.system.unitNumber == 0) CEMASGNPartPat::NoteOff(channel);
 }
 
 }  // namespace qvl::voice

@@ -6,7 +6,7 @@
 
 namespace qvl::voice {
 
-class CEMASGNPartPat final : public CASGNPart {
+class CEMASGNPartPat : public CASGNPart {
  public:
   using CASGNPart::CASGNPart;
 
@@ -14,6 +14,10 @@ class CEMASGNPartPat final : public CASGNPart {
   void NoteOff(ChannelNoteState& channel) override;
   void ReloadPartVoices() override;
   void RefreshVoicesPitch() override;
+
+ protected:
+  // Whether the part plays one note at a time, or glides: then it cannot be shared between units by turns.
+  bool IsMonoOrGliding();
 
  private:
   // Only the tones that are sounding start again, each from where it is.
@@ -42,6 +46,16 @@ class CEMASGNPartPat final : public CASGNPart {
   PartSettings part_;
   int velocity_ = 0;  // What the velocity ranges were last tested with.
   int cyclePosition_ = kToneCount - 1;
+};
+
+// A patch that this unit plays only in part: a part that is mono or glides plays on the first unit alone, and any other
+// takes every note-on of its turn.
+class CEMASGNPartPatST final : public CEMASGNPartPat {
+ public:
+  using CEMASGNPartPat::CEMASGNPartPat;
+
+  void NoteOn(ChannelNoteState& channel, int key) override;
+  void NoteOff(ChannelNoteState& channel) override;
 };
 
 }  // namespace qvl::voice

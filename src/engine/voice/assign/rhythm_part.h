@@ -5,12 +5,22 @@
 
 namespace qvl::voice {
 
-class CEMASGNPartRhy final : public CASGNPart {
+class CEMASGNPartRhy : public CASGNPart {
  public:
   using CASGNPart::CASGNPart;
 
   void NoteOn(ChannelNoteState& channel, int key) override;
   void ReloadPartVoices() override;
+};
+
+// A rhythm set shared between units: the second unit plays it all.
+class CEMASGNPartRhyST final : public CEMASGNPartRhy {
+ public:
+  using CEMASGNPartRhy::CEMASGNPartRhy;
+
+  void NoteOn(ChannelNoteState& channel, int key) override {
+    if (context_.servers.system.unitNumber == 1) CEMASGNPartRhy::NoteOn(channel, key);
+  }
 };
 
 }  // namespace qvl::voice

@@ -304,8 +304,13 @@ PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part) {
 
 SystemVoiceSettings ReadSystem(const ParameterMemory& memory) {
   const ParamBlockRef block = memory.SelectSystem48();
-  return {block[QORC_TUNE], block[QORC_KEY_SHIFT], block[QORC_SCALE_SW] != 0, block[QORC_PATCH_REMAIN] != 0,
-          Tabulate<kMatrixControlCount>([&](int control) { return block[QORC_CTRL1_SRC + control]; })};
+  return {block[QORC_TUNE],
+          block[QORC_KEY_SHIFT],
+          block[QORC_SCALE_SW] != 0,
+          block[QORC_PATCH_REMAIN] != 0,
+          Tabulate<kMatrixControlCount>([&](int control) { return block[QORC_CTRL1_SRC + control]; }),
+          block[QORC_UNIT_COUNT],
+          std::min(block[QORC_UNIT_COUNT], block[QORC_UNIT_NUMBER])};
 }
 
 int VelSensPercent(int value) {

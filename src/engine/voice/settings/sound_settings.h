@@ -56,6 +56,9 @@ struct SystemVoiceSettings {
   bool scaleTuning = false;
   bool keepVoices = false;  // Notes outlive a change of sound.
   std::array<int, kMatrixControlCount> controlSources{};
+  // Of the units that share the notes of a channel: how many besides this one, and which this is.
+  int unitCount = 0;
+  int unitNumber = 0;
 };
 
 PatchSettings ReadPatch(const ParameterMemory& memory, const CPrmPartInfo& part);
