@@ -67,6 +67,7 @@ enum class ModeEventKind : uint8_t {
   kPatch = 2,
   kRhythmSet = 3,
   kHbTone = 5,
+  kSample = kHbTone,  // A part's user sample: the same event as a part's HB tone.
   kHbDrumSet = 6,
   kSetup = 7,
   kPatternSlot = 9,

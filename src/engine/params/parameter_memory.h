@@ -9,6 +9,7 @@
 #include "engine/params/param_block_ref.h"
 #include "engine/params/part_kind.h"
 #include "engine/params/sound_select.h"
+#include "engine/params/user_samples.h"
 #include "tables/block_catalogue.h"
 
 namespace qvl {
@@ -37,6 +38,7 @@ struct BlockDescriptor {
   int hbTone = 0;
   int hbSlot = 0;                                         // Its drum map, or 0.
   std::array<uint8_t, kHbPartBlock.packedSize> hbPart{};  // Its live values.
+  int sampleNumber = 0;                                   // Of the user sample that a sample part plays, or 0.
 };
 
 class ParameterMemory {
@@ -64,6 +66,9 @@ class ParameterMemory {
   ParamBlockRef SelectRhythmTone(int partKind, int part, int key) const {
     return SelectPart(kRhythmToneBlock, partKind, part, key - kFirstRhythmKey);
   }
+
+  const UserSamples& userSamples() const { return userSamples_; }
+  UserSamples& userSamples() { return userSamples_; }
 
   // The MFX, chorus or reverb block, of a patch or a rhythm set, that the sounds of the HB set use.
   ParamBlockRef SelectFixed(const ParamBlock& kind) const;
@@ -115,6 +120,7 @@ class ParameterMemory {
   // Only their effect blocks are used.
   std::array<uint8_t, kPatchRecordSize> fixedPatch_{};
   std::array<uint8_t, kRhythmRecordSize> fixedRhythmSet_{};
+  UserSamples userSamples_;
 };
 
 }  // namespace qvl

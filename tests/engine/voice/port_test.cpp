@@ -1,4 +1,6 @@
 // The ports other than the MIDI input's: each has its own channels, and the sixth its own parts.
+#include "engine/params/user_samples.h"
+#include "engine/voice/servers/voice_wave.h"
 #include "engine/voice/voice_rig.h"
 
 namespace qvl::test {
@@ -80,6 +82,37 @@ TEST_F(Ports, AMetronomeClickIsNeverStolen) {
   Post(kInternalPort, status::kMetronome, 0x7F);
   RenderBlocks(4);
   EXPECT_EQ(freeVoices(), 1);
+}
+
+// Port 6's last multi part. The instrument has no samples of its own, so the test places the sine's middle zone.
+TEST_F(Ports, TheSamplePartPlaysTheUserSampleItWasGivenOnEveryKey) {
+  constexpr int kSampleChannel = 15;
+  PartSampleEdit edit(context(), sound_mode::kMulti, kSampleChannel);
+  PostOn(6, 69, kSampleChannel);
+  EXPECT_LT(Peak(Steady(0.05)), kSilence);
+  Post(6, status::kNoteOff | kSampleChannel, 69, 64);
+  EXPECT_FALSE(edit.AssignSample(1));
+  EXPECT_EQ(edit.QueryWaveInfo(), nullptr);
+
+  const std::optional<voice::WaveSample> sine =
+      voice::SelectSample(*context().waves.GetWaveRomInfo(1), kSineWave, voice::kMiddleC, false);
+  ASSERT_TRUE(sine);
+  const int number = context().memory.userSamples().Add({sine->record, sine->bank});
+  EXPECT_TRUE(edit.AssignSample(number));
+  EXPECT_FALSE(edit.AssignSample(number + 1));
+  ASSERT_NE(edit.QueryWaveInfo(), nullptr);
+  edit.PostChange();
+
+  for (const int key : {69, 57}) {
+    PostOn(6, key, kSampleChannel);
+    EXPECT_NEAR(PitchOf(Steady(0.2)), key, 0.05) << key;
+    // The hold pedal keeps it, and its release ends it at once.
+    Post(6, status::kControlChange | kSampleChannel, cc::kHold, 127);
+    Post(6, status::kNoteOff | kSampleChannel, key, 64);
+    EXPECT_GT(LevelOf(key), 0.01);
+    Post(6, status::kControlChange | kSampleChannel, cc::kHold, 0);
+    EXPECT_LT(Peak(Steady(0.05)), kSilence);
+  }
 }
 
 }  // namespace

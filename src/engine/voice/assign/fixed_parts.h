@@ -1,4 +1,5 @@
-// The parts whose keys choose a fixed wave each: the metronome's, and the tone mode's of port 6. Domain lock.
+// The parts whose keys each choose one wave: the metronome's, and the tone mode's and the sample part's of port 6.
+// Domain lock.
 #pragma once
 
 #include "engine/voice/assign/part.h"
@@ -15,6 +16,14 @@ class CEMASGNPartMetro final : public CASGNPart {
 
 // One voice for each key, started at once.
 class CEMASGNPartTMode final : public CASGNPart {
+ public:
+  using CASGNPart::CASGNPart;
+
+  void NoteOn(ChannelNoteState& channel, int key) override;
+};
+
+// Plays the user sample that its part was given, on every key. Without one it is silent.
+class CEMASGNPartSmp final : public CASGNPart {
  public:
   using CASGNPart::CASGNPart;
 

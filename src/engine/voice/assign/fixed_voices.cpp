@@ -47,6 +47,26 @@ CEMASGNVoiceTMode::CEMASGNVoiceTMode(const VoiceClaim& claim, int velocity)
                  .drySend = kUnity};
 }
 
+// Every key plays the sample, a semitone apart.
+CEMASGNVoiceSmp::CEMASGNVoiceSmp(const VoiceClaim& claim, const UserSample& sample)
+    : CASGNVoice(claim, {.sustains = true, .receivesHold = true}) {
+  constexpr WaveRecord kEveryKey = {.group = WaveGroup::kSample, .keyFollow = kSemitone};
+  setUp_.wave = {.pitch = WavePitch(kEveryKey, key(), 0), .samples = {WaveSample{sample.record, sample.bank}}};
+  frame_.amplitude = {kUnity, kUnity, kTickMs};
+  frame_.control = {.bend = 0, .pan = kCentre};
+  frame_.tone = {.level = kUnity, .rangeGain = kUnity, .drySend = kDoubleLevel};
+}
+
+void CEMASGNVoiceSmp::KeyOn(bool /*silent*/) {
+  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
+  context_.driver.StartToneGenVoices(first(), frame_);
+}
+
+bool CEMASGNVoiceSmp::Service() {
+  if (!context_.driver.RefreshToneGenVoices(first(), frame_) || HasWaveEnded()) Cut();
+  return !IsCut();
+}
+
 void CEMASGNVoiceTMode::KeyOn(bool /*silent*/) {
   context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
   context_.driver.StartToneGenVoices(first(), frame_);

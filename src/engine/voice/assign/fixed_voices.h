@@ -1,5 +1,5 @@
-// The voices of the metronome and of the tone mode: one wave at a fixed pitch, chosen by the key, with no servers of
-// the patch's. Domain lock.
+// The voices of the metronome, the tone mode and the sample part: one wave, chosen by the key, at a steady level and
+// with no servers of the patch's. Domain lock.
 #pragma once
 
 #include "engine/voice/assign/voice.h"
@@ -33,6 +33,20 @@ class CEMASGNVoiceTMode final : public CASGNVoice {
   void KeyOn(bool silent) override;
   void StartRelease(int /*velocity*/) override { Cut(); }
   bool Service() override { return false; }
+
+  VoiceSetUp setUp_;
+  VoiceFrame frame_;
+};
+
+// A user sample, at the pitch of the key, for as long as the key or the hold pedal keeps it.
+class CEMASGNVoiceSmp final : public CASGNVoice {
+ public:
+  CEMASGNVoiceSmp(const VoiceClaim& claim, const UserSample& sample);
+
+ private:
+  void KeyOn(bool silent) override;
+  void StartRelease(int /*velocity*/) override { Cut(); }
+  bool Service() override;
 
   VoiceSetUp setUp_;
   VoiceFrame frame_;

@@ -44,6 +44,7 @@ void PartSlot::SetAssignerKind(VoiceContext& context, AssignerKind newKind) {
       }
       break;
     case AssignerKind::kToneMode: assigner.Emplace<CEMASGNPartTMode>(context, *this); break;
+    case AssignerKind::kSample: assigner.Emplace<CEMASGNPartSmp>(context, *this); break;
     case AssignerKind::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
     case AssignerKind::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);
