@@ -84,6 +84,7 @@ void CSoundTask::OnParamChangeEvent(ParamEvent event) {
     case kPerformanceCommon:
     case kPerformancePartMidi: return parts_.ReadReception();
     case kPerformancePart: parts_.ReadReception(); return parts_.ReloadPart(sound_mode::kPerformance, event.number);
+    case kMultiPart: return parts_.ReloadPart(sound_mode::kMulti, event.number);
     case kPatchCommon:
     case kPatchTmt:
     case kPatchTone:

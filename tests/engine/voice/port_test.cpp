@@ -47,6 +47,11 @@ TEST_F(Ports, TheSixthPlaysItsMultiPartsOnTheirOwnChannels) {
   EXPECT_NEAR(PitchOf(Steady(0.2)), 81, 0.05);
   Post(6, status::kNoteOff, 69, 64);
   EXPECT_LT(Peak(Steady(0.5)), kSilence);
+  // Edits reach its sounding notes.
+  PostOn(6, 69, 0);
+  EXPECT_GT(LevelOf(81), 0.003);
+  Edit({&kPatchToneBlock, 0, 0, sound_mode::kMulti}, {{EMPT_LEVEL, 0}});
+  EXPECT_LT(Peak(Steady(0.05)), kSilence);
 }
 
 // Port 6's fifteenth multi part: each key its own fixed wave, whatever the patch.

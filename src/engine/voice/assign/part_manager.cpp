@@ -173,10 +173,14 @@ void PartAssignManager::ReadGroupReception(int group, PartView view) {
   }
 }
 
+// Port 6's multi parts keep their kinds, but start afresh on a new sound like the others.
 void PartAssignManager::RebuildPart(int kind, int part) {
   const AssignerKind sound = AssignerKindOf(parts_.GetPartSoundKind(kind, part));
   for (int group = 0; group < kTestPortGroup; ++group) {
     if (PartSlot* slot = GetPartSlot(kind, part, group)) slot->SetAssignerKind(context_, sound);
+  }
+  if (ViewOf(kind) == PartView::kMulti && part >= 0 && part < kMaxParts) {
+    Slot(kTestPortGroup, kMultiSlot + part).SetAssignerKind(context_, TestGroupKind(part));
   }
 }
 

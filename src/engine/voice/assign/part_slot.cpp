@@ -12,6 +12,7 @@ AssignerKind AssignerKindOf(SoundGroup group) {
     case SoundGroup::kRhythmSet: return AssignerKind::kRhythmSet;
     case SoundGroup::kHbTone: return AssignerKind::kHbTone;
     case SoundGroup::kHbDrumSet: return AssignerKind::kHbDrumSet;
+    case SoundGroup::kMultisample: return AssignerKind::kMultisample;
     default: return AssignerKind::kNone;
   }
 }
