@@ -8,7 +8,7 @@ namespace {
 
 constexpr HoldMode kSustains = {.sustains = true};
 
-// The full level of the metronome's tone record, twice that of a patch tone.
+// The most that a tone record's level or send can be, twice that of a patch tone.
 constexpr int kDoubleLevel = 0xFFFF;
 
 VoiceSetUp SetUpOf(const chip::WaveRomSpace& waves, const FixedWave& fixed, int key) {
@@ -47,10 +47,15 @@ CEMASGNVoiceTMode::CEMASGNVoiceTMode(const VoiceClaim& claim, int velocity)
                  .drySend = kUnity};
 }
 
+void CEMASGNVoiceTMode::KeyOn(bool /*silent*/) {
+  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
+  context_.driver.StartToneGenVoices(first(), frame_);
+}
+
 // Every key plays the sample, a semitone apart.
 CEMASGNVoiceSmp::CEMASGNVoiceSmp(const VoiceClaim& claim, const UserSample& sample)
     : CASGNVoice(claim, {.sustains = true, .receivesHold = true}) {
-  constexpr WaveRecord kEveryKey = {.group = WaveGroup::kSample, .keyFollow = kSemitone};
+  constexpr WaveRecord kEveryKey = {.keyFollow = kSemitone};
   setUp_.wave = {.pitch = WavePitch(kEveryKey, key(), 0), .samples = {WaveSample{sample.record, sample.bank}}};
   frame_.amplitude = {kUnity, kUnity, kTickMs};
   frame_.control = {.bend = 0, .pan = kCentre};
@@ -65,11 +70,6 @@ void CEMASGNVoiceSmp::KeyOn(bool /*silent*/) {
 bool CEMASGNVoiceSmp::Service() {
   if (!context_.driver.RefreshToneGenVoices(first(), frame_) || HasWaveEnded()) Cut();
   return !IsCut();
-}
-
-void CEMASGNVoiceTMode::KeyOn(bool /*silent*/) {
-  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
-  context_.driver.StartToneGenVoices(first(), frame_);
 }
 
 }  // namespace qvl::voice

@@ -124,9 +124,9 @@ void PartAssignManager::ResetPort(int group) {
 
 void PartAssignManager::PlayMetronomeNote(int click) {
   constexpr int kFirstClickKey = 60;
-  const int key = click + kFirstClickKey + clickKeyOffset_;
+  const int key = click + kFirstClickKey + kClickKeyOffset;
   if (key > kMaxData) return;
-  metronomeChannel_.RecordNoteOn(key, clickVelocity_);
+  metronomeChannel_.RecordNoteOn(key, kClickVelocity);
   metronome_.assigner->NoteOn(metronomeChannel_, key);
   if (metronomeChannel_.deferCommit) context_.driver.CommitKeyMasks(true);
   metronomeChannel_.keys.portamentoControlKey.reset();

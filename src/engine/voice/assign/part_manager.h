@@ -66,11 +66,10 @@ class PartAssignManager {
   std::array<std::array<ChannelNoteState, kMidiChannelCount>, kPortGroupCount> channels_;
   std::vector<std::unique_ptr<PartSlot>> slots_;
 
+  // The system's metronome sound and level have no bearing on the click.
+  static constexpr int kClickKeyOffset = 0, kClickVelocity = kMaxData;
   ChannelNoteState metronomeChannel_;
   PartSlot metronome_;
-  // The system's metronome sound and level have no bearing on the click.
-  int clickKeyOffset_ = 0;
-  int clickVelocity_ = kMaxData;
 };
 
 }  // namespace qvl::voice
