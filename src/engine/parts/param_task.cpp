@@ -49,17 +49,21 @@ std::optional<int> ViewKindOf(ModeEventKind kind) {
   return std::nullopt;
 }
 
+// Ports 2, 3, 4 and 6 would have channel receivers of their own, but nothing feeds them, so only port 1's are kept.
+// Ports 0, 5 and 7 share those.
+bool HasReceiversOfItsOwn(uint8_t port) { return port == 2 || port == 3 || port == 4 || port == 6; }
+
 bool Concerns(const MdwMessage& message) {
   switch (message.word.type()) {
     case status::kParamEvent: return Concerns(message.paramEvent().kind);
     case status::kModeEvent: return ViewKindOf(message.modeEvent().kind).has_value();
-    case status::kSysEx:
+    case status::kSysEx: return true;
     case status::kPortEvent:
     case status::kPolyPressure:
     case status::kControlChange:
     case status::kProgramChange:
     case status::kChannelPressure:
-    case status::kPitchBend: return true;
+    case status::kPitchBend: return !HasReceiversOfItsOwn(message.word.port);
     default: return false;
   }
 }

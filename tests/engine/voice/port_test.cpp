@@ -32,6 +32,15 @@ TEST_F(Ports, TheFirstFivePlayTheSoundModesPartsOnChannelsOfTheirOwn) {
   }
 }
 
+// Ports 2 to 4 and 6 have no controllers of their own that anything keeps; port 5 shares port 1's.
+TEST_F(Ports, OnlyPortFiveBendsTheNotesOfPortOne) {
+  On(69);
+  for (const uint8_t port : {2, 3, 4, 6}) Post(port, status::kPitchBend, 0x7F, 0x7F);
+  EXPECT_NEAR(PitchOf(Steady(0.2)), 69, 0.05);
+  Post(5, status::kPitchBend, 0x7F, 0x7F);
+  EXPECT_NEAR(PitchOf(Steady(0.2)), 71, 0.05);
+}
+
 TEST_F(Ports, WordsOfTheEnginesOwnMakingPlayNothing) {
   for (const uint8_t port : {0, 7}) {
     PostOn(port, 69);
