@@ -86,7 +86,7 @@ class CASGNPart {
 struct PartSlot {
   static constexpr size_t kAssignerBytes = 4096;
 
-  PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int portGroup, int voiceOwner);
+  PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int voiceOwner);
 
   // Makes the assigner anew. The notes of the old one become orphans.
   void SetAssignerKind(VoiceContext& context, AssignerKind newKind);
@@ -98,7 +98,6 @@ struct PartSlot {
   }
 
   const CPrmPartInfo& info;
-  const int group;  // -1 for a slot that no port feeds.
   const int owner;
   std::optional<int> channel;
   int reserve = 0;  // Of voices that other parts cannot steal.

@@ -9,7 +9,7 @@ namespace qvl::voice {
 
 // The metronome borrows a part that no voice of the other kinds plays.
 PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts)
-    : context_(context), parts_(parts), metronome_(context, parts.GetPartInfo(sound_mode::kGpi, 0), -1, kSharedOwner) {
+    : context_(context), parts_(parts), metronome_(context, parts.GetPartInfo(sound_mode::kGpi, 0), kSharedOwner) {
   metronomeChannel_.timbre = &parts.GetTimbreState(0, 0);
   metronome_.assigner.Emplace<CEMASGNPartMetro>(context, metronome_);
   for (int group = 0; group < kPortGroupCount; ++group) {
@@ -17,7 +17,7 @@ PartAssignManager::PartAssignManager(VoiceContext& context, const Parts& parts)
       channels_[group][channel].timbre = &parts.GetTimbreState(Parts::TimbreKindOfPortGroup(group), channel);
     }
     const auto add = [&](int kind, int part, int owner) {
-      slots_.push_back(std::make_unique<PartSlot>(context, parts.GetPartInfo(kind, part), group, owner));
+      slots_.push_back(std::make_unique<PartSlot>(context, parts.GetPartInfo(kind, part), owner));
     };
     for (int part = 0; part < kMaxParts; ++part) add(sound_mode::kPerformance, part, part);
     for (int part = 0; part < kMaxParts; ++part) add(sound_mode::kMulti, part, kSharedOwner);

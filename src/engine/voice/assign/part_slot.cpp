@@ -17,8 +17,8 @@ AssignerKind AssignerKindOf(SoundGroup group) {
   }
 }
 
-PartSlot::PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int portGroup, int voiceOwner)
-    : info(partInfo), group(portGroup), owner(voiceOwner), servers(info, context.servers.clock) {
+PartSlot::PartSlot(VoiceContext& context, const CPrmPartInfo& partInfo, int voiceOwner)
+    : info(partInfo), owner(voiceOwner), servers(info, context.servers.clock) {
   assigner.Emplace<CASGNPart>(context, *this);
   context.service.Attach(servers);
 }
