@@ -41,7 +41,7 @@ TEST_F(Ports, OnlyPortFiveBendsTheNotesOfPortOne) {
   EXPECT_NEAR(PitchOf(Steady(0.2)), 71, 0.05);
 }
 
-TEST_F(Ports, WordsOfTheEnginesOwnMakingPlayNothing) {
+TEST_F(Ports, PortsZeroAndSevenCarryNoNotes) {
   for (const uint8_t port : {0, 7}) {
     PostOn(port, 69);
     EXPECT_LT(Peak(Steady(0.05)), kSilence) << int{port};
@@ -68,7 +68,7 @@ TEST_F(Ports, TheToneModeKeysPlayTestTonesAtTheirOwnPitches) {
   constexpr int kToneModeChannel = 14;
   PostOn(6, 64, kToneModeChannel);  // A sine at 440 Hz.
   EXPECT_NEAR(PitchOf(Steady(0.2)), 69, 0.05);
-  PostOn(6, 62, kToneModeChannel);  // And one two octaves below middle C, together.
+  PostOn(6, 62, kToneModeChannel);  // And one an octave below middle C, together.
   const std::vector<float> both = Steady(0.2);
   EXPECT_GT(AmplitudeAt(both, HertzOf(69)), 0.01);
   EXPECT_NEAR(AmplitudeAt(both, HertzOf(48)) / AmplitudeAt(both, HertzOf(69)), 1, 0.05);
