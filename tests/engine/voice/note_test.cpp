@@ -301,5 +301,14 @@ TEST_F(Notes, UnitsThatShareAChannelTakeItsNotesInTurn) {
   EXPECT_FALSE(Sounds(79));
 }
 
+TEST_F(Notes, ASharedRhythmSetIsTheSecondUnits) {
+  Write("QORTP_SND_MODE", 1);
+  Settle();
+  for (const int unit : {0, 1, 2}) {
+    Edit({&kSystemCommonBlock}, {{QORC_UNIT_COUNT, 2}, {QORC_UNIT_NUMBER, unit}});
+    EXPECT_EQ(Peak(Play(60)) > 0.01, unit == 1) << unit;
+  }
+}
+
 }  // namespace
 }  // namespace qvl::test
