@@ -12,7 +12,7 @@ namespace {
 constexpr int kPaletteSize = 256;
 constexpr int kCubeLevels = 6;
 constexpr int kCubeStep = 255 / (kCubeLevels - 1);
-constexpr uint32_t kOpaqueAlpha = 0x80000000u;
+constexpr uint32_t kHalfAlpha = 0x80000000u;
 constexpr int kPixelBits = 8;                     // the width of an index, and the codes' first size less one
 constexpr uint16_t kClearCode = 1 << kPixelBits;  // then the end code, then the first code of a string
 constexpr uint16_t kEndCode = kClearCode + 1;
@@ -26,7 +26,7 @@ struct Indexed {
   int transparent = -1;
 };
 
-bool IsTransparent(const Image& image, uint32_t pixel) { return image.hasAlpha && pixel < kOpaqueAlpha; }
+bool IsTransparent(const Image& image, uint32_t pixel) { return image.hasAlpha && pixel < kHalfAlpha; }
 
 // The picture's own colours where they fit, else the colour cube.
 Indexed MakeIndexed(const Image& image) {
