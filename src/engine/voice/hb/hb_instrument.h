@@ -19,6 +19,8 @@ struct HbEnvelopeShape {
   int keyFollow = 0;  // -100..100, as for a patch; 100 halves the times with each octave up.
   // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
   int velocityFollow = 0;
+  // For pitch and cutoff, the percentage by which the softest note shrinks every level; the loudest keeps them.
+  int velocityDepth = 0;
 };
 
 enum class HbFilterType : uint8_t { kLowPass, kBandPass, kHighPass, kNone };
@@ -38,6 +40,7 @@ struct HbVelocityWindow {
   int upper = 127;
   int lowerLevel = 127;
   int upperLevel = 127;
+  int levelCurve = 0;  // How the level moves between the ends: see HbLevelCurve.
 };
 
 struct HbPartial {
@@ -45,7 +48,8 @@ struct HbPartial {
   int level = 82;  // HB waves play 12 dB up, and this is as loud as a patch tone at full level.
   int pan = 0;
   HbVelocityWindow window;
-  int delay = 0;  // A time index.
+  int delay = 0;           // A time index.
+  int delayKeyFollow = 0;  // -100..100, as for an envelope's times.
   bool soundsOnRelease = false;
 
   int keyFollow = 10;  // In tenths of a semitone for each key.
@@ -54,8 +58,12 @@ struct HbPartial {
   int randomPitch = 0;
   HbEnvelopeShape pitch;  // In cents.
 
+  int tuning = 0;  // A row of HbTuningOffset.
+
   HbFilterSettings filter;
   HbEnvelopeShape amplitude;  // Levels of 0..127.
+  int levelKeyCurve = 0;      // Of HbKeyCurve, weighted by the depth, 0..127.
+  int levelKeyDepth = 0;
   std::array<HbLfoSettings, 2> lfos;
 };
 
