@@ -174,6 +174,18 @@ TEST_F(HbPartials, KeyCurvesScaleTheLevelBySixDecibelsAnOctave) {
   EXPECT_NEAR(LoudnessRatio(72), std::exp2(-64 / 127.0), 0.01);
 }
 
+TEST_F(HbPartials, AVelocityCurveSetsHowLoudEachVelocityPlays) {
+  struct Case {
+    int curve, velocity, curved;
+  };
+  for (const Case& row : {Case{kNoVelocityCurve, 64, 64}, Case{kNoVelocityCurve, 16, 16}, Case{3, 64, 94},
+                          Case{3, 16, 42}, Case{3, 127, 127}}) {
+    partial.window.velocityCurve = row.curve;
+    const double ratio = static_cast<double>(Start(kMiddleC, row.velocity).Loudness()) / Start(kMiddleC).Loudness();
+    EXPECT_NEAR(ratio, std::pow(row.curved / 127.0, 2), 0.005) << row.curve << " " << row.velocity;
+  }
+}
+
 TEST_F(HbPartials, TheDelayHalvesWithEachOctaveUp) {
   partial.delay = 16;
   EXPECT_EQ(Start(kMiddleC).DelayMs(), 159);

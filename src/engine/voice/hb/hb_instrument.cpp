@@ -34,6 +34,11 @@ std::optional<int> PartialVelocityWindow(const HbVelocityWindow& window, int vel
   return std::max(window.lowerLevel + (span < 0 ? -travelled : travelled), 1);
 }
 
+int CurvedVelocity(const HbVelocityWindow& window, int velocity) {
+  if (window.velocityCurve == kNoVelocityCurve) return velocity;
+  return std::max(kMaxData - (VelocityCurve(window.velocityCurve, velocity) + 1) / 2, 1);
+}
+
 HbWavePitch HbPitchOfKey(const HbPartial& partial, int key, int scaleCents) {
   const auto transposed = [&partial](int pitch) {
     const int inRange = std::clamp(pitch, 0, kMaxData * kSemitone);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/voice/common/curves.h"
 #include "engine/voice/hb/hb_lfo.h"
 
 namespace qvl::voice {
@@ -41,6 +42,8 @@ struct HbVelocityWindow {
   int lowerLevel = 127;
   int upperLevel = 127;
   int levelCurve = 0;  // How the level moves between the ends: see HbLevelCurve.
+  // How loud the partial plays each velocity: one of the curves of VelocityCurve, or none for the velocity itself.
+  int velocityCurve = kNoVelocityCurve;
 };
 
 struct HbPartial {
@@ -74,6 +77,9 @@ std::span<const HbPartial> GetHbTone(int tone);
 
 // The level, 1..127, of a partial that answers this velocity.
 std::optional<int> PartialVelocityWindow(const HbVelocityWindow& window, int velocity);
+
+// The velocity, 1..127, that sets the partial's level.
+int CurvedVelocity(const HbVelocityWindow& window, int velocity);
 
 struct HbWavePitch {
   int splitKey;  // Chooses the sample.

@@ -76,7 +76,8 @@ void HbVoiceServers::TakeNote(const HbNote& note) {
 void HbVoiceServers::StartEnvelopes() {
   const HbPartial& partial = *note_.partial;
   const int byKey = HbKeyCurve(partial.levelKeyCurve, SplitKey()) * partial.levelKeyDepth / kMaxData;
-  const int attenuation = std::max(HbAttenuation(partial.level) + byKey, 0) + HbAttenuation(note_.velocity) +
+  const int attenuation = std::max(HbAttenuation(partial.level) + byKey, 0) +
+                          HbAttenuation(CurvedVelocity(partial.window, note_.velocity)) +
                           HbAttenuation(note_.windowLevel) + HbAttenuation(note_.keyFadeLevel);
   const HbEnvelopeShape& filterShape = partial.filter.envelope;
   HbEnvelope::Segments pitch, filter, amplitude;

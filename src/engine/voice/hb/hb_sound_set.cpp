@@ -71,7 +71,11 @@ void Hammered(HbPartial& p) { Play(p, Dying(122, 36), Touch(122, 36)); }
 void Plucked(HbPartial& p) { Play(p, Dying(116, 30), Touch(124, 28)); }
 void Ringing(HbPartial& p) { Play(p, Dying(112, 72), Touch(127, 16)); }
 void Struck(HbPartial& p) { Play(p, Sustained(0, 96), Touch(127, 12)); }
-void Keyed(HbPartial& p) { Play(p, Sustained(0, 14), Touch(127, 0)); }
+// Organ keys hardly answer the touch.
+void Keyed(HbPartial& p) {
+  Play(p, Sustained(0, 14), Touch(127, 0));
+  p.window.velocityCurve = 3;
+}
 void Piped(HbPartial& p) { Play(p, Sustained(6, 40), Touch(127, 0)); }
 void Section(HbPartial& p) { Play(p, Sustained(8, 50), Touch(122, 20)); }
 void Swelling(HbPartial& p) { Play(p, Sustained(32, 68), Touch(112, 12)); }
