@@ -190,7 +190,7 @@ void Strung(std::span<HbPartial> partials) {
 // The second string is struck late, the more so the lower the note.
 void Detuned(std::span<HbPartial> partials) {
   Strung(partials);
-  partials[1].delay = 3;
+  partials[1].delay = 2;
   partials[1].delayKeyFollow = 100;
 }
 
