@@ -244,6 +244,13 @@ TEST_F(HbParts, PianosStretchTheirOctavesAndDronesArePure) {
   }
 }
 
+TEST_F(HbParts, AnOrganHardlyAnswersTheTouch) {
+  constexpr int kOrgan = 16;
+  Program(kOrgan);
+  // Its curve plays a velocity of 40 as one of 74, and the level goes as the square.
+  EXPECT_NEAR(Rms(Play(60, 40)) / Rms(Play(60, 127)), std::pow(74 / 127.0, 2), 0.01);
+}
+
 TEST_F(HbParts, EveryToneIsHeardAndEnds) {
   for (int tone = 0; tone < kHbMelodicToneCount; ++tone) {
     const HbMelodicSound sound = HbMelodicSoundOf(tone);
