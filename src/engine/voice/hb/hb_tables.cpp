@@ -46,10 +46,10 @@ const auto kHalfSine = Rounded<128>([](double i) { return 255 * std::sin(std::nu
 double LfoWaveAt(int row, double x) {
   using std::numbers::pi;
   // Sixteen steps of a tune that the pattern waves repeat.
-  constexpr double kPattern[] = {0.9, -0.3, 0.5, -0.8, 0.1, 0.7,  -0.6, -0.1,
-                                 0.8, -0.9, 0.3, -0.4, 0.6, -0.2, 0.95, -0.7};
+  static constexpr double kPattern[] = {0.9, -0.3, 0.5, -0.8, 0.1, 0.7,  -0.6, -0.1,
+                                        0.8, -0.9, 0.3, -0.4, 0.6, -0.2, 0.95, -0.7};
   const auto stairs = [x](int steps) { return 2 * std::floor(x * steps) / (steps - 1) - 1; };
-  const auto pattern = [&kPattern](double at) { return kPattern[static_cast<int>(at * 16) % 16]; };
+  const auto pattern = [](double at) { return kPattern[static_cast<int>(at * 16) % 16]; };
   const double sine = std::sin(2 * pi * x);
   switch (row) {
     case 8: return 1 - 2 * x;                                                      // a falling sawtooth
