@@ -308,6 +308,45 @@ SystemVoiceSettings ReadSystem(const ParameterMemory& memory) {
           Tabulate<kMatrixControlCount>([&](int control) { return block[QORC_CTRL1_SRC + control]; })};
 }
 
+// The second oscillator has a fixed low shelf; only the first has the filter and the level of the settings.
+SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory) {
+  constexpr int kBendRanges[] = {kOctave, 2 * kOctave, 4 * kOctave};
+  constexpr int kOscillatorGain = 2, kFullDepth = 9600;
+  const ParamBlockRef block = memory.Select(kSoloSynthBlock);
+  const auto form = [&](int fine, FilterType filter, int cutoff, int resonance, int level, int shape, int width,
+                        int coarse, int source) {
+    SoloSynthForm settings;
+    ToneSettings& tone = settings.tone;
+    tone.fine = fine;
+    tone.filterType = filter;
+    tone.cutoff = cutoff;
+    tone.resonance = resonance;
+    tone.level = level;
+    tone.drySend = kMaxData;
+    tone.sendsThroughMfx = tone.directSends = {block[SOLO_CHO_SEND], block[SOLO_REV_SEND]};
+    tone.wave = {.gain = kOscillatorGain, .keyFollow = kSemitone, .coarse = coarse};
+    settings.oscillator = {
+        .secondShape = shape != 0, .source = source, .value = static_cast<uint32_t>(width + 128) << 12};
+    return settings;
+  };
+
+  SoloSynthSettings solo;
+  solo.forms = {
+      form(block[SOLO_OSC1_FINE], FilterType{block[SOLO_FILTER_TYPE]}, block[SOLO_CUTOFF], block[SOLO_RESO],
+           block[SOLO_OSC1_LEVEL], block[SOLO_OSC1_SHAPE], block[SOLO_OSC1_WIDTH], block[SOLO_OSC1_COARSE], 0),
+      form(block[SOLO_OSC2_FINE], FilterType::kGain, 48, 40, kMaxData, block[SOLO_OSC2_SHAPE], block[SOLO_OSC2_WIDTH],
+           block[SOLO_OSC2_COARSE], block[SOLO_OSC_SYNC])};
+  solo.levelGain = LevelGain(block[SOLO_LEVEL]);
+  solo.bendRange = kBendRanges[block[SOLO_BEND_RANGE]];
+  solo.modulatorRate = kLfoRates[block[SOLO_LFO_RATE]];
+  // Full depth is a semitone of pitch, and a full scale the cutoff that opens the blended low-pass.
+  solo.modulatorDepths = {block[SOLO_LFO_DEPTH1] * kSemitone / kMaxSigned,
+                          block[SOLO_LFO_DEPTH2] * kSemitone / kMaxSigned};
+  solo.modulatorScales = {block[SOLO_LFO_SCALE1] * kFullDepth / kMaxSigned,
+                          block[SOLO_LFO_SCALE2] * kFullDepth / kMaxSigned};
+  return solo;
+}
+
 int VelSensPercent(int value) {
   const int size = std::abs(value);
   const int percent = size <= 32 ? size * 100 / 32 : 100 + (size - 32) * 100 / 31;

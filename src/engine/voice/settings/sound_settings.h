@@ -50,6 +50,22 @@ struct PartSettings {
   bool doubles = false;
 };
 
+// One oscillator of the solo synthesiser, and the voice that it sounds through. The first is the lower of the pair.
+struct SoloSynthForm {
+  ToneSettings tone;  // Tuning, filter, level and sends; its wave gives the coarse tune and the gain.
+  Oscillator oscillator;
+};
+
+struct SoloSynthSettings {
+  std::array<SoloSynthForm, 2> forms;
+  int levelGain = kUnity;  // Of both.
+  int bendRange = 0;       // Up and down.
+  // Each voice has a triangle: one rate, and by form a depth of pitch and a scale of cutoff.
+  int modulatorRate = 0;  // Of the 65536 steps of a cycle, in a tick.
+  std::array<int, 2> modulatorDepths{};
+  std::array<int, 2> modulatorScales{};
+};
+
 struct SystemVoiceSettings {
   int tune = 0;
   int keyShift = 0;
@@ -62,6 +78,7 @@ PatchSettings ReadPatch(const ParameterMemory& memory, const CPrmPartInfo& part)
 RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key);
 PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part);
 SystemVoiceSettings ReadSystem(const ParameterMemory& memory);
+SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory);
 
 // From a sensitivity parameter, -63..63, to -200..200. Half way is 100.
 int VelSensPercent(int value);
