@@ -68,6 +68,37 @@ TEST(SoloSynthTone, TheTriangleRisesFromZeroAndFoldsAtBothEnds) {
   EXPECT_EQ(triangle.Scaled(), -2048);
 }
 
+// The key plays as it came, so the pitch is the key and the coarse tune alone.
+TEST(SoloSynthTone, ItStartsAgainOnlyForAnotherShapeOrSource) {
+  VoiceRig rig;
+  const EngineTime time;
+  ServerContext context{time, rig.context().waves};
+  const Note note = {.part = &rig.parts().GetPartInfo(sound_mode::kPerformance, 0),
+                     .timbre = &rig.parts().GetTimbreState(0),
+                     .key = 64};
+  SoloSynthSettings settings = ReadSoloSynth(rig.memory());
+  settings.forms[1].tone.wave.coarse = -12;
+  settings.forms[1].oscillator = {.secondShape = true, .source = 1, .value = 0x90000};
+  SoloSynthTone first(context, settings, 0, note), second(context, settings, 1, note);
+  EXPECT_EQ(first.setUp().wave.pitch, 64000);
+  EXPECT_EQ(second.setUp().wave.pitch, 52000);
+  EXPECT_EQ(first.setUp().wave.oscillator->value, 0u);
+  EXPECT_EQ(second.setUp().wave.oscillator->value, 0x90000u);
+  EXPECT_EQ(second.frame().amplitude.value, kUnity);
+  EXPECT_EQ(second.frame().control.pan, kCentre);
+
+  settings.forms[1].oscillator.value = 0xA0000;
+  settings.forms[1].tone.cutoff = 20;
+  EXPECT_FALSE(second.Reload(settings));
+  EXPECT_EQ(second.frame().tone.cutoff, 20);
+  EXPECT_EQ(second.setUp().wave.oscillator->value, 0x90000u);
+  settings.forms[1].oscillator.source = 0;
+  EXPECT_TRUE(second.Reload(settings));
+  EXPECT_EQ(second.setUp().wave.oscillator->value, 0xA0000u);
+  settings.forms[0].oscillator.secondShape = true;
+  EXPECT_TRUE(first.Reload(settings));
+}
+
 struct SoloSynthVoices : testing::Test, VoiceRig, IVoiceEndListener {
   SoloSynthVoices() {
     waves.InstallWaveRomImages(InternalWaveImage(), ExpansionWaveImage());
