@@ -9,7 +9,7 @@ using namespace voice;
 
 // Nothing edits the solo synthesiser's block through events, so its values are written in place.
 void SetSoloSynth(VoiceRig& rig, const Settings& settings) {
-  uint8_t* const block = rig.context().memory.BlockOf({&kSoloSynthBlock});
+  uint8_t* const block = rig.EngineRig::context().memory.BlockOf({&kSoloSynthBlock});
   for (const auto [param, value] : settings) kSoloSynthBlock.table->SetParamValueAny(block, 0, param, value);
 }
 
@@ -99,76 +99,35 @@ TEST(SoloSynthTone, ItStartsAgainOnlyForAnotherShapeOrSource) {
   EXPECT_TRUE(first.Reload(settings));
 }
 
-struct SoloSynthVoices : testing::Test, VoiceRig, IVoiceEndListener {
-  SoloSynthVoices() {
-    waves.InstallWaveRomImages(InternalWaveImage(), ExpansionWaveImage());
-    slot.assigner.Emplace<CEMASGNPartSoloSyn>(context, slot);
-    channel.timbre = &parts().GetTimbreState(0);
-  }
-
-  chip::VoiceBuses BusPointers() {
-    chip::VoiceBuses pointers;
-    for (int bus = 0; bus < chip::kBusCount; ++bus) pointers[bus] = buses[bus].data();
-    return pointers;
-  }
-
-  void NotifyVoiceEnd(int voice, VoiceEnd end) override { context.pool.NoteVoiceEnd(voice, end); }
-
-  void NoteOn(int key, int velocity = 100) {
-    channel.RecordNoteOn(key, velocity);
-    slot.assigner->NoteOn(channel, key);
-  }
-
-  // Ticks the voices as the engine would, and gives the first bus.
-  std::vector<float> Tick(int ticks) {
-    std::vector<float> audio;
-    for (int tick = 0; tick < ticks; ++tick) {
-      context.service.TenMsService();
-      for (int block = 0; block < 14; ++block) {
-        buses = {};
-        chip.RenderVoiceBlock();
-        audio.insert(audio.end(), buses[8].begin(), buses[8].end());
-      }
-      context.pool.ProcessVoiceEndNotices();
-    }
-    return audio;
-  }
-
-  chip::WaveRomSpace waves;
-  std::array<chip::Block, chip::kBusCount> buses{};
-  chip::CZqChip chip{waves, BusPointers()};
-  Kernel kernel;
-  VoiceContext context{kernel, memory(), waves, chip, *this};
-  PartSlot slot{context, parts().GetPartInfo(sound_mode::kPerformance, 0), 0};
-  ChannelNoteState channel;
+struct SoloSynthVoices : testing::Test, PartVoiceRig {
+  SoloSynthVoices() : PartVoiceRig(sound_mode::kPerformance, 0, std::type_identity<CEMASGNPartSoloSyn>{}) {}
 };
 
 TEST_F(SoloSynthVoices, ANoteKeysAnAlignedPairOfTheChipsOwnSources) {
   NoteOn(60);
-  ASSERT_EQ(context.pool.active().size(), 1u);
-  const CASGNVoice& voice = *context.pool.active()[0];
+  ASSERT_EQ(voices.pool.active().size(), 1u);
+  const CASGNVoice& voice = *voices.pool.active()[0];
   EXPECT_EQ(voice.first() % 2, 0);
   EXPECT_EQ(voice.structure().VoiceCount(), 2);
   EXPECT_TRUE(chip.IsKeyedOn(voice.first()));
   EXPECT_TRUE(chip.IsKeyedOn(voice.first() + 1));
   // The chip's internal sources read no wave memory and are silent.
   EXPECT_LT(Peak(Tick(20)), 1e-9);
-  EXPECT_EQ(context.pool.active().size(), 1u);
+  EXPECT_EQ(voices.pool.active().size(), 1u);
 }
 
 TEST_F(SoloSynthVoices, TheKeyReleasesThePairUnlessTheHoldPedalIsDown) {
   NoteOn(60);
   channel.keys.hold = 127;
-  channel.RecordNoteOff(60, 64);
-  context.pool.active()[0]->KeyOff();
+  NoteOff(60);
   Tick(5);
-  EXPECT_EQ(context.pool.active().size(), 1u);
+  EXPECT_EQ(voices.pool.active().size(), 1u);
 
   channel.keys.hold = 0;
-  context.pool.active()[0]->HoldPedalOff();
+  voices.pool.active()[0]->HoldPedalOff();
   Tick(5);
-  EXPECT_TRUE(context.pool.active().empty());
-  EXPECT_EQ(context.pool.FreeCount(), kVoiceCount);
+  EXPECT_TRUE(voices.pool.active().empty());
+  EXPECT_EQ(voices.pool.FreeCount(), kVoiceCount);
 }
 
 }  // namespace

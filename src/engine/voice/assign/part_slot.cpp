@@ -1,3 +1,4 @@
+#include "engine/voice/assign/multisample_part.h"
 #include "engine/voice/assign/part.h"
 #include "engine/voice/assign/patch_part.h"
 #include "engine/voice/assign/rhythm_part.h"
@@ -21,6 +22,7 @@ void PartSlot::SetAssignerKind(VoiceContext& context, SoundGroup newKind) {
     case SoundGroup::kRhythmSet: assigner.Emplace<CEMASGNPartRhy>(context, *this); break;
     case SoundGroup::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
     case SoundGroup::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
+    case SoundGroup::kMultisample: assigner.Emplace<CEMASGNPartMSmpl>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);
   }
 }

@@ -347,6 +347,31 @@ SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory) {
   return solo;
 }
 
+// A key names a wave set and a wave for each side: set 1 is the built-in one, and a larger number the expansion with
+// that id. What the key has besides is fixed: it plays at its own pitch, straight to the first output, unfiltered, at
+// full level, and sustains until its release.
+std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key) {
+  constexpr int kBuiltInSet = 1, kReleaseTime = 30;
+  const ParamBlockRef block = memory.SelectPart(kMultisampleKeyBlock, part.kind(), part.index(), key);
+  if (!block || block[MSMP_KEY_SAMPLE_L] == 0) return std::nullopt;
+  const int set = block[MSMP_KEY_GROUP];
+  ToneSettings tone;
+  tone.hold = {.sustains = true, .receivesHold = true};
+  tone.wave = {.group = set <= kBuiltInSet ? WaveGroup::kInternal : WaveGroup::kExpansion,
+               .groupId = std::max(set, kBuiltInSet),
+               .left = block[MSMP_KEY_SAMPLE_L],
+               .right = block[MSMP_KEY_SAMPLE_R],
+               .keyFollow = kSemitone};
+  tone.cutoff = kMaxData;
+  tone.level = kMaxData;
+  tone.drySend = kMaxData;
+  tone.envelopes.amplitude = {.levels = {0, kFullLevel, kFullLevel, kFullLevel, 0},
+                              .times = {0, 0, 0, kReleaseTime},
+                              .velocitySens = 100,
+                              .velocityCurve = 1};
+  return tone;
+}
+
 int VelSensPercent(int value) {
   const int size = std::abs(value);
   const int percent = size <= 32 ? size * 100 / 32 : 100 + (size - 32) * 100 / 31;

@@ -79,6 +79,8 @@ RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInf
 PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part);
 SystemVoiceSettings ReadSystem(const ParameterMemory& memory);
 SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory);
+// The wave that a key of the part's multisample plays, as a tone of its own. None when the key names no wave.
+std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key);
 
 // From a sensitivity parameter, -63..63, to -200..200. Half way is 100.
 int VelSensPercent(int value);
