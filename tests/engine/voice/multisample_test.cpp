@@ -55,6 +55,18 @@ TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
   EXPECT_GT(soft, 0);
 }
 
+// The range takes the key as it comes, and the octave moves it to another entry.
+TEST_F(MultisampleVoices, ThePartsOctaveAndKeyRangeApply) {
+  SetKey(69, kSineWave);
+  SetKey(81, kSineWave);
+  Edit({&kMultiPartBlock, kPart}, {{MLTP_OCTAVE, 1}, {MLTP_KRANGE_UP, 60}});
+  NoteOn(69);
+  EXPECT_TRUE(voices.pool.active().empty());
+  NoteOn(57);
+  ASSERT_EQ(voices.pool.active().size(), 1u);
+  EXPECT_NEAR(Cents(StrongestFrequency(Between(Tick(30), 0.1, 0.3)), 440), 0, 2);
+}
+
 TEST_F(MultisampleVoices, ANewStrokeOfAKeyCutsTheOneBefore) {
   SetKey(60, kSawWave);
   SetKey(64, kSawWave);

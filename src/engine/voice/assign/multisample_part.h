@@ -11,13 +11,13 @@ class CEMASGNVoiceMSmpl final : public CEMASGNVoice {
  public:
   CEMASGNVoiceMSmpl(const VoiceClaim& claim, const ToneSettings& tone, const PartSettings& part, const Note& note);
 
-  int playedKey() const { return playedKey_; }
+  int soundingKey() const { return soundingKey_; }
   void ReloadParameters(const std::optional<ToneSettings>& tone, const PartSettings& part);
 
  private:
   bool Service() override;
 
-  int playedKey_;
+  int soundingKey_;
 };
 
 class CEMASGNPartMSmpl final : public CASGNPart {
@@ -26,6 +26,10 @@ class CEMASGNPartMSmpl final : public CASGNPart {
 
   void NoteOn(ChannelNoteState& channel, int key) override;
   void ReloadPartVoices() override;
+
+ private:
+  // The wave of the key that plays, faded by the part's key range at the key that came.
+  std::optional<ToneSettings> KeyTone(int key, int played, const PartSettings& part) const;
 };
 
 }  // namespace qvl::voice

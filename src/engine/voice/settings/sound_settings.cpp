@@ -292,6 +292,16 @@ RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInf
 // Each of the two parts of patch mode has a multi-effect of its own.
 PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part) {
   if (ViewOf(part.kind()) == PartView::kPatch) return {.mfxSlot = part.index()};
+  if (ViewOf(part.kind()) == PartView::kMulti) {
+    const ParamBlockRef block = memory.Select(kMultiPartBlock, part.index());
+    return {.octave = block[MLTP_OCTAVE] * 12,
+            .velocityOffset = block[MLTP_VSENS_OFST],
+            .output = OutputCode(block[MLTP_OUT_ASGN]),
+            .mfxSlot = block[MLTP_MFX_SELECT],
+            .muted = block[MLTP_MUTE] != 0,
+            .doubles = true,
+            .keyRange = ReadRange(block, MLTP_KRANGE_LO)};
+  }
   const ParamBlockRef block = memory.Select(kPerformancePartBlock, part.index());
   return {.octave = block[PRFP_OCTAVE] * 12,
           .coarse = block[PRFP_PIT_CRS],

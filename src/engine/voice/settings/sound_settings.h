@@ -48,6 +48,7 @@ struct PartSettings {
   int mfxSlot = 0;
   bool muted = false;
   bool doubles = false;
+  FadedRange keyRange;  // Only a multi's part has one.
 };
 
 // One oscillator of the solo synthesiser, and the voice that it sounds through. The first is the lower of the pair.
