@@ -27,7 +27,7 @@ void CEMASGNPartMSmpl::NoteOn(ChannelNoteState& channel, int key) {
   ReleaseSameKey(key, true, 0);
 
   const std::optional<ToneSettings> tone = KeyTone(key, played, part);
-  if (!tone || !tone->Plays(played, channel.noteOnVelocity)) return;
+  if (!tone) return;
   const Note note = {.part = &slot_.info,
                      .timbre = channel.timbre,
                      .key = played,
