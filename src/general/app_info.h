@@ -7,7 +7,8 @@
 
 namespace qvl::GT {
 
-// One of "FileDescription", "FileVersion", "ProductVersion" and "LegalCopyright"; any other name gives an empty text.
+// A text of the library's version record, such as "FileDescription", "FileVersion", "ProductVersion" or
+// "LegalCopyright"; a name that the record lacks gives an empty text.
 std::string GetVersionString(std::string_view name);
 
 // Call with the UI lock held.

@@ -70,8 +70,10 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& subFolders,
   const auto entries = Entries(ToPath(folder));
   if (!entries) return false;
   for (const fs::path& entry : *entries) {
+    // An entry whose kind cannot be read, such as a link to nothing, is no file that could be opened.
     std::error_code error;
-    if (!platform::IsHidden(entry)) (fs::is_directory(entry, error) ? subFolders : files).push_back(FromPath(entry));
+    const bool isFolder = fs::is_directory(entry, error) || error;
+    if (!platform::IsHidden(entry)) (isFolder ? subFolders : files).push_back(FromPath(entry));
   }
   return true;
 }

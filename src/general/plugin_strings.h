@@ -3,14 +3,16 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/version.h"
+
 namespace qvl {
 
 // The names by which hosts, folders, files and devices know this instrument.
 struct PluginStrings {
-  static constexpr char kProductName[] = "QVL VADORUVUV";
-  static constexpr char kVendorName[] = "Morvel Cloud";
+  static constexpr char kProductName[] = QVL_PRODUCT_NAME;
+  static constexpr char kVendorName[] = QVL_VENDOR_NAME;
   static constexpr char kEarlierVendorName[] = "Morvel";
-  static constexpr int32_t kVersion = 1050;  // one decimal digit for each field of 1.0.5.0
+  static constexpr int32_t kVersion = QVL_VENDOR_VERSION;
 
   static constexpr char kPatchFolderName[] = "Patch";
   static constexpr char kScriptFolderName[] = "Script";

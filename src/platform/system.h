@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/window.h"
 
@@ -12,6 +13,9 @@ uint32_t ProcessId();
 
 // The file that this code was loaded from.
 std::string OwnModulePath();
+
+// A text of the version record that this file carries, such as "FileDescription"; empty for a key it lacks.
+std::string OwnVersionString(std::string_view key);
 
 // The folders below which applications keep data, for this user and for all users. Empty when there is none.
 std::string UserDataRoot();

@@ -39,6 +39,20 @@ class FZelSendDt1 final : public AZelBufferFunctor {
   bool ProcessValue(CZelValue& value, CZelModuleInstance&) override { return value.Transmit(); }
 };
 
+// Asks without waiting: whatever the unit answers is taken in by the input when it arrives.
+class FZelSendRq1 final : public AZelBufferFunctor {
+  static bool Request(const CZelBuffer& buffer) {
+    IZelMidiOutput* output = buffer.GetRoot().GetMidiOutput();
+    if (!output) return false;
+    const CZelRange range = buffer.GetAbsoluteRange();
+    output->SendRq1(range.begin, range.end - range.begin);
+    return true;
+  }
+
+  bool ProcessStruct(CZelStruct& block, CZelModuleInstance&) override { return Request(block); }
+  bool ProcessValue(CZelValue& value, CZelModuleInstance&) override { return Request(value); }
+};
+
 }  // namespace
 
 std::string AZelBufferFunctor::Invoke(const std::string& arguments, CZelModuleInstance& instance) {
@@ -61,7 +75,8 @@ CZelFunctorRegistry& CZelFunctorRegistry::Instance() {
 void CZelFunctorRegistry::RegisterBuiltins() {
   static FZelRequestRq1Dt1 request;
   static FZelSendDt1 sendDt1;
-  functors_ = {{"RequestRq1Dt1", &request}, {"SendDt1", &sendDt1}};
+  static FZelSendRq1 sendRq1;
+  functors_ = {{"RequestRq1Dt1", &request}, {"SendDt1", &sendDt1}, {"SendRq1", &sendRq1}};
 }
 
 std::string CZelFunctorRegistry::Call(const std::string& name, const std::string& arguments, int delayMilliseconds,

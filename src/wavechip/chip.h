@@ -53,13 +53,15 @@ class CZqChip {
   int ReadEnv3Level(int voice) const { return static_cast<int>(voices_[voice].structure.amplitude.level * 32768); }
 
   // The wave. A start fetches three samples at once, so it is written after the mode, direction and loop points.
-  // Loops turn on whole samples: the loop fraction and words A and B do not reach the sound and have no setters.
+  // Loops turn on whole samples: the loop fraction and words A and B are kept, but do not reach the sound.
   void SetReadMode(int voice, uint32_t word);
   void SetDirection(int voice, uint32_t word) { voices_[voice].wave.SetDirection(word); }
-  void SetLoopStart(int voice, uint32_t word) {
-    voices_[voice].wave.fetch.loopStart = wave_address::kPosition.Of(word);
-  }
-  void SetLoopEnd(int voice, uint32_t word) { voices_[voice].wave.fetch.loopEnd = wave_address::kPosition.Of(word); }
+  void SetLoopStart(int voice, uint32_t word) { voices_[voice].wave.SetLoopStart(word); }
+  void SetLoopEnd(int voice, uint32_t word) { voices_[voice].wave.SetLoopEnd(word); }
+  // Bits 8-15 are the start's fraction and 0-7 the end's, in 1/256. Ignored unless the read mode has fractional points.
+  void SetLoopFraction(int voice, uint32_t word) { voices_[voice].wave.SetLoopFraction(word); }
+  void SetRegA(int voice, uint32_t word) { voices_[voice].wave.wordA = word; }
+  void SetRegB(int voice, uint32_t word) { voices_[voice].wave.wordB = word; }
   void SetLoopRate(int voice, uint16_t q15) { voices_[voice].wave.loopRate = q15 * kQ15; }
   void SetWaveStart(int voice, uint32_t word) {
     voices_[voice].wave.Start(waves_.Bank(wave_address::kBank.Of(word)), word);

@@ -1,6 +1,7 @@
 #include "wavechip/wave_generator.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "wavechip/interpolation.h"
 
@@ -40,6 +41,7 @@ void CZqChipWG::SetReadMode(uint32_t word) {
   endRule = kEndRule.Of(word);
   written.loopMode = kLoopMode.Of(word);
   written.sampleKind = kSampleKind.Of(word);
+  fractionalLoop = word & kFractionalLoop;
   rateFactor = 1;
   fetch.forward = true;
   ended = false;
@@ -50,6 +52,34 @@ void CZqChipWG::SetDirection(uint32_t word) {
   written.reverse = word & kDirectionReverse;
   fetch.forward = !written.reverse;
   SelectReadMode();
+}
+
+namespace {
+
+// A new position keeps the point's fraction only while fractional points are on.
+double MovedLoopPoint(double point, uint32_t word, bool fractional) {
+  const int32_t position = wave_address::kPosition.Of(word);
+  return fractional ? position + (point - std::floor(point)) : position;
+}
+
+double WithFraction(double point, int fraction) { return std::floor(point) + fraction / 256.0; }
+
+}  // namespace
+
+void CZqChipWG::SetLoopStart(uint32_t word) {
+  loopPointA = MovedLoopPoint(loopPointA, word, fractionalLoop);
+  fetch.loopStart = static_cast<int32_t>(loopPointA);
+}
+
+void CZqChipWG::SetLoopEnd(uint32_t word) {
+  loopPointB = MovedLoopPoint(loopPointB, word, fractionalLoop);
+  fetch.loopEnd = static_cast<int32_t>(loopPointB);
+}
+
+void CZqChipWG::SetLoopFraction(uint32_t word) {
+  if (!fractionalLoop) return;
+  loopPointA = WithFraction(loopPointA, static_cast<int>((word >> 8) & 0xFF));
+  loopPointB = WithFraction(loopPointB, static_cast<int>(word & 0xFF));
 }
 
 void CZqChipWG::SelectReadMode() {

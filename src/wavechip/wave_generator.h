@@ -48,8 +48,20 @@ struct CZqChipWG {
   bool loopRateFromStart = false;
   bool ended = false;
 
+  // The loop points as their registers hold them, with a fraction of 1/256 while fractional points are on. The fetch
+  // turns on whole samples and sees only their integer parts.
+  bool fractionalLoop = false;
+  double loopPointA = 0;
+  double loopPointB = 0;
+  // Raw words that the driver parks here. They do not reach the sound.
+  uint32_t wordA = 0;
+  uint32_t wordB = 0;
+
   void SetReadMode(uint32_t word);
   void SetDirection(uint32_t word);
+  void SetLoopStart(uint32_t word);
+  void SetLoopEnd(uint32_t word);
+  void SetLoopFraction(uint32_t word);
   void Start(Bytes bank, uint32_t word);
 
   // Fills `out`.

@@ -46,10 +46,19 @@ TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {
   EXPECT_TRUE(IsSameFile(second, folder + "/sub/../b.txt"));
 
   Texts folders, files, lines;
+#ifndef _WIN32
+  // What cannot be looked into is no file to be read.
+  fs::create_symlink(folder + "/gone", folder + "/gone.bin");
+#endif
   ASSERT_TRUE(ListFolder(folder, folders, files));
   std::ranges::sort(files);
+  std::ranges::sort(folders);
   EXPECT_EQ(files, (Texts{second, first}));
+#ifndef _WIN32
+  EXPECT_EQ(folders, (Texts{folder + "/gone.bin", folder + "/sub"}));
+#else
   EXPECT_EQ(folders, Texts{folder + "/sub"});
+#endif
   EXPECT_TRUE(ReadTextLines(first, lines));
   EXPECT_EQ(lines, (Texts{"a", "ü"}));
   EXPECT_FALSE(ListFolder(folder + "/missing", folders, files));

@@ -4,6 +4,7 @@
 #include "support/ui_rig.h"
 #include "uiframework/controls/setup_button.h"
 #include "uiframework/framework.h"
+#include "uiframework/functors.h"
 #include "uiframework/midi/setup.h"
 #include "uiframework/views/view_manager.h"
 
@@ -127,6 +128,33 @@ TEST_F(MidiPorts, InstancesShareAPortUntilTheLastLetsGo) {
   EXPECT_EQ(second.GetSet().inputs[0].GetDevice()->Poll(), 16);
   CZelFramework::Instance().DestroyInstance(other);
   EXPECT_EQ(midi.open, Texts{});
+}
+
+// The unit's answer to a request comes back through the input on its own, so "SendRq1" only asks.
+TEST_F(MidiPorts, TheScriptFunctionsSendWhatTheirPathsName) {
+  CZelFunctorRegistry::Instance().RegisterBuiltins();
+  const auto connection = ConnectToA();
+  const struct {
+    const char* function;
+    Bytes first;
+  } cases[] = {
+      {"SendRq1", {0xF0, 0x41, 0x10, 0, 0x6B, 0x11, 0x70, 0, 0, 0, 0, 0, 0, 1, 0x0F, 0xF7}},
+      {"SendDt1", {0xF0, 0x41, 0x10, 0, 0x6B, 0x12, 0x70, 0, 0, 0, 0x40, 0x50, 0xF7}},
+  };
+  for (const auto& [function, first] : cases) {
+    midi.sent.clear();
+    EXPECT_EQ(CZelFunctorRegistry::Instance().Call(function, "g.v.level, nowhere,g.v.pan", CZelFunctorRegistry::kAtOnce,
+                                                   ui.Instance()),
+              "1");
+    ASSERT_EQ(midi.sent.size(), 2u) << function;
+    EXPECT_EQ(midi.sent[0].bytes, first) << function;
+    EXPECT_EQ(midi.sent[1].bytes[9], 2) << function;  // the pan's address
+  }
+  midi.sent.clear();
+  CZelFunctorRegistry::Instance().Call("SendRq1", "g", CZelFunctorRegistry::kAtOnce, ui.Instance());
+  ASSERT_EQ(midi.sent.size(), 1u);
+  EXPECT_EQ(midi.sent[0].bytes,
+            Bytes({0xF0, 0x41, 0x10, 0, 0x6B, 0x11, 0x70, 0, 0, 0, 0, 0, 0, 0x1E, 0x72, 0xF7}));  // 30 bytes
 }
 
 TEST(MidiDefinitions, MistakesAreNamed) {

@@ -110,6 +110,47 @@ TEST(ChipWave, LoopModesWalkTheirAddresses) {
   }
 }
 
+// The fetch turns on whole samples, so the fractions and the raw words are kept for the driver and nothing else.
+TEST(ChipWave, LoopFractionsAreKeptOnlyWhileFractionalPointsAreOnAndNeverHeard) {
+  CZqChipWG wave;
+  wave.SetReadMode(kSampleKind(k8BitWithExponent) | kLoopMode(kLoop) | kFractionalLoop);
+  wave.SetLoopStart(100);
+  wave.SetLoopEnd(200);
+  wave.SetLoopFraction(0xC080);
+  EXPECT_EQ(wave.loopPointA, 100.75);
+  EXPECT_EQ(wave.loopPointB, 200.5);
+  wave.SetLoopStart(wave_address::kSegment(3) | 300);
+  EXPECT_EQ(wave.loopPointA, 300.75);
+  EXPECT_EQ(wave.fetch.loopStart, 300);
+  EXPECT_EQ(wave.fetch.loopEnd, 200);
+
+  wave.SetReadMode(kSampleKind(k8BitWithExponent) | kLoopMode(kLoop));
+  wave.SetLoopFraction(0xFFFF);
+  wave.SetLoopStart(50);
+  wave.SetReadMode(kSampleKind(k8BitWithExponent) | kLoopMode(kLoop) | kFractionalLoop);
+  EXPECT_EQ(wave.loopPointA, 50);
+  EXPECT_EQ(wave.loopPointB, 200.5);
+
+  const auto rig = std::make_unique<ChipRig>();
+  const auto play = [&](bool withFractions) {
+    const SampleRecord saw = rig->FindSample("Saw", 60);
+    rig->Start(0, "Saw", 60);
+    if (withFractions) {
+      rig->chip.SetReadMode(0, kSampleKind(k8BitWithExponent) | kOutputScale(10) | kLoopMode(kLoop) | kFractionalLoop);
+      rig->chip.SetLoopStart(0, saw.loopStart);
+      rig->chip.SetLoopEnd(0, saw.loopEnd);
+      rig->chip.SetLoopFraction(0, 0xC080);
+      rig->chip.SetRegA(0, 0xFFFFFFFF);
+      rig->chip.SetRegB(0, 12345);
+      rig->chip.SetWaveStart(0, saw.start);
+    }
+    std::vector<float> audio = rig->Render(0.5);
+    rig->chip.SetKey(0, false);
+    return audio;
+  };
+  EXPECT_EQ(play(true), play(false));
+}
+
 TEST(Chip, PlaysAStoredSineInTuneWithoutDrift) {
   const auto rig = std::make_unique<ChipRig>();
   rig->Start(5, "Sine", 69);

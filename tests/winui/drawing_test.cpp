@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <random>
+
 #include "platform/ui_lock.h"
 #include "support/paths.h"
 #include "winui/graph_drawer.h"
@@ -78,6 +82,47 @@ TEST_F(Drawing, PicturesComeFromFilesAndBlendByTheirAlpha) {
   UL::CPicture(Row({0x00FFFFFF, 0x80FF0000})).Draw(info, {});
   EXPECT_EQ(Pixel(0), 0x0000FEu);
   EXPECT_EQ(Pixel(1), 0x80007Fu);
+}
+
+// Windows' own encoder chooses its palette otherwise. The larger pictures take the code table past its end.
+TEST(Pictures, GifsKeepUpTo256ColoursAndRoundMoreToTheCube) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the system's encoder";
+#endif
+  const auto make = [](int side, bool alpha, auto colourOf) {
+    platform::Image image({side, side});
+    image.hasAlpha = alpha;
+    for (int i = 0; i < side * side; ++i) image.pixels[i] = colourOf(i);
+    return image;
+  };
+  std::mt19937 random(7);
+  const auto toCube = [](uint32_t pixel) {
+    uint32_t cube = 0xFF000000;
+    for (const int shift : {16, 8, 0})
+      cube |= static_cast<uint32_t>(std::lround((pixel >> shift & 0xFF) / 51.0) * 51) << shift;
+    return cube;
+  };
+  const struct {
+    platform::Image image;
+    std::function<uint32_t(uint32_t)> expected;
+  } cases[] = {
+      {Row({0xFF336699, 0x7FFFFFFF, 0xFFCC0033, 0xFF336699}),
+       [](uint32_t pixel) { return pixel < 0x80000000 ? 0 : pixel; }},
+      {make(256, false,
+            [](int i) { return 0xFF000000 | static_cast<uint32_t>((i / 256) * (i % 256) % 256 * 0x010101); }),
+       [](uint32_t pixel) { return pixel; }},
+      {make(300, false, [&](int) { return 0xFF000000 | static_cast<uint32_t>(random() & 0xFFFFFF); }), toCube},
+  };
+  const std::string path = ScratchFolder() + "/grün.gif";
+  for (const auto& [image, expected] : cases) {
+    ASSERT_TRUE(UL::CPicture(image).SaveToFile(path, UL::CPicture::kGif));
+    const std::optional<platform::Image> read = platform::ReadImageFile(path);
+    ASSERT_TRUE(read && read->size == image.size);
+    for (size_t i = 0; i < image.pixels.size(); ++i) {
+      ASSERT_EQ(read->pixels[i], expected(image.pixels[i])) << i;
+    }
+  }
+  EXPECT_FALSE(UL::CPicture(Row({0xFF000000})).SaveToFile(path, UL::CPicture::kGif + 1));
 }
 
 TEST_F(Drawing, AStripDrawsOneStateOrNothing) {

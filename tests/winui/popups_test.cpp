@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "general/app_info.h"
 #include "support/fake_desktop.h"
 #include "winui/cursor.h"
 #include "winui/file_dialog.h"
 #include "winui/popup_menu.h"
 #include "winui/progress_bar.h"
+#include "winui/text_dialog.h"
 
 namespace qvl::test {
 namespace {
@@ -88,6 +90,17 @@ TEST_F(Popups, CursorRequestsEndInAnyOrder) {
     EXPECT_EQ(desktop.pointerShape, platform::PointerShape::kWait);
   }
   EXPECT_EQ(desktop.pointerShape, platform::PointerShape::kArrow);
+}
+
+// On Windows the texts come from the version record that the resource compiler put into the program.
+TEST_F(Popups, TheAboutBoxShowsTheVersionRecord) {
+  UL::ShowAboutDialog("Sounds by us");
+  ASSERT_EQ(desktop.boxes.size(), 1u);
+  EXPECT_EQ(desktop.boxes[0].title, "About QVL VADORUVUV");
+  EXPECT_EQ(desktop.boxes[0].text,
+            "QVL VADORUVUV\nVersion 1.0.5 (1050 64 bit)\nCopyright (C) Morvel Cloud\nSounds by us\n");
+  EXPECT_EQ(GT::GetVersionString("ProductName"), "QVL VADORUVUV");
+  EXPECT_EQ(GT::GetVersionString("Comments"), "");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/midi/midi_out.h"
 #include "engine/midi/param_hub.h"
 #include "engine/params/effect_type_store.h"
+#include "engine/params/multisample_tables.h"
 #include "engine/params/parameter_memory.h"
 #include "engine/params/user_memory.h"
 
@@ -45,6 +46,7 @@ struct EditContext {
 
   ParameterMemory memory;
   UserMemory user;
+  MultisampleTables multisamples{user};
   SystemSwitches switches;
   EffectTypeStore effectTypes;
   int committedSoundMode = sound_mode::kPatch;

@@ -64,6 +64,7 @@ ParameterMemory::ParameterMemory() {
     for (int part = 0; part < kMaxParts; ++part) {
       Init(view.parts[part].patch.bytes, RecordKind::kPatch);
       Init(view.parts[part].rhythmSet.bytes, RecordKind::kRhythmSet);
+      Init(view.parts[part].multisample.bytes, RecordKind::kMultisample);
       InitHbPartBlock(view.parts[part].hbPart.data(), part, false);
     }
   }
@@ -116,6 +117,7 @@ ParameterMemory::RecordAccess ParameterMemory::RecordOf(BlockId id) {
   if (kind == kHbPartBlock) return {sound->hbPart.data()};
   if (Within(kind, kPatchCommonBlock, kPatchControllerBlock)) return Access(sound->patch);
   if (Within(kind, kRhythmCommonBlock, kRhythmControllerBlock)) return Access(sound->rhythmSet);
+  if (kind.table == &MultisampleParamTable) return Access(sound->multisample);
   return {};
 }
 

@@ -30,11 +30,12 @@ struct BlockId {
 
 enum class SoundKind : uint8_t { kNothing, kPatch, kRhythmSet, kHbTone, kHbDrumSet, kMultisample };
 
-// What one part plays. It always has both a patch and a rhythm set; the sound kind says which is heard.
+// What one part plays. It always has a patch, a rhythm set and a multisample; the sound kind says which is heard.
 struct BlockDescriptor {
   SoundKind soundKind = SoundKind::kNothing;
   MemoryRecord<kPatchRecordSize> patch;
   MemoryRecord<kRhythmRecordSize> rhythmSet;
+  MemoryRecord<kMultisampleRecordSize> multisample;
   int hbTone = 0;
   int hbSlot = 0;                                         // Its drum map, or 0.
   std::array<uint8_t, kHbPartBlock.packedSize> hbPart{};  // Its live values.
@@ -59,7 +60,8 @@ class ParameterMemory {
   ParamBlockRef SelectSystem() const { return Select(kSoundModeBlock); }
   ParamBlockRef SelectSystem48() const { return Select(kSystemCommonBlock); }
 
-  // A block of a part's patch or rhythm set, or its HB part block. The HB system block takes only the kind.
+  // A block of a part's patch, rhythm set or multisample, or its HB part block. The HB system block takes only the
+  // kind.
   ParamBlockRef SelectPart(const ParamBlock& kind, int partKind, int part, int tone = 0) const {
     return Select({&kind, tone, part, partKind});
   }

@@ -115,6 +115,14 @@ void LoadPartSound(EditContext& context, RecordKind kind, int partKind, int part
                              static_cast<uint8_t>(partKind)});
 }
 
+void LoadPartMultisample(EditContext& context, int partKind, int part, int table, int number) {
+  Load(context, RecordKind::kMultisample, {&kMultisampleHeadBlock, 0, part, partKind},
+       [&](Record record) { return context.multisamples.ReadMultisampleRecord(table, record, number) > 0; });
+  WriteBlockDefaults(context.memory.BlockOf({&kRhythmControllerBlock, 0, part, partKind}), kRhythmControllerBlock);
+  context.hub.PostModeEvent(
+      {ModeEventKind::kMultisample, static_cast<uint8_t>(part), 0, static_cast<uint8_t>(partKind)});
+}
+
 void LoadTempPerformance(EditContext& context) {
   const int mode = context.memory.GetSoundMode();
   const SoundSource source =

@@ -17,6 +17,10 @@ int GetPatchCategory(EditContext& context, SoundSource source);
 // `kind` is a patch or a rhythm set. A sample leaves the part's patch as it is.
 void LoadPartSound(EditContext& context, RecordKind kind, int partKind, int part, SoundSource source);
 
+// Multisample `number` of a table into the part, whose rhythm controllers return to their defaults. One that cannot be
+// read gives an INIT record.
+void LoadPartMultisample(EditContext& context, int partKind, int part, int table, int number);
+
 // The performance that the sound-mode block selects, or the fixed one of a GM or HB mode. A select that names no
 // performance loads nothing.
 void LoadTempPerformance(EditContext& context);

@@ -15,6 +15,7 @@ SoundKind SoundKindOf(SoundGroup group, int kind) {
     case SoundGroup::kRhythmSet: return SoundKind::kRhythmSet;
     case SoundGroup::kHbTone: return playsSoundSet ? SoundKind::kHbTone : SoundKind::kNothing;
     case SoundGroup::kHbDrumSet: return playsSoundSet ? SoundKind::kHbDrumSet : SoundKind::kNothing;
+    case SoundGroup::kMultisample: return SoundKind::kMultisample;
     default: return SoundKind::kNothing;
   }
 }
@@ -72,6 +73,14 @@ void ApplyPartSoundSelect(EditContext& context, const Parts& parts, int kind, in
       context.memory.GetHbPartSlot(kind, sound.hbSlot).Load(source.index - 1);
       PostModeChange(context, kind, sound.hbSlot);
       break;
+    case SoundKind::kMultisample: {
+      // The first bank of the other multisamples is the second table; their further banks are not fitted.
+      const int table = source.type == SourceType::kUserMultisample ? MultisampleTables::kUserTable
+                        : source.bank == 1                          ? MultisampleTables::kSecondTable
+                                                                    : 0;
+      LoadPartMultisample(context, kind, part, table, source.index);
+      break;
+    }
     default: break;
   }
 }

@@ -25,7 +25,8 @@ constexpr int MfxSlotOf(int code) { return (code & kDestinationMask) / kFirstMfx
 constexpr int WithMfxSlot(int code, int slot) { return code == kFirstMfx ? kFirstMfx * (slot + 1) : code; }
 }  // namespace output_code
 
-enum class FilterType { kOff, kLowPass, kBandPass, kHighPass, kPeaking, kLowPass2, kLowPass3 };
+// The last is a low shelf that the resonance raises. Only the solo synthesiser's second oscillator has it.
+enum class FilterType { kOff, kLowPass, kBandPass, kHighPass, kPeaking, kLowPass2, kLowPass3, kGain };
 
 enum class LoopKind : uint8_t { kForwardLoop, kForwardOneShot, kReverseLoop, kReverseOneShot, kOther };
 
@@ -46,10 +47,18 @@ struct WaveSample {
   TrackedWave tracked = {};
 };
 
+// One of the chip's own sources, which read no wave memory. Its shape's value goes to the loop fraction register.
+struct Oscillator {
+  bool secondShape = false;
+  int source = 0;
+  uint32_t value = 0;
+};
+
 struct WaveChoice {
   int pitch = 0;                                     // That of the key played: 60000 is middle C.
   int gain = 0;                                      // In steps of 6 dB, -1 to 2.
   std::array<std::optional<WaveSample>, 2> samples;  // Left, and right for a stereo voice. Without one it is silent.
+  std::optional<Oscillator> oscillator = {};         // In place of the samples.
 };
 
 struct VoiceSetUp {

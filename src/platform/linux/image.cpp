@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "platform/linux/gif_writer.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_BMP
@@ -54,7 +56,7 @@ bool WriteImageFile(const Image& image, const std::string& path, ImageFormat for
       return stbi_write_jpg(path.c_str(), width, height, channels, bytes.data(), kJpegQuality) != 0;
     case ImageFormat::kPng:
       return stbi_write_png(path.c_str(), width, height, channels, bytes.data(), width * channels) != 0;
-    case ImageFormat::kGif: break;
+    case ImageFormat::kGif: return WriteGifFile(image, path);
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/version.h"
 
 namespace qvl::platform {
 namespace {
@@ -30,6 +31,18 @@ std::string OwnModulePath() {
   // A link in a host's plug-in folder leads to the library's real place, where its data lies.
   std::error_code error;
   return FromPath(std::filesystem::canonical(info.dli_fname, error));
+}
+
+// A shared object carries no version record, so the library holds the texts that the Windows one keeps in its own.
+std::string OwnVersionString(std::string_view key) {
+  constexpr std::pair<std::string_view, const char*> kTexts[] = {
+      {"CompanyName", QVL_VENDOR_NAME},  {"FileDescription", QVL_PRODUCT_NAME}, {"FileVersion", QVL_FILE_VERSION},
+      {"LegalCopyright", QVL_COPYRIGHT}, {"ProductName", QVL_PRODUCT_NAME},     {"ProductVersion", QVL_PRODUCT_VERSION},
+  };
+  for (const auto& [name, text] : kTexts) {
+    if (name == key) return text;
+  }
+  return {};
 }
 
 std::string UserDataRoot() {

@@ -5,6 +5,9 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cwchar>
+#include <vector>
+
 #include "platform/file_system.h"
 #include "platform/windows/this_module.h"
 #include "platform/windows/wide_text.h"
@@ -26,6 +29,33 @@ std::string OwnModulePath() {
   std::wstring path(kLongestPath, L'\0');
   path.resize(GetModuleFileNameW(ThisModule(), path.data(), kLongestPath));
   return FromPath(path);
+}
+
+std::string OwnVersionString(std::string_view key) {
+  const std::wstring file = ToNativePath(OwnModulePath());
+  DWORD unused = 0;
+  std::vector<std::byte> record(GetFileVersionInfoSizeW(file.c_str(), &unused));
+  if (record.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(record.size()), record.data())) {
+    return {};
+  }
+  // The texts stand under the first language and code page that the record lists.
+  struct Translation {
+    WORD language;
+    WORD codePage;
+  };
+  void* found = nullptr;
+  UINT length = 0;
+  if (!VerQueryValueW(record.data(), L"\\VarFileInfo\\Translation", &found, &length) || length < sizeof(Translation)) {
+    return {};
+  }
+  const auto [language, codePage] = *static_cast<const Translation*>(found);
+  wchar_t block[40];
+  swprintf(block, std::size(block), L"\\StringFileInfo\\%04X%04X\\", language, codePage);
+  const std::wstring path = block + ToWide(key);
+  if (!VerQueryValueW(record.data(), path.c_str(), &found, &length) || length == 0) return {};
+  // The length counts the closing zero.
+  const auto* text = static_cast<const wchar_t*>(found);
+  return ToUtf8(std::wstring_view(text, wcsnlen(text, length)));
 }
 
 std::string UserDataRoot() { return KnownFolder(CSIDL_LOCAL_APPDATA); }

@@ -16,6 +16,8 @@ class CZelStruct;
 class IZelMidiOutput {
  public:
   virtual void SendDt1(int32_t address, std::span<const uint8_t> data) = 0;
+  // Asks for the bytes from the address on; the answer comes back to the input like any other DT1.
+  virtual void SendRq1(int32_t address, int32_t size) = 0;
   virtual void SendChannelMessage(uint8_t status, uint8_t data1, uint8_t data2) = 0;
 
  protected:

@@ -59,6 +59,7 @@ class CZelMidiOut final : public CZelMidi, public IZelMidiOutput {
   // Without a device these do nothing.
   void Send(ML::ByteSpan bytes);
   void SendDt1(int32_t address, ML::ByteSpan data) override { Send(MakeDt1(address, data)); }
+  void SendRq1(int32_t address, int32_t size) override { Send(MakeRq1(address, size)); }
   void SendChannelMessage(uint8_t status, uint8_t data1, uint8_t data2) override;
 
   ML::Bytes MakeDt1(int32_t address, ML::ByteSpan data) const { return Make(ML::kDt1Command, address, data); }

@@ -3,6 +3,7 @@
 #include "engine/voice/hb/hb_controls.h"
 #include "engine/voice/hb/hb_envelope.h"
 #include "engine/voice/hb/hb_instrument.h"
+#include "engine/voice/hb/hb_servers.h"
 #include "engine/voice/hb/hb_tables.h"
 #include "engine/voice/voice_rig.h"
 
@@ -55,6 +56,55 @@ TEST(HbArithmetic, AVelocityWindowMayBeReversed) {
   EXPECT_FALSE(PartialVelocityWindow(window, 101));
 }
 
+TEST(HbArithmetic, LevelCurvesBendTheWayAcrossAWindow) {
+  struct Case {
+    int curve, level;
+  };
+  for (const Case& row : {Case{0, 64}, Case{1, 90}, Case{2, 32}, Case{3, 64}}) {
+    const HbVelocityWindow window = {.lowerLevel = 0, .upperLevel = 127, .levelCurve = row.curve};
+    EXPECT_EQ(PartialVelocityWindow(window, 1), 1) << row.curve;
+    EXPECT_NEAR(*PartialVelocityWindow(window, 64), row.level, 1) << row.curve;
+    EXPECT_EQ(PartialVelocityWindow(window, 127), 127) << row.curve;
+    const HbVelocityWindow falling = {.lowerLevel = 127, .upperLevel = 0, .levelCurve = row.curve};
+    EXPECT_NEAR(*PartialVelocityWindow(falling, 64), 127 - row.level, 1) << row.curve;
+  }
+}
+
+TEST(HbArithmetic, TableWavesKeepTheirShapeAndSwing) {
+  for (int row = kHbFirstTableWave; row < kHbLfoWaveCount; ++row) {
+    int lowest = 0x7FFF, highest = -0x7FFF;
+    for (int phase = 0; phase <= 0xFFFF; phase += 7) {
+      lowest = std::min(lowest, HbLfoTableWave(row, phase));
+      highest = std::max(highest, HbLfoTableWave(row, phase));
+    }
+    EXPECT_GE(lowest, -0x7FFF) << row;
+    EXPECT_LE(highest, 0x7FFF) << row;
+    EXPECT_GT(highest - lowest, 0x7FFF) << row;
+  }
+  struct Case {
+    HbWaveform wave;
+    int phase, value;
+  };
+  for (const Case& row :
+       {Case{HbWaveform::kFallingSaw, 0, 0x7FFF}, Case{HbWaveform::kFallingSaw, 0x4000, 0x4000},
+        Case{HbWaveform::kFallingSaw, 0x8000, 0}, Case{HbWaveform::kFallingSaw, 0xFFFF, -0x7FFF},
+        Case{HbWaveform::kQuarterPulse, 0x3D00, 0x7FFF}, Case{HbWaveform::kQuarterPulse, 0x4200, -0x7FFF},
+        Case{HbWaveform::kSwell, 0, -0x7FFF}, Case{HbWaveform::kSwell, 0x8000, 0x7FFF}}) {
+    EXPECT_NEAR(HbLfoTableWave(static_cast<int>(row.wave), row.phase), row.value, 260)
+        << int(row.wave) << " " << row.phase;
+  }
+}
+
+TEST(HbArithmetic, TuningRowsStretchOrPurify) {
+  struct Case {
+    int row, key, offset;
+  };
+  for (const Case& row : {Case{0, 64, 0}, Case{1, 60, 0}, Case{1, 108, 300}, Case{1, 36, -112}, Case{2, 60, 0},
+                          Case{2, 64, -137}, Case{2, 67, 20}, Case{2, 81, -156}, Case{2, 70, 176}}) {
+    EXPECT_EQ(HbTuningOffset(row.row, row.key), row.offset) << row.row << " " << row.key;
+  }
+}
+
 TEST(HbArithmetic, KeyFollowScalesTheKeyAndItsTuning) {
   struct Case {
     int keyFollow, key, scaleCents, pitch;
@@ -81,6 +131,125 @@ struct HbParts : testing::Test, VoiceRig {
   }
   bool Sounds(int key) { return AmplitudeAt(Steady(0.1), HertzOf(key)) > 0.003; }
 };
+
+// A partial of our own, played straight through its servers.
+struct HbPartials : HbParts {
+  HbPartials() {
+    partial.amplitude = {.levels = {127, 127, 127, 127}};
+    partial.filter.cutoff = 0;
+  }
+
+  HbVoiceServers Start(int key, int velocity = 127) {
+    const HbNote note = {.part = &parts().GetPartInfo(sound_mode::kHb, 0),
+                         .timbre = &timbre,
+                         .head = context().memory.Select(kHbHeadBlock),
+                         .partial = &partial,
+                         .playedKey = key,
+                         .velocity = velocity};
+    HbVoiceServers servers;
+    servers.SetUpHbVoice(note, random);
+    for (int tick = 0; tick < 3; ++tick) servers.TickHbVoice(random);
+    return servers;
+  }
+
+  double LoudnessRatio(int key) { return static_cast<double>(Start(key).Loudness()) / Start(kMiddleC).Loudness(); }
+
+  HbPartial partial;
+  TimbreState timbre;
+  HbRandom random;
+};
+
+TEST_F(HbPartials, KeyCurvesScaleTheLevelBySixDecibelsAnOctave) {
+  struct Case {
+    int curve, key;
+    double ratio;
+  };
+  partial.levelKeyDepth = 127;
+  for (const Case& row : {Case{0, 72, 1}, Case{1, 48, 1}, Case{1, 72, 0.5}, Case{2, 48, 0.5}, Case{2, 72, 1},
+                          Case{3, 48, 0.5}, Case{3, 84, 0.25}, Case{4, 48, 2}, Case{4, 72, 0.5}}) {
+    partial.levelKeyCurve = row.curve;
+    EXPECT_NEAR(LoudnessRatio(row.key), row.ratio, 0.01 * row.ratio) << row.curve << " " << row.key;
+  }
+  partial.levelKeyDepth = 64;
+  EXPECT_NEAR(LoudnessRatio(72), std::exp2(-64 / 127.0), 0.01);
+}
+
+TEST_F(HbPartials, AVelocityCurveSetsHowLoudEachVelocityPlays) {
+  struct Case {
+    int curve, velocity, curved;
+  };
+  for (const Case& row : {Case{kNoVelocityCurve, 64, 64}, Case{kNoVelocityCurve, 16, 16}, Case{3, 64, 94},
+                          Case{3, 16, 42}, Case{3, 127, 127}}) {
+    partial.window.velocityCurve = row.curve;
+    const double ratio = static_cast<double>(Start(kMiddleC, row.velocity).Loudness()) / Start(kMiddleC).Loudness();
+    EXPECT_NEAR(ratio, std::pow(row.curved / 127.0, 2), 0.005) << row.curve << " " << row.velocity;
+  }
+}
+
+TEST_F(HbPartials, TheDelayHalvesWithEachOctaveUp) {
+  partial.delay = 16;
+  EXPECT_EQ(Start(kMiddleC).DelayMs(), 159);
+  partial.delayKeyFollow = 100;
+  EXPECT_EQ(Start(kMiddleC).DelayMs(), 159);
+  EXPECT_NEAR(Start(72).DelayMs(), 159 / 2.0, 1);
+  EXPECT_NEAR(Start(36).DelayMs(), 159 * 4.0, 2);
+}
+
+TEST_F(HbPartials, SoftNotesShrinkThePitchAndFilterEnvelopes) {
+  partial.pitch = {.levels = {500, 500, 500, 500}, .startLevel = 500, .velocityDepth = 50};
+  partial.filter.envelope = {.levels = {40, 40, 40, 40}, .startLevel = 40, .velocityDepth = 100};
+  struct Case {
+    int velocity, cents, cutoffSteps;
+  };
+  for (const Case& row : {Case{127, 500, 40}, Case{64, 376, 20}, Case{1, 251, 0}}) {
+    const VoiceFrame frame = Start(kMiddleC, row.velocity).Frame();
+    EXPECT_NEAR(frame.pitch.value, 10 * row.cents, 10) << row.velocity;
+    EXPECT_NEAR(frame.filter.value, 1360 + 100 * row.cutoffSteps, 2) << row.velocity;
+  }
+}
+
+TEST_F(HbPartials, ATuningRowMovesEachKey) {
+  partial.tuning = 2;
+  for (const auto& [key, offset] : {std::pair{60, 0}, {64, -137}, {67, 20}}) {
+    EXPECT_EQ(Start(key).Frame().pitch.value, offset) << key;
+  }
+}
+
+TEST_F(HbPartials, ATableWaveSwingsThePitch) {
+  partial.lfos[0] = {.waveform = HbWaveform::kQuarterPulse, .rate = 10, .depths = {.pitch = 1000}};
+  HbVoiceServers servers = Start(kMiddleC);
+  int up = 0, down = 0;
+  for (int tick = 0; tick < 200; ++tick) {
+    servers.TickHbVoice(random);
+    const int pitch = servers.Frame().pitch.value;
+    EXPECT_LE(std::abs(pitch), 1000) << tick;
+    up += pitch == 1000;
+    down += pitch == -1000;
+  }
+  EXPECT_NEAR(up, 48, 2);
+  EXPECT_NEAR(down, 148, 2);
+}
+
+TEST_F(HbParts, PianosStretchTheirOctavesAndDronesArePure) {
+  constexpr int kGrand = 0, kSitar = 104;
+  struct Case {
+    int program, key;
+    double pitch;
+  };
+  Control(cc::kCutoff, 10);  // So that the fundamental is what counts.
+  for (const Case& row : {Case{kGrand, 48, 47.972}, Case{kGrand, 72, 72.019}, Case{kGrand, 84, 84.075},
+                          Case{kSitar, 64, 63.863}, Case{kSitar, 67, 67.02}}) {
+    Program(row.program);
+    EXPECT_NEAR(PitchOf(Play(row.key)), row.pitch, 0.01) << row.program << " " << row.key;
+  }
+}
+
+TEST_F(HbParts, AnOrganHardlyAnswersTheTouch) {
+  constexpr int kOrgan = 16;
+  Program(kOrgan);
+  // Its curve plays a velocity of 40 as one of 74, and the level goes as the square.
+  EXPECT_NEAR(Rms(Play(60, 40)) / Rms(Play(60, 127)), std::pow(74 / 127.0, 2), 0.01);
+}
 
 TEST_F(HbParts, EveryToneIsHeardAndEnds) {
   for (int tone = 0; tone < kHbMelodicToneCount; ++tone) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/voice/assign/part.h"
 #include "support/engine_rig.h"
 #include "support/measure.h"
 #include "support/wave_images.h"
@@ -100,6 +101,65 @@ class VoiceRig : public EngineRig {
   }
 
   std::vector<float> right;
+};
+
+// One part's voices on a chip of their own, serviced as the sound task services them. For the kinds of part that no
+// channel reaches.
+class PartVoiceRig : public VoiceRig, public voice::IVoiceEndListener {
+ public:
+  template <typename Assigner>
+  explicit PartVoiceRig(int partKind, int part, std::type_identity<Assigner> /*kind*/)
+      : slot(voices, parts().GetPartInfo(partKind, part), 0) {
+    waves.InstallWaveRomImages(InternalWaveImage(), ExpansionWaveImage());
+    slot.assigner.Emplace<Assigner>(voices, slot);
+    channel.timbre = &parts().GetTimbreState(0);
+  }
+
+  void NotifyVoiceEnd(int voice, voice::VoiceEnd end) override { voices.pool.NoteVoiceEnd(voice, end); }
+
+  void NoteOn(int key, int velocity = 100) {
+    channel.RecordNoteOn(key, velocity);
+    slot.assigner->NoteOn(channel, key);
+  }
+  void NoteOff(int key) {
+    channel.RecordNoteOff(key, 64);
+    for (voice::CASGNVoice* voice : voices.pool.active()) {
+      if (voice->MatchesNoteOff()) voice->KeyOff();
+    }
+  }
+
+  // The first output's left channel, for so many ticks of 10 ms.
+  std::vector<float> Tick(int ticks) {
+    constexpr int kBlocksPerTick = 14;
+    std::vector<float> audio;
+    for (int tick = 0; tick < ticks; ++tick) {
+      voices.service.TenMsService();
+      for (int block = 0; block < kBlocksPerTick; ++block) {
+        buses = {};
+        chip.RenderVoiceBlock();
+        audio.insert(audio.end(), buses[kOutputBus].begin(), buses[kOutputBus].end());
+      }
+      voices.pool.ProcessVoiceEndNotices();
+    }
+    return audio;
+  }
+
+  static constexpr int kOutputBus = 8;
+
+  chip::WaveRomSpace waves;
+  std::array<chip::Block, chip::kBusCount> buses{};
+  chip::CZqChip chip{waves, BusPointers()};
+  Kernel kernel;
+  voice::VoiceContext voices{kernel, memory(), waves, chip, *this};
+  voice::PartSlot slot;
+  voice::ChannelNoteState channel;
+
+ private:
+  chip::VoiceBuses BusPointers() {
+    chip::VoiceBuses pointers;
+    for (int bus = 0; bus < chip::kBusCount; ++bus) pointers[bus] = buses[bus].data();
+    return pointers;
+  }
 };
 
 }  // namespace qvl::test

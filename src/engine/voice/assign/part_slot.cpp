@@ -1,7 +1,9 @@
 #include "engine/voice/assign/fixed_parts.h"
+#include "engine/voice/assign/multisample_part.h"
 #include "engine/voice/assign/part.h"
 #include "engine/voice/assign/patch_part.h"
 #include "engine/voice/assign/rhythm_part.h"
+#include "engine/voice/assign/solo_synth_part.h"
 #include "engine/voice/hb/hb_part.h"
 
 namespace qvl::voice {
@@ -48,6 +50,8 @@ void PartSlot::SetAssignerKind(VoiceContext& context, AssignerKind newKind) {
     case AssignerKind::kSample: assigner.Emplace<CEMASGNPartSmp>(context, *this); break;
     case AssignerKind::kHbTone: assigner.Emplace<CHBASGNPartPat>(context, *this); break;
     case AssignerKind::kHbDrumSet: assigner.Emplace<CHBASGNPartRhy>(context, *this); break;
+    case AssignerKind::kMultisample: assigner.Emplace<CEMASGNPartMSmpl>(context, *this); break;
+    case AssignerKind::kSoloSynth: assigner.Emplace<CEMASGNPartSoloSyn>(context, *this); break;
     default: assigner.Emplace<CASGNPart>(context, *this);
   }
 }

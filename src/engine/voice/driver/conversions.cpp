@@ -116,7 +116,7 @@ int StructureTypeToRouting(int type) {
 }
 
 int ChipFilterMode(FilterType type) {
-  constexpr int kModes[] = {7, 0, 1, 2, 3, 0, 0};
+  constexpr int kModes[] = {7, 0, 1, 2, 3, 0, 0, 5};
   return kModes[static_cast<int>(type)];
 }
 
@@ -126,6 +126,8 @@ FilterCoefficients ComputeFilter(FilterType type, int envelope, const ToneRecord
     case FilterType::kOff: return {};
     case FilterType::kLowPass2: return Blended(CutoffToCoefficient(cutoff + std::min(envelope, 0)), envelope);
     case FilterType::kLowPass3: return Reciprocal(CutoffToCoefficient(cutoff + envelope));
+    case FilterType::kGain:
+      return {std::min(CutoffToCoefficient(cutoff + envelope), kUnity), tone.resonance * 0xFFFF / kMaxData};
     default: return Resonant(CutoffToCoefficient(cutoff + envelope), tone.resonance);
   }
 }

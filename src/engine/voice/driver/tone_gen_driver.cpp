@@ -91,6 +91,10 @@ void ToneGenDriver::ChangeFilterType(int tone, FilterType type) {
   ForMembers(tone, [&](ToneGenVoice& voice) { voice.SetFilterType(type); });
 }
 
+void ToneGenDriver::RewriteFilterAndGain(int tone, const VoiceFrame& frame) {
+  ForMembers(tone, [&](ToneGenVoice& voice) { voice.RewriteFilterAndGain(frame); });
+}
+
 // The second tone of a pair goes first.
 void ToneGenDriver::TrackTempoSync(int first, int clocks) {
   for (int tone = first + structures_[first].ToneCount() - 1; tone >= first; --tone)

@@ -52,6 +52,8 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
   void ChangeToneGenWave(int tone, const WaveChoice& wave);
   void RestartToneGenVoices(int tone, const VoiceFrame& frame);
   void ChangeFilterType(int tone, FilterType type);
+  // For a solo voice whose sound has been edited: its filter jumps to the frame's, and its pair is set up again.
+  void RewriteFilterAndGain(int tone, const VoiceFrame& frame);
 
   // Gives a whole block the MIDI clocks that have passed. Only doubled voices take notice.
   void TrackTempoSync(int first, int clocks);

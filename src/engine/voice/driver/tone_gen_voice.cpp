@@ -15,6 +15,10 @@ constexpr int kSlowestRate = 15;
 constexpr uint32_t kSilentReadMode = read::kSampleKind(2);
 constexpr int32_t kReportedPosition = 0;  // The chip does not tell where in its wave a voice is.
 
+// An oscillator's pitch is counted from a key of its own, and not from a sample's root.
+constexpr int kOscillatorPitch = -43766;
+constexpr int kOscillatorKey = 57 * kSemitone;
+
 constexpr int kAlternationUpTable[] = {0,    370,  730,  1090, 1440, 1770, 2100, 2430, 2780,
                                        3090, 3390, 3680, 3960, 4240, 4510, 4770, 4980};
 constexpr int kAlternationDownTable[] = {0,     -380,  -770,  -1160, -1560, -1980, -2400, -2820, -3220,
@@ -40,10 +44,17 @@ void ToneGenVoice::SetUp(const Role& role, const VoiceSetUp& setUp) {
 
 void ToneGenVoice::SetWave(const WaveChoice& wave) {
   sample_ = wave.samples[role_.side == Side::kRight];
+  oscillator_ = wave.oscillator;
   waveGain_ = wave.gain;
   waveLevel_ = kUnity;
   tracker_.TrackerInit(role_.twin && !role_.spare, sample_ ? sample_->tracked : TrackedWave{});
   crossfadeGain_ = role_.spare ? 0 : kUnity;
+  if (oscillator_) {
+    fixedRateDivisor_ = 0;
+    wavePitch_ = kOscillatorPitch;
+    keyPitch_ = wave.pitch - kOscillatorKey;
+    return;
+  }
   if (!sample_) return;
   const Sample& record = sample_->record;
   waveLevel_ = LevelCurveB(std::min<int>(record.level, kMaxData));
@@ -170,6 +181,17 @@ void ToneGenVoice::Legato(int wavePitch, const VoiceFrame& frame) {
   RefreshSends(frame);
 }
 
+void ToneGenVoice::RewriteFilterAndGain(const VoiceFrame& frame) {
+  TakeTargets(frame);
+  filterTypeChanged_ = state_.filterBusy = false;
+  chip_.SetEnv1Level(number_, static_cast<uint16_t>(filterTarget_.cutoff));
+  chip_.SetEnv2Level(number_, static_cast<uint16_t>(filterTarget_.damping));
+  RampFilter(0);
+  if (number_ % 2 != 0) return;
+  chip_.SetStructureGain(number_, static_cast<uint16_t>(IsLowerOfPair() ? 4096 << pairGainShift_ : 0));
+  WriteStructure();
+}
+
 void ToneGenVoice::Alternate() {
   JumpPitch(alternationStep_ < alternationCount_ ? highRatio_ : lowRatio_);
   alternationStep_ = (alternationStep_ + 1) % (2 * alternationCount_);
@@ -224,7 +246,7 @@ int ToneGenVoice::PitchOf(int envelope, const VoiceFrame& frame) const {
 }
 
 uint32_t ToneGenVoice::ComputePitchTarget(int envelope, const VoiceFrame& frame) const {
-  if (!sample_) return 0;
+  if (!sample_ && !oscillator_) return 0;
   if (fixedRateDivisor_ == 0) return LimitedRatio(PitchOf(envelope, frame));
   const uint64_t ratio = uint64_t{LimitedRatio(wavePitch_)} * time_.GetTempo() / fixedRateDivisor_;
   return static_cast<uint32_t>(std::min<uint64_t>(ratio, pitch::kTarget.Mask()));
@@ -286,6 +308,7 @@ void ToneGenVoice::AdvanceCrossfade() {
 }
 
 void ToneGenVoice::WriteWave() {
+  if (oscillator_) return WriteOscillator();
   if (!sample_) return chip_.SetReadMode(number_, kSilentReadMode);
   const Sample& record = sample_->record;
   const bool reverse = record.flags & Sample::kReverse;
@@ -303,10 +326,31 @@ void ToneGenVoice::WriteWave() {
   const TempoSyncTracker::Loop loop = LoopPoints();
   chip_.SetLoopStart(number_, loop.start);
   chip_.SetLoopEnd(number_, loop.end);
+  chip_.SetRegA(number_, 0);
+  chip_.SetRegB(number_, 0);
+  chip_.SetLoopFraction(number_, 0);
   chip_.SetLoopRate(number_, static_cast<uint16_t>(LimitedRatio(record.fineTune - Sample::kNoDetune) >> 1));
 
   const uint32_t start = !reverse ? record.start : record.loopEnd + (alternating ? 0 : oneShot ? -1 : 1);
   chip_.SetWaveStart(number_, static_cast<uint32_t>(sample_->bank) * chip::kSegmentSize | start);
+}
+
+// The source's number goes in the read mode's flags, below the sample kind that its shape selects. The chip reads
+// no wave memory for either kind.
+void ToneGenVoice::WriteOscillator() {
+  constexpr uint32_t kFirstShape = 0x100, kSecondShape = 0x180;
+  constexpr int kSourceShift = 5;
+  const Oscillator& oscillator = *oscillator_;
+  const uint32_t source = oscillator.secondShape ? (oscillator.source | kSecondShape) : oscillator.source + kFirstShape;
+  chip_.SetReadMode(number_, read::kOutputScale(2 * waveGain_ + 2) | source << kSourceShift);
+  chip_.SetDirection(number_, 0);
+  chip_.SetLoopStart(number_, 0);
+  chip_.SetLoopEnd(number_, 0);
+  chip_.SetRegA(number_, 0);
+  chip_.SetRegB(number_, 0);
+  chip_.SetLoopFraction(number_, oscillator.secondShape ? oscillator.value : 0);
+  chip_.SetLoopRate(number_, static_cast<uint16_t>(kUnity));
+  chip_.SetWaveStart(number_, 0);
 }
 
 void ToneGenVoice::WriteStructure() {

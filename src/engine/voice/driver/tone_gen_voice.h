@@ -44,6 +44,8 @@ class ToneGenVoice {
   // Between ticks, for a frame that differs from the last only in its controllers.
   void ApplyChanges(const VoiceFrame& frame);
   void Legato(int wavePitch, const VoiceFrame& frame);
+  // Takes the filter of the frame at once and, in the lower voice of a pair, the structure and its gain again.
+  void RewriteFilterAndGain(const VoiceFrame& frame);
   void Alternate();
   // MIDI clocks since the last call, for this voice and its right channel.
   void TrackTempoSync(int clocks);
@@ -86,6 +88,7 @@ class ToneGenVoice {
   void AdvanceCrossfade();
 
   void WriteWave();
+  void WriteOscillator();
   void WriteStructure();
   void JumpPitch(uint32_t ratio);
   void JumpFilter();
@@ -106,6 +109,7 @@ class ToneGenVoice {
   bool filterTypeChanged_ = false;
 
   std::optional<WaveSample> sample_;
+  std::optional<Oscillator> oscillator_;
   int waveGain_ = 0;
   int waveLevel_ = 0;
   int wavePitch_ = 0;  // The sample's own tuning.

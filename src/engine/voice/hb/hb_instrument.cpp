@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/voice/common/units.h"
+#include "engine/voice/hb/hb_tables.h"
 
 namespace qvl::voice {
 namespace {
@@ -28,8 +29,14 @@ std::optional<int> PartialVelocityWindow(const HbVelocityWindow& window, int vel
   const int position =
       softest == loudest ? kMaxData : std::min((velocity - softest) * 128 / (loudest - softest), kMaxData);
   const int span = window.upperLevel - window.lowerLevel;
-  const int travelled = std::min((position * std::abs(span) + kMaxData) * 2 / 256, std::abs(span));
+  const int travelled =
+      std::min((HbLevelCurve(window.levelCurve, position) * std::abs(span) + kMaxData) * 2 / 256, std::abs(span));
   return std::max(window.lowerLevel + (span < 0 ? -travelled : travelled), 1);
+}
+
+int CurvedVelocity(const HbVelocityWindow& window, int velocity) {
+  if (window.velocityCurve == kNoVelocityCurve) return velocity;
+  return std::max(kMaxData - (VelocityCurve(window.velocityCurve, velocity) + 1) / 2, 1);
 }
 
 HbWavePitch HbPitchOfKey(const HbPartial& partial, int key, int scaleCents) {

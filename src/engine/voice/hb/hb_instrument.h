@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "engine/voice/common/curves.h"
 #include "engine/voice/hb/hb_lfo.h"
 
 namespace qvl::voice {
@@ -19,6 +20,8 @@ struct HbEnvelopeShape {
   int keyFollow = 0;  // -100..100, as for a patch; 100 halves the times with each octave up.
   // The percentage by which the softest note lengthens the first stage, and the loudest shortens it.
   int velocityFollow = 0;
+  // For pitch and cutoff, the percentage by which the softest note shrinks every level; the loudest keeps them.
+  int velocityDepth = 0;
 };
 
 enum class HbFilterType : uint8_t { kLowPass, kBandPass, kHighPass, kNone };
@@ -38,6 +41,9 @@ struct HbVelocityWindow {
   int upper = 127;
   int lowerLevel = 127;
   int upperLevel = 127;
+  int levelCurve = 0;  // How the level moves between the ends: see HbLevelCurve.
+  // How loud the partial plays each velocity: one of the curves of VelocityCurve, or none for the velocity itself.
+  int velocityCurve = kNoVelocityCurve;
 };
 
 struct HbPartial {
@@ -45,7 +51,8 @@ struct HbPartial {
   int level = 82;  // HB waves play 12 dB up, and this is as loud as a patch tone at full level.
   int pan = 0;
   HbVelocityWindow window;
-  int delay = 0;  // A time index.
+  int delay = 0;           // A time index.
+  int delayKeyFollow = 0;  // -100..100, as for an envelope's times.
   bool soundsOnRelease = false;
 
   int keyFollow = 10;  // In tenths of a semitone for each key.
@@ -54,8 +61,12 @@ struct HbPartial {
   int randomPitch = 0;
   HbEnvelopeShape pitch;  // In cents.
 
+  int tuning = 0;  // A row of HbTuningOffset.
+
   HbFilterSettings filter;
   HbEnvelopeShape amplitude;  // Levels of 0..127.
+  int levelKeyCurve = 0;      // Of HbKeyCurve, weighted by the depth, 0..127.
+  int levelKeyDepth = 0;
   std::array<HbLfoSettings, 2> lfos;
 };
 
@@ -66,6 +77,9 @@ std::span<const HbPartial> GetHbTone(int tone);
 
 // The level, 1..127, of a partial that answers this velocity.
 std::optional<int> PartialVelocityWindow(const HbVelocityWindow& window, int velocity);
+
+// The velocity, 1..127, that sets the partial's level.
+int CurvedVelocity(const HbVelocityWindow& window, int velocity);
 
 struct HbWavePitch {
   int splitKey;  // Chooses the sample.

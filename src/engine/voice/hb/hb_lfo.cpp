@@ -64,6 +64,7 @@ void HbLfo::AdvanceWave(HbWaveform waveform, int advance, HbRandom& random) {
     case HbWaveform::kSawtooth: wave_ = phase_ - 0x8000; break;
     case HbWaveform::kTriangle: wave_ = FullTriangle(phase_); break;
     case HbWaveform::kShiftedTriangle: wave_ = FullTriangle(static_cast<uint16_t>(phase_ + 0x4000)); break;
+    default: wave_ = HbLfoTableWave(static_cast<int>(waveform), phase_); break;
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/voice/hb/hb_controls.h"
 #include "engine/voice/hb/hb_random.h"
+#include "engine/voice/hb/hb_tables.h"
 
 namespace qvl::voice {
 
@@ -18,7 +19,34 @@ enum class HbWaveform : uint8_t {
   kSawtooth,
   kTriangle,
   kShiftedTriangle,
+  // From here on the waves are drawn from a table.
+  kFallingSaw,
+  kPeakedSine,
+  kTrapezoid,
+  kBounce,
+  kRisingCurve,
+  kFallingCurve,
+  kQuarterPulse,
+  kEighthPulse,
+  kFourStairs,
+  kEightStairs,
+  kStairTriangle,
+  kSineWithOctave,
+  kSineWithTwelfth,
+  kCycleAndRest,
+  kSkewedSine,
+  kRoundedSquare,
+  kPattern,
+  kGlidingPattern,
+  kHeartbeat,
+  kRampAndHold,
+  kQuickening,
+  kDoubleSine,
+  kDyingTriple,
+  kSwell,
 };
+static_assert(static_cast<int>(HbWaveform::kFallingSaw) == kHbFirstTableWave);
+static_assert(static_cast<int>(HbWaveform::kSwell) == kHbLfoWaveCount - 1);
 
 struct HbLfoSettings {
   HbWaveform waveform = HbWaveform::kSine;

@@ -75,20 +75,24 @@ void HbVoiceServers::TakeNote(const HbNote& note) {
 
 void HbVoiceServers::StartEnvelopes() {
   const HbPartial& partial = *note_.partial;
-  const int attenuation = HbAttenuation(partial.level) + HbAttenuation(note_.velocity) +
+  const int byKey = HbKeyCurve(partial.levelKeyCurve, SplitKey()) * partial.levelKeyDepth / kMaxData;
+  const int attenuation = std::max(HbAttenuation(partial.level) + byKey, 0) +
+                          HbAttenuation(CurvedVelocity(partial.window, note_.velocity)) +
                           HbAttenuation(note_.windowLevel) + HbAttenuation(note_.keyFadeLevel);
+  const HbEnvelopeShape& filterShape = partial.filter.envelope;
   HbEnvelope::Segments pitch, filter, amplitude;
   for (int stage = 0; stage < HbEnvelope::kStageCount; ++stage) {
     const int offset = Part(stage < 2 ? HBP_ATK_OFST : HBP_DECAY_OFST);
-    pitch[stage] = {kCent * partial.pitch.levels[stage], StageTimeMs(partial.pitch, stage, 0)};
-    filter[stage] = {kCutoffStep * partial.filter.envelope.levels[stage],
-                     StageTimeMs(partial.filter.envelope, stage, 0)};
+    pitch[stage] = {kCent * ByVelocity(partial.pitch, partial.pitch.levels[stage]),
+                    StageTimeMs(partial.pitch, stage, 0)};
+    filter[stage] = {kCutoffStep * ByVelocity(filterShape, filterShape.levels[stage]),
+                     StageTimeMs(filterShape, stage, 0)};
     amplitude[stage] = {.level = HbGain(attenuation + HbAttenuation(partial.amplitude.levels[stage])),
                         .timeMs = StageTimeMs(partial.amplitude, stage, offset),
                         .linear = stage == 0};
   }
-  pitch_.Start(kCent * partial.pitch.startLevel, pitch);
-  filter_.Start(kCutoffStep * partial.filter.envelope.startLevel, filter);
+  pitch_.Start(kCent * ByVelocity(partial.pitch, partial.pitch.startLevel), pitch);
+  filter_.Start(kCutoffStep * ByVelocity(filterShape, filterShape.startLevel), filter);
   amplitude_.Start(0, amplitude);
 }
 
@@ -98,6 +102,16 @@ int HbVoiceServers::StageTimeMs(const HbEnvelopeShape& shape, int stage, int off
   }
   const int byVelocity = kUnitFactor + 4 * (kCentre - note_.velocity) * shape.velocityFollow / 100;
   return HbStageTimeMs(shape.times[0], offset, kUnitFactor, byVelocity);
+}
+
+int HbVoiceServers::ByVelocity(const HbEnvelopeShape& shape, int level) const {
+  constexpr int kWhole = 100 * kMaxData;
+  return level * (kWhole - shape.velocityDepth * (kMaxData - note_.velocity)) / kWhole;
+}
+
+int HbVoiceServers::DelayMs() const {
+  const int factor = static_cast<int>(KeyFollowFactor(SplitKey(), note_.partial->delayKeyFollow) >> 8);
+  return MulShift(HbTimeMs(note_.partial->delay), factor, 8);
 }
 
 int HbVoiceServers::ReleaseTimeMs(const HbEnvelopeShape& shape, int offset) const {
@@ -181,7 +195,8 @@ int HbVoiceServers::PanTarget() const {
 
 // As an offset from the pitch that the wave was chosen for.
 int HbVoiceServers::Pitch() const {
-  const int own = keyPitch_.pitch + kCent * note_.partial->fine + detune_ + pitch_.Level();
+  const int tuned = std::max(keyPitch_.pitch + HbTuningOffset(note_.partial->tuning, SplitKey()), 0);
+  const int own = tuned + kCent * note_.partial->fine + detune_ + pitch_.Level();
   const int tuning = note_.head[HBH_TUNE] + kCent * Part(HBP_PIT_FINE);
   const int pitch = std::clamp(own + tuning + controls_.pitch + LfoSum(&HbLfoDepths::pitch), 0, kMaxData * kSemitone);
   const int offsetInHertz = (Part(HBP_PITCH_OFFSET) * HbPitchPerDecihertz(keyPitch_.pitch / kSemitone)) >> 8;

@@ -53,6 +53,8 @@ class HbVoiceServers {
   // The chip's settings, but for the samples, which are those of SplitKey() in the partial's wave.
   VoiceSetUp SetUp() const;
   int SplitKey() const { return keyPitch_.splitKey; }
+  // How long the partial waits before it sounds.
+  int DelayMs() const;
   VoiceFrame Frame() const;
 
   const HbNote& note() const { return note_; }
@@ -68,6 +70,7 @@ class HbVoiceServers {
   void StartEnvelopes();
   int StageTimeMs(const HbEnvelopeShape& shape, int stage, int offset) const;
   int ReleaseTimeMs(const HbEnvelopeShape& shape, int offset) const;
+  int ByVelocity(const HbEnvelopeShape& shape, int level) const;
   HbLfoSettings LfoSettings(int lfo) const;
   int LfoSum(int HbLfoDepths::*output) const;
   int PanTarget() const;

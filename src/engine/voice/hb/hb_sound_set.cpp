@@ -2,6 +2,7 @@
 // layer; its variations are derived from that.
 #include <algorithm>
 #include <boost/container/static_vector.hpp>
+#include <span>
 #include <vector>
 
 #include "engine/params/hb_catalogue.h"
@@ -70,17 +71,26 @@ void Hammered(HbPartial& p) { Play(p, Dying(122, 36), Touch(122, 36)); }
 void Plucked(HbPartial& p) { Play(p, Dying(116, 30), Touch(124, 28)); }
 void Ringing(HbPartial& p) { Play(p, Dying(112, 72), Touch(127, 16)); }
 void Struck(HbPartial& p) { Play(p, Sustained(0, 96), Touch(127, 12)); }
-void Keyed(HbPartial& p) { Play(p, Sustained(0, 14), Touch(127, 0)); }
+// Organ keys hardly answer the touch.
+void Keyed(HbPartial& p) {
+  Play(p, Sustained(0, 14), Touch(127, 0));
+  p.window.velocityCurve = 3;
+}
 void Piped(HbPartial& p) { Play(p, Sustained(6, 40), Touch(127, 0)); }
 void Section(HbPartial& p) { Play(p, Sustained(8, 50), Touch(122, 20)); }
 void Swelling(HbPartial& p) { Play(p, Sustained(32, 68), Touch(112, 12)); }
 void Lead(HbPartial& p) { Play(p, Sustained(0, 16), Touch(120, 12)); }
 void Squelchy(HbPartial& p) {
   Play(p, Sustained(0, 16), Swept(72, 20, 0, 44, 30));
+  p.filter.envelope.velocityDepth = 60;
   p.level = p.level * 4 / 5;  // For the resonance.
 }
 
-void Brassy(HbPartial& p) { Play(p, Sustained(3, 26), Swept(96, 30, 8, 24, 40)); }
+// The harder the note, the brighter its swell.
+void Brassy(HbPartial& p) {
+  Play(p, Sustained(3, 26), Swept(96, 30, 8, 24, 40));
+  p.filter.envelope.velocityDepth = 75;
+}
 void Sweeping(HbPartial& p) { Play(p, Sustained(28, 72), Swept(64, 20, 60, 52, 76)); }
 void Stabbed(HbPartial& p) { Play(p, Dying(60, 48), Touch(127, 12)); }
 
@@ -111,6 +121,12 @@ void Drummed(HbPartial& p) {
   p.keyFollow = 5;
 }
 
+// It strikes up to seven semitones sharp, as hard as it is played, and falls.
+void Zapped(HbPartial& p) {
+  Drummed(p);
+  p.pitch = {.times = {0, 30, 0, 0}, .levels = {700, 0, 0, 0}, .startLevel = 700, .velocityDepth = 80};
+}
+
 void Rising(HbPartial& p) {
   Play(p, {{62, 4, 0, 0}, {127, 0, 0, 0}, 12}, Touch(127, 0));
   p.keyFollow = 5;
@@ -119,7 +135,7 @@ void Rising(HbPartial& p) {
 void Surging(HbPartial& p) {
   Play(p, Sustained(52, 80), Touch(96, 0));
   p.keyFollow = 2;
-  p.lfos[1] = {.rate = 2, .depths = {.filter = 5000, .amplitude = 16000}};
+  p.lfos[1] = {.waveform = HbWaveform::kSwell, .rate = 2, .depths = {.filter = 5000, .amplitude = 16000}};
 }
 
 void Chirping(HbPartial& p) {
@@ -133,9 +149,16 @@ void Warbling(HbPartial& p) {
   p.lfos[1] = {.waveform = HbWaveform::kSquare, .rate = 108, .depths = {.pitch = 2000}};
 }
 
+// Each blade thumps, and dies away before the next.
 void Chopping(HbPartial& p) {
   Swelling(p);
-  p.lfos[1] = {.waveform = HbWaveform::kSawtooth, .rate = 102, .depths = {.amplitude = 30000}};
+  p.lfos[1] = {.waveform = HbWaveform::kFallingCurve, .rate = 102, .depths = {.amplitude = 30000}};
+}
+
+// A filter that runs through the same few steps again and again.
+void Patterned(HbPartial& p) {
+  Wandering(p);
+  p.lfos[1] = {.waveform = HbWaveform::kGlidingPattern, .rate = 40, .depths = {.filter = 6000}};
 }
 
 // The noise of the key coming back.
@@ -152,17 +175,42 @@ struct Layer {
   int fine = 0;
 };
 
+// What a whole program adds to its partials, after their manners.
+using Finish = void (*)(std::span<HbPartial>);
+
+// A piano's strings: stretched octaves, and a treble that is softer than the bass.
+void Strung(std::span<HbPartial> partials) {
+  for (HbPartial& p : partials) {
+    p.tuning = 1;
+    p.levelKeyCurve = 4;
+    p.levelKeyDepth = 40;
+  }
+}
+
+// The second string is struck late, the more so the lower the note.
+void Detuned(std::span<HbPartial> partials) {
+  Strung(partials);
+  partials[1].delay = 2;
+  partials[1].delayKeyFollow = 100;
+}
+
+// Tuned to the drone.
+void Droning(std::span<HbPartial> partials) {
+  for (HbPartial& p : partials) p.tuning = 2;
+}
+
 struct Program {
   Layer first;
   Layer second = {};
+  Finish finish = nullptr;
 };
 
 // Eight programs to a family, in the General MIDI order.
 // clang-format off
 constexpr Program kPrograms[] = {
     // Pianos.
-    {{kGrandSoft, Hammered}}, {{kGrandHard, Hammered}}, {{kGrandHard, Hammered}, {kReedEpSoft, Hammered}},
-    {{kGrandHard, Hammered, 0, -12}, {kGrandHard, Hammered, 0, 12}}, {{kTineSoft, Hammered}}, {{kFmPiano, Hammered}},
+    {{kGrandSoft, Hammered}, {}, Strung}, {{kGrandHard, Hammered}, {}, Strung}, {{kGrandHard, Hammered}, {kReedEpSoft, Hammered}},
+    {{kGrandHard, Hammered, 0, -12}, {kGrandHard, Hammered, 0, 12}, Detuned}, {{kTineSoft, Hammered}}, {{kFmPiano, Hammered}},
     {{kHarpsichord, Plucked}, {kKeyClick, LetGo}}, {{kClav, Plucked}},
     // Tuned percussion.
     {{kCelesta, Ringing}}, {{kGlockenspiel, Ringing}}, {{kMusicBox, Ringing}}, {{kVibraphone, Plucked}},
@@ -200,13 +248,14 @@ constexpr Program kPrograms[] = {
     // Textures.
     {{kFmBell, Ringing}, {kPwm, Wandering}}, {{kWarmSaw, Sweeping}, {kWarmSaw, Sweeping, 7}}, {{kGlassBell, Ringing}},
     {{kNylonGuitar, Ringing}, {kSoftStrings, Swelling}}, {{kAirVoice, Ringing}, {kFmBell, Ringing}}, {{kVowelOo, Wandering}},
-    {{kChoirOo, Trembling}}, {{kResoSaw, Wandering}},
+    {{kChoirOo, Trembling}}, {{kResoSaw, Patterned}},
     // Folk instruments.
-    {{kZither, Ringing}, {kFmNasal, Ringing}}, {{kBanjo, Plucked}}, {{kBanjo, Stabbed}}, {{kZither, Plucked}},
-    {{kThumbPiano, Ringing}}, {{kPipeReed, Keyed}, {kOboe, Keyed}}, {{kViolin, Blown}}, {{kOboe, Blown}, {kFmNasal, Blown}},
+    {{kZither, Ringing}, {kFmNasal, Ringing}, Droning}, {{kBanjo, Plucked}}, {{kBanjo, Stabbed}}, {{kZither, Plucked}},
+    {{kThumbPiano, Ringing}}, {{kPipeReed, Keyed}, {kOboe, Keyed}, Droning}, {{kViolin, Blown}},
+    {{kOboe, Blown}, {kFmNasal, Blown}, Droning},
     // Percussion.
     {{kGlassBell, Stabbed}}, {{kAgogo, Drummed}}, {{kSteelPan, Ringing}}, {{kWoodBlock, Drummed}},
-    {{kTomLow, Drummed, -7}}, {{kTomHigh, Drummed}}, {{kTomAnalog, Drummed}}, {{kMetalNoise, Rising}},
+    {{kTomLow, Drummed, -7}}, {{kTomHigh, Drummed}}, {{kTomAnalog, Zapped}}, {{kMetalNoise, Rising}},
     // Noises.
     {{kPickScrape, Drummed}}, {{kBreath, Stabbed}}, {{kPinkNoise, Surging}}, {{kSine, Chirping, 24}},
     {{kFmGlassy, Warbling, 12}}, {{kRumble, Chopping}}, {{kPinkNoise, Trembling}}, {{kSnare, Drummed, -10}, {kKickDeep, Drummed}},
@@ -259,7 +308,10 @@ Partials PartialsOf(const Program& program) {
     partials[0].window.upperLevel = 40;
     partials[1].window.lowerLevel = 40;
     partials[1].wave = hard;
+    // Either twin changes little at the ends of its window and most in the middle.
+    for (HbPartial& partial : partials) partial.window.levelCurve = 3;
   }
+  if (program.finish) program.finish({partials.data(), partials.size()});
   return partials;
 }
 

@@ -24,6 +24,25 @@ int HbLfoRate(int index);
 // Half a sine over 128 steps, 0..255.
 int HbHalfSine(int index);
 
+// The LFO waves after the first eight, for rows 8..31, at a phase of 0..FFFFh. Q15, either side of 0.
+inline constexpr int kHbFirstTableWave = 8;
+inline constexpr int kHbLfoWaveCount = 32;
+int HbLfoTableWave(int row, int phase);
+
+// How far a partial's level has moved across its velocity window, 0..127, at a position of 0..127 along it.
+// Curve 0 is straight.
+inline constexpr int kHbLevelCurveCount = 4;
+int HbLevelCurve(int curve, int position);
+
+// The attenuation by which a key lies away from middle C, at full depth, for a key curve of 0..4. It is negative
+// where the curve raises the level. Curve 0 is flat.
+inline constexpr int kHbKeyCurveCount = 5;
+int HbKeyCurve(int curve, int key);
+
+// A key's offset, in thousandths of a semitone, from equal temperament. Row 0 is equal temperament itself.
+inline constexpr int kHbTuningCount = 3;
+int HbTuningOffset(int row, int key);
+
 // The filter's resonance, 0..127. It falls with the damping and is gone from 32 on.
 int HbResonance(int damping);
 

@@ -1,7 +1,6 @@
 #include "engine/voice/hb/hb_voice.h"
 
 #include "engine/voice/assign/voice_context.h"
-#include "engine/voice/hb/hb_tables.h"
 #include "engine/voice/servers/voice_wave.h"
 #include "tables/param_numbers.h"
 
@@ -20,8 +19,7 @@ ToneDelay::Mode DelayModeOf(const HbPartial& partial) {
 }  // namespace
 
 CHBASGNVoice::CHBASGNVoice(const VoiceClaim& claim, const HbVoiceServers& servers)
-    : CASGNVoice(claim, HoldModeOf(servers.note()), DelayModeOf(*servers.note().partial),
-                 HbTimeMs(servers.note().partial->delay)),
+    : CASGNVoice(claim, HoldModeOf(servers.note()), DelayModeOf(*servers.note().partial), servers.DelayMs()),
       servers_(servers),
       muteGroup_(servers.note().DrumKey(HBD_KEY_GROUP, 0)) {}
 

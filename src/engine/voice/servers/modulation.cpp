@@ -63,6 +63,14 @@ ControlRecord VoiceModulation::ModulationControlRecord() const {
           .reverbSend = part.Get(HBP_PART_REV_SEND)};
 }
 
+ControlRecord VoiceModulation::SoloSynthControlRecord(int bendRange) const {
+  ControlRecord record = ModulationControlRecord();
+  record.bend = bendRange * (note_.timbre->bend - TimbreState::kBendCentre) / TimbreState::kBendCentre;
+  record.pan = kCentre;
+  record.chorusSend = record.reverbSend = kMaxData;
+  return record;
+}
+
 const VoiceModulation::Destinations& VoiceModulation::Evaluate() {
   std::array<int, kMatrixControlCount> values{};
   for (const MatrixRoute& route : settings_.routes)

@@ -25,6 +25,8 @@ class VoiceModulation {
   void SetSourceValue(int source, int value) { voiceSources_[source - source::kLfo1] = value; }
 
   ControlRecord ModulationControlRecord() const;
+  // The solo synthesiser's: the centre whatever the part's pan, full effect sends, and a bend range of its own.
+  ControlRecord SoloSynthControlRecord(int bendRange) const;
 
   // The sums are made again only when a source has moved.
   const Destinations& Evaluate();

@@ -292,6 +292,16 @@ RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInf
 // Each of the two parts of patch mode has a multi-effect of its own.
 PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part) {
   if (ViewOf(part.kind()) == PartView::kPatch) return {.mfxSlot = part.index()};
+  if (ViewOf(part.kind()) == PartView::kMulti) {
+    const ParamBlockRef block = memory.Select(kMultiPartBlock, part.index());
+    return {.octave = block[MLTP_OCTAVE] * 12,
+            .velocityOffset = block[MLTP_VSENS_OFST],
+            .output = OutputCode(block[MLTP_OUT_ASGN]),
+            .mfxSlot = block[MLTP_MFX_SELECT],
+            .muted = block[MLTP_MUTE] != 0,
+            .doubles = true,
+            .keyRange = ReadRange(block, MLTP_KRANGE_LO)};
+  }
   const ParamBlockRef block = memory.Select(kPerformancePartBlock, part.index());
   return {.octave = block[PRFP_OCTAVE] * 12,
           .coarse = block[PRFP_PIT_CRS],
@@ -311,6 +321,70 @@ SystemVoiceSettings ReadSystem(const ParameterMemory& memory) {
           Tabulate<kMatrixControlCount>([&](int control) { return block[QORC_CTRL1_SRC + control]; }),
           block[QORC_UNIT_COUNT],
           std::min(block[QORC_UNIT_COUNT], block[QORC_UNIT_NUMBER])};
+}
+
+// The second oscillator has a fixed low shelf; only the first has the filter and the level of the settings.
+SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory) {
+  constexpr int kBendRanges[] = {kOctave, 2 * kOctave, 4 * kOctave};
+  constexpr int kOscillatorGain = 2, kFullDepth = 9600;
+  const ParamBlockRef block = memory.Select(kSoloSynthBlock);
+  const auto form = [&](int fine, FilterType filter, int cutoff, int resonance, int level, int shape, int width,
+                        int coarse, int source) {
+    SoloSynthForm settings;
+    ToneSettings& tone = settings.tone;
+    tone.fine = fine;
+    tone.filterType = filter;
+    tone.cutoff = cutoff;
+    tone.resonance = resonance;
+    tone.level = level;
+    tone.drySend = kMaxData;
+    tone.sendsThroughMfx = tone.directSends = {block[SOLO_CHO_SEND], block[SOLO_REV_SEND]};
+    tone.wave = {.gain = kOscillatorGain, .keyFollow = kSemitone, .coarse = coarse};
+    settings.oscillator = {
+        .secondShape = shape != 0, .source = source, .value = static_cast<uint32_t>(width + 128) << 12};
+    return settings;
+  };
+
+  SoloSynthSettings solo;
+  solo.forms = {
+      form(block[SOLO_OSC1_FINE], FilterType{block[SOLO_FILTER_TYPE]}, block[SOLO_CUTOFF], block[SOLO_RESO],
+           block[SOLO_OSC1_LEVEL], block[SOLO_OSC1_SHAPE], block[SOLO_OSC1_WIDTH], block[SOLO_OSC1_COARSE], 0),
+      form(block[SOLO_OSC2_FINE], FilterType::kGain, 48, 40, kMaxData, block[SOLO_OSC2_SHAPE], block[SOLO_OSC2_WIDTH],
+           block[SOLO_OSC2_COARSE], block[SOLO_OSC_SYNC])};
+  solo.levelGain = LevelGain(block[SOLO_LEVEL]);
+  solo.bendRange = kBendRanges[block[SOLO_BEND_RANGE]];
+  solo.modulatorRate = kLfoRates[block[SOLO_LFO_RATE]];
+  // Full depth is a semitone of pitch, and a full scale the cutoff that opens the blended low-pass.
+  solo.modulatorDepths = {block[SOLO_LFO_DEPTH1] * kSemitone / kMaxSigned,
+                          block[SOLO_LFO_DEPTH2] * kSemitone / kMaxSigned};
+  solo.modulatorScales = {block[SOLO_LFO_SCALE1] * kFullDepth / kMaxSigned,
+                          block[SOLO_LFO_SCALE2] * kFullDepth / kMaxSigned};
+  return solo;
+}
+
+// A key names a wave set and a wave for each side: set 1 is the built-in one, and a larger number the expansion with
+// that id. What the key has besides is fixed: it plays at its own pitch, straight to the first output, unfiltered, at
+// full level, and sustains until its release.
+std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key) {
+  constexpr int kBuiltInSet = 1, kReleaseTime = 30;
+  const ParamBlockRef block = memory.SelectPart(kMultisampleKeyBlock, part.kind(), part.index(), key);
+  if (!block || block[MSMP_KEY_SAMPLE_L] == 0) return std::nullopt;
+  const int set = block[MSMP_KEY_GROUP];
+  ToneSettings tone;
+  tone.hold = {.sustains = true, .receivesHold = true};
+  tone.wave = {.group = set <= kBuiltInSet ? WaveGroup::kInternal : WaveGroup::kExpansion,
+               .groupId = std::max(set, kBuiltInSet),
+               .left = block[MSMP_KEY_SAMPLE_L],
+               .right = block[MSMP_KEY_SAMPLE_R],
+               .keyFollow = kSemitone};
+  tone.cutoff = kMaxData;
+  tone.level = kMaxData;
+  tone.drySend = kMaxData;
+  tone.envelopes.amplitude = {.levels = {0, kFullLevel, kFullLevel, kFullLevel, 0},
+                              .times = {0, 0, 0, kReleaseTime},
+                              .velocitySens = 100,
+                              .velocityCurve = 1};
+  return tone;
 }
 
 int VelSensPercent(int value) {

@@ -48,6 +48,23 @@ struct PartSettings {
   int mfxSlot = 0;
   bool muted = false;
   bool doubles = false;
+  FadedRange keyRange;  // Only a multi's part has one.
+};
+
+// One oscillator of the solo synthesiser, and the voice that it sounds through. The first is the lower of the pair.
+struct SoloSynthForm {
+  ToneSettings tone;  // Tuning, filter, level and sends; its wave gives the coarse tune and the gain.
+  Oscillator oscillator;
+};
+
+struct SoloSynthSettings {
+  std::array<SoloSynthForm, 2> forms;
+  int levelGain = kUnity;  // Of both.
+  int bendRange = 0;       // Up and down.
+  // Each voice has a triangle: one rate, and by form a depth of pitch and a scale of cutoff.
+  int modulatorRate = 0;  // Of the 65536 steps of a cycle, in a tick.
+  std::array<int, 2> modulatorDepths{};
+  std::array<int, 2> modulatorScales{};
 };
 
 struct SystemVoiceSettings {
@@ -65,6 +82,9 @@ PatchSettings ReadPatch(const ParameterMemory& memory, const CPrmPartInfo& part)
 RhythmKeySettings ReadRhythmKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key);
 PartSettings ReadPart(const ParameterMemory& memory, const CPrmPartInfo& part);
 SystemVoiceSettings ReadSystem(const ParameterMemory& memory);
+SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory);
+// The wave that a key of the part's multisample plays, as a tone of its own. None when the key names no wave.
+std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key);
 
 // From a sensitivity parameter, -63..63, to -200..200. Half way is 100.
 int VelSensPercent(int value);

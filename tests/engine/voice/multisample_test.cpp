@@ -1,0 +1,101 @@
+// The multisample part: each key plays the wave that its entry names, at the key's own pitch.
+#include "engine/params/record_loader.h"
+#include "engine/voice/assign/multisample_part.h"
+#include "engine/voice/voice_rig.h"
+#include "tables/init_records.h"
+
+namespace qvl::test {
+namespace {
+
+using namespace voice;
+
+constexpr int kPart = 3;
+
+struct MultisampleVoices : testing::Test, PartVoiceRig {
+  MultisampleVoices() : PartVoiceRig(sound_mode::kMulti, kPart, std::type_identity<CEMASGNPartMSmpl>{}) {}
+
+  void SetKey(int key, int left, int right = 0, int set = 1) {
+    uint8_t* const entry = EngineRig::context().memory.BlockOf({&kMultisampleKeyBlock, key, kPart, sound_mode::kMulti});
+    for (const auto& [param, value] :
+         {std::pair{MSMP_KEY_GROUP, set}, {MSMP_KEY_SAMPLE_L, left}, {MSMP_KEY_SAMPLE_R, right}})
+      MultisampleParamTable.SetParamValueAny(entry, 0, param, value);
+  }
+};
+
+TEST_F(MultisampleVoices, EachKeyPlaysItsOwnWaveInTuneAndAKeyWithoutOneIsSilent) {
+  SetKey(57, kSineWave);
+  SetKey(69, kSineWave, kSineWave);
+  for (const auto& [key, hertz, count] : {std::tuple{57, 220.0, 1}, {69, 440.0, 2}}) {
+    NoteOn(key, 127);
+    ASSERT_EQ(voices.pool.active().size(), 1u) << key;
+    EXPECT_EQ(voices.pool.active()[0]->structure().VoiceCount(), count);
+    const std::vector<float> audio = Tick(30);
+    EXPECT_NEAR(Cents(StrongestFrequency(Between(audio, 0.1, 0.3)), hertz), 0, 2) << key;
+    EXPECT_GT(Peak(Between(audio, 0.1, 0.3)), 20 * kSilence);
+    NoteOff(key);
+    Tick(60);
+    EXPECT_TRUE(voices.pool.active().empty()) << key;
+  }
+  NoteOn(58);
+  EXPECT_TRUE(voices.pool.active().empty());
+  EXPECT_LT(Peak(Tick(10)), kSilence);
+}
+
+TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
+  SetKey(69, kSineWave);
+  const auto level = [&](int velocity) {
+    NoteOn(69, velocity);
+    const double peak = Peak(Between(Tick(20), 0.1, 0.2));
+    NoteOff(69);
+    Tick(60);
+    return peak;
+  };
+  const double loud = level(127), soft = level(40);
+  EXPECT_LT(soft, loud / 2);
+  EXPECT_GT(soft, 0);
+}
+
+// The range takes the key as it comes, and the octave moves it to another entry.
+TEST_F(MultisampleVoices, ThePartsOctaveAndKeyRangeApply) {
+  SetKey(69, kSineWave);
+  SetKey(81, kSineWave);
+  Edit({&kMultiPartBlock, kPart}, {{MLTP_OCTAVE, 1}, {MLTP_KRANGE_UP, 60}});
+  NoteOn(69);
+  EXPECT_TRUE(voices.pool.active().empty());
+  NoteOn(57);
+  ASSERT_EQ(voices.pool.active().size(), 1u);
+  EXPECT_NEAR(Cents(StrongestFrequency(Between(Tick(30), 0.1, 0.3)), 440), 0, 2);
+}
+
+TEST_F(MultisampleVoices, ANewStrokeOfAKeyCutsTheOneBefore) {
+  SetKey(60, kSawWave);
+  SetKey(64, kSawWave);
+  NoteOn(60);
+  NoteOn(64);
+  Tick(2);
+  NoteOn(60);
+  Tick(2);
+  std::vector<int> keys;
+  for (const CASGNVoice* voice : voices.pool.active()) {
+    if (!voice->IsCut()) keys.push_back(voice->key());
+  }
+  EXPECT_EQ(std::ranges::count(keys, 60), 1);
+  EXPECT_EQ(std::ranges::count(keys, 64), 1);
+}
+
+// A saw has a second harmonic of half its fundamental, and a sine none.
+TEST_F(MultisampleVoices, AnEditedEntryReachesTheSoundingKey) {
+  const auto secondHarmonic = [&] {
+    const std::vector<float> audio = Tick(20);
+    return AmplitudeAt(Between(audio, 0.05, 0.2), 880) / AmplitudeAt(Between(audio, 0.05, 0.2), 440);
+  };
+  SetKey(69, kSawWave);
+  NoteOn(69, 127);
+  EXPECT_GT(secondHarmonic(), 0.3);
+  SetKey(69, kSineWave);
+  slot.assigner->ReloadPartVoices();
+  EXPECT_LT(secondHarmonic(), 0.05);
+}
+
+}  // namespace
+}  // namespace qvl::test
