@@ -63,6 +63,18 @@ TEST_F(Ports, TheSixthPlaysItsMultiPartsOnTheirOwnChannels) {
   EXPECT_LT(Peak(Steady(0.05)), kSilence);
 }
 
+// Port 6's ninth multi part. Its oscillators are the chip's own and silent, so it is followed by its pair of voices.
+TEST_F(Ports, TheSoloSynthesiserTakesAPairOfVoicesForANote) {
+  constexpr int kSoloChannel = 8;
+  const auto freeVoices = [&] { return engine->domain().sound().FreeVoiceCount(); };
+  PostOn(6, 69, kSoloChannel);
+  RenderBlocks(4);
+  EXPECT_EQ(freeVoices(), voice::kVoiceCount - 2);
+  Post(6, status::kNoteOff | kSoloChannel, 69, 64);
+  Listen(0.1);
+  EXPECT_EQ(freeVoices(), voice::kVoiceCount);
+}
+
 // Port 6's fifteenth multi part: each key its own fixed wave, whatever the patch.
 TEST_F(Ports, TheToneModeKeysPlayTestTonesAtTheirOwnPitches) {
   constexpr int kToneModeChannel = 14;
