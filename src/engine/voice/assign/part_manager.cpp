@@ -149,13 +149,21 @@ void PartAssignManager::ResetPartAssignment() {
 
 // Ports 1 to 5 play the parts of the sound mode alike; port 6 plays its own.
 void PartAssignManager::ReadReception() {
-  const PartView view = ViewOf(context_.memory.GetSoundMode());
-  for (int group = 0; group < kPortGroupCount; ++group) ReadGroupReception(group, view);
+  const int mode = context_.memory.GetSoundMode();
+  const PartView view = ViewOf(mode);
+  std::optional<PartKinds> kinds;
+  if (view == PartView::kPatch || view == PartView::kPerformance) {
+    kinds.emplace();
+    for (int part = 0; part < PartCountOf(mode); ++part) {
+      (*kinds)[part] = AssignerKindOf(parts_.GetPartSoundKind(kPartKinds[static_cast<int>(view)], part));
+    }
+  }
+  for (int group = 0; group < kPortGroupCount; ++group) ReadGroupReception(group, view, kinds);
   if (view == PartView::kPerformance) ReadPerformanceReception();
 }
 
-void PartAssignManager::ReadGroupReception(int group, PartView view) {
-  const bool sounds = group != kTestPortGroup && (view == PartView::kPatch || view == PartView::kPerformance);
+void PartAssignManager::ReadGroupReception(int group, PartView view, const std::optional<PartKinds>& kinds) {
+  const bool sounds = group != kTestPortGroup && kinds;
   for (int index = 0; index < kSlotsPerGroup; ++index) {
     PartSlot& slot = Slot(group, index);
     slot.channel.reset();
@@ -166,7 +174,7 @@ void PartAssignManager::ReadGroupReception(int group, PartView view) {
       continue;
     }
     if (!sounds || ViewOf(slot.info.kind()) != view) continue;
-    const AssignerKind kind = AssignerKindOf(parts_.GetPartSoundKind(slot.info.kind(), slot.info.index()));
+    const AssignerKind kind = (*kinds)[slot.info.index()];
     if (!slot.IsBuiltAs(context_, kind)) slot.SetAssignerKind(context_, kind);
     if (view == PartView::kPatch)
       slot.channel = context_.memory.SelectSystem48()[QORC_PART1_CHANNEL + slot.info.index()];

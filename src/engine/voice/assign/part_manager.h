@@ -49,8 +49,11 @@ class PartAssignManager {
   static AssignerKind TestGroupKind(int part);
 
   PartSlot& Slot(int group, int index) { return *slots_[group * kSlotsPerGroup + index]; }
+  // What each part of the sounding view plays.
+  using PartKinds = std::array<AssignerKind, kMaxParts>;
+
   PartSlot* GetPartSlot(int kind, int part, int group);
-  void ReadGroupReception(int group, PartView view);
+  void ReadGroupReception(int group, PartView view, const std::optional<PartKinds>& kinds);
   void ReadPerformanceReception();
   void SetHold(ChannelNoteState& state, int value);
   void SetSostenuto(ChannelNoteState& state, int value);
