@@ -15,7 +15,7 @@ jobs=4
 # The generated tables must exist, and each build's compile commands are all that is needed of it.
 cmake --preset linux --log-level=WARNING >/dev/null
 cmake --build build/linux --target generated -- --quiet
-cmake --preset linux -B "$out" -DQVL_BENCH=ON --log-level=WARNING >/dev/null
+cmake --preset linux -B "$out" -DQVL_BENCH=ON -DQVL_GENERATE=ON --log-level=WARNING >/dev/null
 cmake --preset windows --log-level=WARNING >/dev/null
 cmake --preset fuzz --log-level=WARNING >/dev/null
 
