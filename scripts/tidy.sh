@@ -63,7 +63,7 @@ run linux
 run windows "${windows_args[@]}"
 run fuzz
 
-# A unit that clang cannot parse says "error:" without a place.
+# An option that clang refuses gives an "error:" without a place.
 findings=$(cat "$out"/logs/*/*.log | grep -E '^([^ ]+:[0-9]+:[0-9]+: )?(warning|error):' | sort -u || true)
 if [[ -n $findings ]]; then
   echo "$findings"
