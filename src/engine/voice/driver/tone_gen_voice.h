@@ -89,6 +89,7 @@ class ToneGenVoice {
 
   void WriteWave();
   void WriteOscillator();
+  void GlideSource(const VoiceFrame& frame);
   void WriteStructure();
   void JumpPitch(uint32_t ratio);
   void JumpFilter();

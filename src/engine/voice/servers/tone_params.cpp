@@ -155,6 +155,7 @@ void ToneParams::ComputeStaticValues(ToneSource source) {
   static_.chorusSend = LevelGain(sends.chorus);
   static_.reverbSend = LevelGain(sends.reverb);
   static_.alternationDepth = tone.alternationDepth;
+  static_.sourceTarget = tone.sourceTarget;
 }
 
 // Adds everything else to what the envelopes have written.
