@@ -26,8 +26,9 @@ void HandToParts(EditContext& context, MultisampleName name) {
   for (const int kind : kPartKinds) {
     for (int part = 0; part < PartCountOf(kind); ++part) {
       BlockDescriptor* descriptor = context.memory.GetBlockDescriptor(kind, part);
-      if (descriptor && descriptor->multisampleSource == name)
+      if (descriptor && descriptor->multisampleSource == name) {
         descriptor->multisample.bytes = context.multisamples.scratch.record;
+      }
     }
   }
 }

@@ -127,6 +127,15 @@ TEST_F(MultisampleVoices, ASourceKeyGlidesToItsEditedValue) {
     NoteOff(69);
     Tick(60);
   }
+
+  // Another source starts afresh, at its own value.
+  SetKey(69, kSource, kStart, kSourceSet);
+  NoteOn(69);
+  Tick(2);
+  SetKey(69, kSource + 1, 16384, kSourceSet);
+  slot.assigner->ReloadPartVoices();
+  Tick(1);
+  EXPECT_EQ(chip.ReadLoopFraction(voices.pool.active()[0]->first()), 0xFE000u);
 }
 
 }  // namespace

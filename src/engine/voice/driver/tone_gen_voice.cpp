@@ -80,7 +80,7 @@ void ToneGenVoice::Start(const VoiceFrame& frame) {
   filterTypeChanged_ = false;
   tracker_.SetStep(frame.tone.timeControl);
   TakeTargets(frame);
-  if (oscillator_ && oscillator_->glides) oscillator_->value = SourceValue(frame.tone.sourceTarget);
+  TakeSourceValue(frame);
   WriteWave();
 
   const FilterCoefficients filter = ComputeFilter(filterType_, frame.filter.start, frame.tone);
@@ -125,6 +125,7 @@ void ToneGenVoice::StartSilent() {
 void ToneGenVoice::Restart(const VoiceFrame& frame) {
   state_ = {};
   TakeTargets(frame);
+  TakeSourceValue(frame);
   WriteWave();
   chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_));
   chip_.SetPitchLevel(number_, static_cast<int32_t>(pitchTarget_));
@@ -359,6 +360,12 @@ void ToneGenVoice::WriteOscillator() {
   chip_.SetLoopFraction(number_, oscillator.secondShape ? oscillator.value : 0);
   chip_.SetLoopRate(number_, static_cast<uint16_t>(kUnity));
   chip_.SetWaveStart(number_, 0);
+}
+
+// A gliding source starts at its target, and only later changes glide.
+void ToneGenVoice::TakeSourceValue(const VoiceFrame& frame) {
+  if (oscillator_ && oscillator_->glides)
+    oscillator_->value = static_cast<uint32_t>(SourceValue(frame.tone.sourceTarget));
 }
 
 // Each channel of a voice glides on its own, so both take the same course.

@@ -104,6 +104,7 @@ bool ToneParams::Reload(ToneSource source, int glideTime) {
   const ToneSettings& tone = source.tone;
   setUp_.filterType = tone.filterType;
   ComputeStaticValues(source);
+  frame_.tone.sourceTarget = static_.sourceTarget;  // A new source starts there when its wave restarts below.
   modulation_.Load(tone.modulation);
   envelope_.Load(tone.envelopes, *note_.part);
   envelope_.SetNote(tone.envelopes, note_, source.part.velocityOffset);
