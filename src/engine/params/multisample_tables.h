@@ -1,5 +1,6 @@
 // The banks of user multisamples that a multisample part loads from, numbered as its sources are: 2 is the user
-// memory's bank and 3 a second one of the engine's own. Tables 0 and 1 are not fitted. Domain lock held.
+// memory's bank and 3 a second one of the engine's own. Tables 0 and 1 are not fitted. They also keep the copies that
+// the multisample edits and requests work on (multisample_edit.h). Domain lock held.
 #pragma once
 
 #include <array>
