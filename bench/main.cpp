@@ -68,6 +68,7 @@ class Bench {
   void FurtherInstances() {
     const double before = ResidentMebibytes();
     std::vector<double> times;
+    times.reserve(kRuns);
     for (int i = 0; i < kRuns; ++i) times.push_back(Seconds([&] { instances_.emplace_back(*library_).Render(0.01); }));
     Report("Opening a further instance", 1000 * Quantile(times, 0.5), 150, "ms");
     Report("Memory for a further instance", (ResidentMebibytes() - before) / kRuns, 40, "MiB");

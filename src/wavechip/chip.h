@@ -60,6 +60,7 @@ class CZqChip {
   void SetLoopEnd(int voice, uint32_t word) { voices_[voice].wave.SetLoopEnd(word); }
   // Bits 8-15 are the start's fraction and 0-7 the end's, in 1/256. Ignored unless the read mode has fractional points.
   void SetLoopFraction(int voice, uint32_t word) { voices_[voice].wave.SetLoopFraction(word); }
+  uint32_t ReadLoopFraction(int voice) const { return voices_[voice].wave.loopFractionWord; }
   void SetRegA(int voice, uint32_t word) { voices_[voice].wave.wordA = word; }
   void SetRegB(int voice, uint32_t word) { voices_[voice].wave.wordB = word; }
   void SetLoopRate(int voice, uint16_t q15) { voices_[voice].wave.loopRate = q15 * kQ15; }

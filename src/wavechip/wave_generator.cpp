@@ -77,6 +77,7 @@ void CZqChipWG::SetLoopEnd(uint32_t word) {
 }
 
 void CZqChipWG::SetLoopFraction(uint32_t word) {
+  loopFractionWord = word;
   if (!fractionalLoop) return;
   loopPointA = WithFraction(loopPointA, static_cast<int>((word >> 8) & 0xFF));
   loopPointB = WithFraction(loopPointB, static_cast<int>(word & 0xFF));

@@ -56,6 +56,7 @@ struct CZqChipWG {
   // Raw words that the driver parks here. They do not reach the sound.
   uint32_t wordA = 0;
   uint32_t wordB = 0;
+  uint32_t loopFractionWord = 0;  // As last written, whether or not it moved the points.
 
   void SetReadMode(uint32_t word);
   void SetDirection(uint32_t word);

@@ -123,6 +123,7 @@ TEST(FactorySounds, ArePlayableAndEven) {
   const std::vector<Sound> sounds = MeasureAll();
   ASSERT_GE(sounds.size(), 100u);
   std::vector<double> levels;
+  levels.reserve(sounds.size());
   for (const Sound& sound : sounds) levels.push_back(sound.loudness);
   std::ranges::sort(levels);
   const double median = levels[levels.size() / 2];

@@ -44,5 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   return 0;
 }
 
-// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow.
+// fontconfig reaches parts of its configuration through offsets, which the leak checker cannot follow. The checker
+// looks this function up by its name.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::visibility("default")]] const char* __lsan_default_suppressions() { return "leak:libfontconfig"; }

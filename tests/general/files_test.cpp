@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using Texts = std::vector<std::string>;
 
 std::string NewFolder(const std::string& name) {
-  const std::string folder = test::ScratchFolder() + "/files/" + name;
+  std::string folder = test::ScratchFolder() + "/files/" + name;
   EXPECT_TRUE(CreateFolder(folder));
   return folder;
 }

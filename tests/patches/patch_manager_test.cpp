@@ -19,7 +19,7 @@ class PatchManager : public BankRig {
     ui.desktop.menuChoices = {command};
     Call(instance, "StructClipboard");
   }
-  void Import(Texts paths) {
+  void Import(const Texts& paths) {
     ui.desktop.chosenFiles = {paths};
     Call(instance, "ManagePatchBank", "import");
   }

@@ -217,6 +217,7 @@ TEST_F(AbusiveHostThreads, SixteenInstancesPlayAlikeSideBySide) {
   for (int i = 0; i < kCount; ++i) instances.emplace_back(library);
   std::vector<Audio> heard(kCount);
   std::vector<std::thread> threads;
+  threads.reserve(kCount);
   for (int i = 0; i < kCount; ++i) {
     threads.emplace_back([&, i] {
       for (const int key : {48, 64, 67}) instances[i].NoteOn(key);

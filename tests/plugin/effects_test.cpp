@@ -118,7 +118,8 @@ TEST_F(Effects, EveryReverbDecaysAndALongerTimeDecaysMoreSlowly) {
   Set({{EMPF_EFX_REV_SEND, 127}});
   for (const auto& [type, timeParam] : timeParams) {
     SCOPED_TRACE(type);
-    const auto decibelsLostInASecond = [&](int time) {
+    // Named captures, as the clang of the tidy pass cannot yet capture structured bindings.
+    const auto decibelsLostInASecond = [&, type = type, timeParam = timeParam](int time) {
       Set({{EMPV_REV_TYPE, type}, {timeParam, time}});
       const Audio audio = Play(0.1, 1.7);
       const double early = Rms(Between(audio.left, 0.3, 0.7));

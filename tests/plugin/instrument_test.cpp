@@ -98,7 +98,8 @@ TEST_F(Instrument, SignedValueIsSavedCentredOn64) {
   for (const auto& [value, number] : {std::pair(1.0f, 76), {0.0f, 52}}) {
     instance.SetParameter(kIndex, value);
     const Chunk chunk = instance.GetChunk();
-    EXPECT_FALSE(std::ranges::search(chunk, MakeChunk({kAddress, number})).empty()) << number;
+    const Chunk saved = MakeChunk({kAddress, number});
+    EXPECT_NE(std::search(chunk.begin(), chunk.end(), saved.begin(), saved.end()), chunk.end()) << number;
   }
 }
 

@@ -33,7 +33,7 @@ TEST(OutputResampler, KeepsPitchLevelAndPhaseAtEveryConvertedRate) {
     SCOPED_TRACE(rate);
     const Converted out = Convert(rate, rate / 4, 480);
     EXPECT_TRUE(out.supported);
-    EXPECT_NEAR(out.engineFrames, 44100 / 4, 1);
+    EXPECT_NEAR(out.engineFrames, 44100.0 / 4, 1);
     std::vector<float> ideal(out.left.size());
     for (size_t i = 0; i < ideal.size(); ++i) ideal[i] = RecordingEngine::Sine(1.0 * i / rate - kDelay);
     EXPECT_LT(MaxDifference(Between(out.left, 0.01, 1, rate), Between(ideal, 0.01, 1, rate)), 1e-3);

@@ -138,6 +138,8 @@ std::string GalleryControls() {
   const std::string button = "; bitmapRef=button.png; textWriterRef=centred";
   const std::string rows[] = {
       "resourceProxy; index=g.v.on; colorRefs=accent/88,182,208/226,174,80",
+      // One text, split to fit the line.
+      // NOLINTNEXTLINE(bugprone-suspicious-missing-comma)
       "label; position=20,10; size=400,48; textWriterRef=text; text=Every standard control\\nGrüße, and a line that is "
       "far too long to fit into its label",
       "knob; position=20,70; valueRef=g.v.level; bitmapRef=knob.png; unit= %",

@@ -192,8 +192,10 @@ void AddWaves(const std::filesystem::path& path, int group, int set, Waves& wave
   for (std::string line; std::getline(file, line);) {
     const int number = std::stoi(line);
     const std::string name = line.substr(line.find(':') + 1);
-    waves.try_emplace(name, group, set, number, 0);
-    if (name.ends_with(" L")) waves.try_emplace(name.substr(0, name.size() - 2), group, set, number, number + 1);
+    waves.try_emplace(name, WaveChoice{group, set, number, 0});
+    if (name.ends_with(" L")) {
+      waves.try_emplace(name.substr(0, name.size() - 2), WaveChoice{group, set, number, number + 1});
+    }
   }
 }
 

@@ -58,6 +58,9 @@ enum class ParamEventKind : uint8_t {
   kHbSystem = 57,   // `flags` is the part kind.
   kHbPart = 58,     // `entry` is the part kind; `flags`: part_change.
   kHbDrumMap = 60,  // `flags` is the part kind.
+  // A user multisample: `number` is its table, `entry` its number, and `flags` the key.
+  kMultisampleRecord = 64,
+  kMultisampleKey = 65,
 };
 
 // A whole record was replaced. For a part's sound, `number` is the part and `flags` the part kind.

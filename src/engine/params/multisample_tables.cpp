@@ -28,7 +28,17 @@ int MultisampleTables::WriteMultisampleRecord(int table, std::span<const uint8_t
   const std::span<uint8_t> record = RecordOf(table, number);
   if (record.empty() || in.size() < record.size()) return -1;
   std::ranges::copy(in.first(record.size()), record.begin());
+  ++writes_;
   return static_cast<int>(record.size());
+}
+
+bool MultisampleTables::IsEdited(int table, int number) const {
+  return number >= 1 && number <= kMultisampleCount && (table == kUserTable || table == kSecondTable) &&
+         edited_[table - kUserTable][number - 1];
+}
+
+void MultisampleTables::MarkEdited(int table, int number) {
+  if (!RecordOf(table, number).empty()) edited_[table - kUserTable][number - 1] = true;
 }
 
 std::span<uint8_t> MultisampleTables::RecordOf(int table, int number) {

@@ -30,12 +30,21 @@ struct BlockId {
 
 enum class SoundKind : uint8_t { kNothing, kPatch, kRhythmSet, kHbTone, kHbDrumSet, kMultisample };
 
+// A user multisample by its table and number. Table 0 is none.
+struct MultisampleName {
+  int table = 0;
+  int number = 0;
+
+  bool operator==(const MultisampleName&) const = default;
+};
+
 // What one part plays. It always has a patch, a rhythm set and a multisample; the sound kind says which is heard.
 struct BlockDescriptor {
   SoundKind soundKind = SoundKind::kNothing;
   MemoryRecord<kPatchRecordSize> patch;
   MemoryRecord<kRhythmRecordSize> rhythmSet;
   MemoryRecord<kMultisampleRecordSize> multisample;
+  MultisampleName multisampleSource;  // Where `multisample` was read from, so that edits of that one reach it.
   int hbTone = 0;
   int hbSlot = 0;                                         // Its drum map, or 0.
   std::array<uint8_t, kHbPartBlock.packedSize> hbPart{};  // Its live values.

@@ -116,8 +116,12 @@ void LoadPartSound(EditContext& context, RecordKind kind, int partKind, int part
 }
 
 void LoadPartMultisample(EditContext& context, int partKind, int part, int table, int number) {
+  bool read = false;
   Load(context, RecordKind::kMultisample, {&kMultisampleHeadBlock, 0, part, partKind},
-       [&](Record record) { return context.multisamples.ReadMultisampleRecord(table, record, number) > 0; });
+       [&](Record record) { return read = context.multisamples.ReadMultisampleRecord(table, record, number) > 0; });
+  if (BlockDescriptor* descriptor = context.memory.GetBlockDescriptor(partKind, part)) {
+    descriptor->multisampleSource = read ? MultisampleName{table, number} : MultisampleName{};
+  }
   WriteBlockDefaults(context.memory.BlockOf({&kRhythmControllerBlock, 0, part, partKind}), kRhythmControllerBlock);
   context.hub.PostModeEvent(
       {ModeEventKind::kMultisample, static_cast<uint8_t>(part), 0, static_cast<uint8_t>(partKind)});

@@ -52,6 +52,7 @@ struct Oscillator {
   bool secondShape = false;
   int source = 0;
   uint32_t value = 0;
+  bool glides = false;  // Starts at the frame's source target, and follows it a sixteenth of the way each tick.
 };
 
 struct WaveChoice {
@@ -106,6 +107,7 @@ struct ToneRecord {
   int reverbSend = 0;
   int alternationDepth = 0;  // 0..16
   int timeControl = 0;       // Paces a tracked wave: 128 doubles its tempo.
+  int sourceTarget = 0;      // Where a gliding source's value heads.
 };
 
 struct VoiceFrame {

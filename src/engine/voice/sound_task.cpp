@@ -91,6 +91,8 @@ void CSoundTask::OnParamChangeEvent(ParamEvent event) {
     case kRhythmCommon:
     case kRhythmTone: return parts_.ReloadPart(event.flags, event.number);
     case kHbPart: return parts_.ReloadPart(event.entry, event.number);
+    case kMultisampleRecord:
+    case kMultisampleKey: return ReloadMultisampleParts({event.number, event.entry});
     default: return;
   }
 }
@@ -107,6 +109,18 @@ void CSoundTask::OnModeEvent(ModeEvent event) {
     case kHbDrumSet:
     case kMultisample: return parts_.RebuildPart(event.flags, event.number);
     default: return;
+  }
+}
+
+// The edit has already handed the multisample to the parts that play it.
+void CSoundTask::ReloadMultisampleParts(MultisampleName name) {
+  for (const int kind : kPartKinds) {
+    for (int part = 0; part < PartCountOf(kind); ++part) {
+      const BlockDescriptor* descriptor = context_.memory.GetBlockDescriptor(kind, part);
+      if (descriptor && descriptor->soundKind == SoundKind::kMultisample && descriptor->multisampleSource == name) {
+        parts_.ReloadPart(kind, part);
+      }
+    }
   }
 }
 

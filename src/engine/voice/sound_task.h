@@ -46,6 +46,7 @@ class CSoundTask final : CPRMHClient, CMDWRxStm, TaskBody, IVoiceEndListener {
   void OnParamChangeEvent(ParamEvent event);
   void OnModeEvent(ModeEvent event);
   void ReapplySystemCommon();
+  void ReloadMultisampleParts(MultisampleName name);
   void RunVoiceTimers();
   void RunTickTimers();
   void DistributeClockTicks();

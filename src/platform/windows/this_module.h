@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+// The linker's name for the start of the image.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
 namespace qvl::platform {

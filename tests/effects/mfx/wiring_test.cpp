@@ -107,7 +107,8 @@ TEST(WiredTypes, EachDestinationDoesWhatItsParameterDoes) {
 
 TEST(WiredTypes, AClockTickBringsSyncedLfosIntoStepWhereverTheyWere) {
   for (const auto& [type, switches] : kRateSwitches) {
-    const auto play = [&](double secondsBefore, bool tick) {
+    // Named captures, as the clang of the tidy pass cannot yet capture structured bindings.
+    const auto play = [&, type = type, &switches = switches](double secondsBefore, bool tick) {
       MfxRig rig(type);
       for (int sync : switches) rig.Set(sync, 1);
       rig.Run(Silence(secondsBefore));

@@ -243,6 +243,7 @@ TEST_F(Exchange, HbMacrosFillWhatTheMessageLeavesAndReachThePerformance) {
   SetSoundMode(sound_mode::kHb);
   const auto values = [&](int first, int count) {
     std::vector<int> result;
+    result.reserve(count);
     for (int i = 0; i < count; ++i) result.push_back(memory().SelectPart(kHbSystemBlock, 4, 0)[first + i]);
     return result;
   };

@@ -97,5 +97,46 @@ TEST_F(MultisampleVoices, AnEditedEntryReachesTheSoundingKey) {
   EXPECT_LT(secondHarmonic(), 0.05);
 }
 
+// A key of wave set 0 plays one of the chip's own sources, which starts at its entry's value. After an edit, each tick
+// takes the loop fraction a sixteenth of the rest of the way there, and the last few steps at once. A value is 0 or
+// within 0x80000..0xFE000.
+TEST_F(MultisampleVoices, ASourceKeyGlidesToItsEditedValue) {
+  constexpr int kSourceSet = 0, kSource = 3, kStart = 10000;  // 0x9C400 in the register.
+  struct Case {
+    int value;
+    uint32_t target;
+    std::array<uint32_t, 2> firstSteps;
+  };
+  for (const auto& [value, target, firstSteps] :
+       {Case{16384, 0xFE000, {665024, 688484}}, Case{1, 0x80000, {632768, 625988}}, Case{0, 0, {600000, 562500}}}) {
+    SetKey(69, kSource, kStart, kSourceSet);
+    NoteOn(69);
+    ASSERT_EQ(voices.pool.active().size(), 1u);
+    const int voice = voices.pool.active()[0]->first();
+    Tick(2);
+    EXPECT_EQ(chip.ReadLoopFraction(voice), 0x9C400u);
+
+    SetKey(69, kSource, value, kSourceSet);
+    slot.assigner->ReloadPartVoices();
+    for (const uint32_t step : firstSteps) {
+      Tick(1);
+      EXPECT_EQ(chip.ReadLoopFraction(voice), step) << value;
+    }
+    Tick(200);
+    EXPECT_EQ(chip.ReadLoopFraction(voice), target) << value;
+    NoteOff(69);
+    Tick(60);
+  }
+
+  // Another source starts afresh, at its own value.
+  SetKey(69, kSource, kStart, kSourceSet);
+  NoteOn(69);
+  Tick(2);
+  SetKey(69, kSource + 1, 16384, kSourceSet);
+  slot.assigner->ReloadPartVoices();
+  Tick(1);
+  EXPECT_EQ(chip.ReadLoopFraction(voices.pool.active()[0]->first()), 0xFE000u);
+}
+
 }  // namespace
 }  // namespace qvl::test

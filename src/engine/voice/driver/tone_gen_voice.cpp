@@ -29,6 +29,12 @@ uint32_t LimitedRatio(int value) { return PitchToRatio(std::clamp(value, -8 * kO
 
 bool IsRingRouting(int routing) { return routing >= 7; }
 
+// A source's value is nothing, or one within the range that its register takes.
+int32_t SourceValue(int target) {
+  constexpr int32_t kLowestSourceValue = 0x80000, kHighestSourceValue = 0xFE000;
+  return target == 0 ? 0 : std::clamp(target, kLowestSourceValue, kHighestSourceValue);
+}
+
 }  // namespace
 
 void ToneGenVoice::SetUp(const Role& role, const VoiceSetUp& setUp) {
@@ -74,6 +80,7 @@ void ToneGenVoice::Start(const VoiceFrame& frame) {
   filterTypeChanged_ = false;
   tracker_.SetStep(frame.tone.timeControl);
   TakeTargets(frame);
+  TakeSourceValue(frame);
   WriteWave();
 
   const FilterCoefficients filter = ComputeFilter(filterType_, frame.filter.start, frame.tone);
@@ -118,6 +125,7 @@ void ToneGenVoice::StartSilent() {
 void ToneGenVoice::Restart(const VoiceFrame& frame) {
   state_ = {};
   TakeTargets(frame);
+  TakeSourceValue(frame);
   WriteWave();
   chip_.SetPitchControl(number_, pitch::kTarget(pitchTarget_));
   chip_.SetPitchLevel(number_, static_cast<int32_t>(pitchTarget_));
@@ -127,6 +135,7 @@ void ToneGenVoice::Refresh(const VoiceFrame& frame) {
   tracker_.SetStep(frame.tone.timeControl);
   if (AdvancesCrossfade()) AdvanceCrossfade();
   TakeTargets(frame);
+  GlideSource(frame);
   if (state_.legatoWaiting) return;
 
   if (!state_.pitchBusy && frame.pitch.milliseconds == 0) {
@@ -351,6 +360,24 @@ void ToneGenVoice::WriteOscillator() {
   chip_.SetLoopFraction(number_, oscillator.secondShape ? oscillator.value : 0);
   chip_.SetLoopRate(number_, static_cast<uint16_t>(kUnity));
   chip_.SetWaveStart(number_, 0);
+}
+
+// A gliding source starts at its target, and only later changes glide.
+void ToneGenVoice::TakeSourceValue(const VoiceFrame& frame) {
+  if (oscillator_ && oscillator_->glides)
+    oscillator_->value = static_cast<uint32_t>(SourceValue(frame.tone.sourceTarget));
+}
+
+// Each channel of a voice glides on its own, so both take the same course.
+void ToneGenVoice::GlideSource(const VoiceFrame& frame) {
+  constexpr int32_t kGlideDivisor = 16;
+  if (!oscillator_ || !oscillator_->glides) return;
+  const int32_t image = static_cast<int32_t>(oscillator_->value);
+  const int32_t target = SourceValue(frame.tone.sourceTarget);
+  if (target == image) return;
+  const int32_t step = (target - image) / kGlideDivisor;
+  oscillator_->value = static_cast<uint32_t>(step == 0 ? target : image + step);
+  chip_.SetLoopFraction(number_, oscillator_->value);
 }
 
 void ToneGenVoice::WriteStructure() {

@@ -89,6 +89,8 @@ class ToneGenVoice {
 
   void WriteWave();
   void WriteOscillator();
+  void TakeSourceValue(const VoiceFrame& frame);
+  void GlideSource(const VoiceFrame& frame);
   void WriteStructure();
   void JumpPitch(uint32_t ratio);
   void JumpFilter();

@@ -104,6 +104,7 @@ bool ToneParams::Reload(ToneSource source, int glideTime) {
   const ToneSettings& tone = source.tone;
   setUp_.filterType = tone.filterType;
   ComputeStaticValues(source);
+  frame_.tone.sourceTarget = static_.sourceTarget;  // A new source starts there when its wave restarts below.
   modulation_.Load(tone.modulation);
   envelope_.Load(tone.envelopes, *note_.part);
   envelope_.SetNote(tone.envelopes, note_, source.part.velocityOffset);
@@ -155,6 +156,7 @@ void ToneParams::ComputeStaticValues(ToneSource source) {
   static_.chorusSend = LevelGain(sends.chorus);
   static_.reverbSend = LevelGain(sends.reverb);
   static_.alternationDepth = tone.alternationDepth;
+  static_.sourceTarget = tone.sourceTarget;
 }
 
 // Adds everything else to what the envelopes have written.

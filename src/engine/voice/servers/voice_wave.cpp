@@ -37,6 +37,10 @@ int WavePitch(const WaveRecord& wave, int key, int shift) {
 
 WaveChoice SelectWave(const chip::WaveRomSpace& waves, const WaveRecord& wave, int key, int shift, bool stereo) {
   WaveChoice choice = {.pitch = WavePitch(wave, key, shift), .gain = wave.gain, .samples = {}};
+  if (wave.group == WaveGroup::kSource) {
+    choice.oscillator = Oscillator{.secondShape = true, .source = wave.left - 1, .glides = true};
+    return choice;
+  }
   const chip::CPrmWaveInfo* image = ImageOf(waves, wave);
   if (!image) return choice;
 

@@ -363,20 +363,26 @@ SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory) {
 }
 
 // A key names a wave set and a wave for each side: set 1 is the built-in one, and a larger number the expansion with
-// that id. What the key has besides is fixed: it plays at its own pitch, straight to the first output, unfiltered, at
-// full level, and sustains until its release.
+// that id. Set 0 names one of the chip's own sources instead, by its number from 1 in place of the left wave, and in
+// place of the right one the value that the source glides to, in steps of 64. What the key has besides is fixed: it
+// plays at its own pitch, straight to the first output, unfiltered, at full level, and sustains until its release.
 std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key) {
-  constexpr int kBuiltInSet = 1, kReleaseTime = 30;
+  constexpr int kSourceSet = 0, kBuiltInSet = 1, kReleaseTime = 30, kSourceValueShift = 6;
   const ParamBlockRef block = memory.SelectPart(kMultisampleKeyBlock, part.kind(), part.index(), key);
   if (!block || block[MSMP_KEY_SAMPLE_L] == 0) return std::nullopt;
   const int set = block[MSMP_KEY_GROUP];
   ToneSettings tone;
   tone.hold = {.sustains = true, .receivesHold = true};
-  tone.wave = {.group = set <= kBuiltInSet ? WaveGroup::kInternal : WaveGroup::kExpansion,
-               .groupId = std::max(set, kBuiltInSet),
-               .left = block[MSMP_KEY_SAMPLE_L],
-               .right = block[MSMP_KEY_SAMPLE_R],
-               .keyFollow = kSemitone};
+  if (set == kSourceSet) {
+    tone.wave = {.group = WaveGroup::kSource, .left = block[MSMP_KEY_SAMPLE_L], .keyFollow = kSemitone};
+    tone.sourceTarget = block[MSMP_KEY_SAMPLE_R] << kSourceValueShift;
+  } else {
+    tone.wave = {.group = set == kBuiltInSet ? WaveGroup::kInternal : WaveGroup::kExpansion,
+                 .groupId = set,
+                 .left = block[MSMP_KEY_SAMPLE_L],
+                 .right = block[MSMP_KEY_SAMPLE_R],
+                 .keyFollow = kSemitone};
+  }
   tone.cutoff = kMaxData;
   tone.level = kMaxData;
   tone.drySend = kMaxData;

@@ -67,7 +67,8 @@ struct LfoRecord {
   std::array<int16_t, 16> steps{};
 };
 
-enum class WaveGroup { kInternal, kExpansion, kSample, kMultisample };
+// A source is one of the chip's own, numbered from 1 by `left`, which reads no wave memory.
+enum class WaveGroup { kInternal, kExpansion, kSample, kMultisample, kSource };
 
 struct WaveRecord {
   WaveGroup group = WaveGroup::kInternal;
@@ -138,6 +139,7 @@ struct ToneSettings {
   int alternationCount = 0;
   int alternationDepth = 0;
   int booster = 0;
+  int sourceTarget = 0;  // For a source of the chip: the value that it glides to.
 
   int fine = 0;
   int randomPitch = 0;

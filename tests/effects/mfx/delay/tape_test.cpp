@@ -58,7 +58,7 @@ TEST(TapeEcho, TheWowRateRunsOnAcrossItsShifts) {
 TEST(TapeEcho, TheTapeSaturatesWaversAndHoldsARunawayInBounds) {
   TapeRig rig(0, 127);
   const Signal tone = Sine(1000, 0.2, 2);
-  const auto play = [&](Settings settings, double hertz) {
+  const auto play = [&](const Settings& settings, double hertz) {
     rig.Set(settings);
     return AmplitudeAt(Between(rig.Run(tone).left, 1, 2), hertz);
   };

@@ -33,7 +33,7 @@ struct Sweep {
 };
 
 // The rate is one hertz.
-void ExpectSweep(int type, Settings settings, Sweep sweep) {
+void ExpectSweep(int type, const Settings& settings, Sweep sweep) {
   SCOPED_TRACE(type);
   MfxRig rig(type, settings);
   const StereoSignal out = RunPulses(rig, 1.2);
