@@ -32,6 +32,17 @@ TEST(Chorus, SweepsItsTwoTapsAgainstEachOther) {
   EXPECT_NEAR(echoes[2 * 441 + 1] / echoes[441], 13696 / 32768.0, 0.01);
 }
 
+TEST(Chorus, OnlyASyncedSweepFollowsTheClockAndWaitsAtEachTick) {
+  EffectRig rig(kChorus, EMCHO_TYPE_CHO, {{EMCHO_CHO_RATE_SYNC, 0}});
+  for (const bool synced : {false, true}) {
+    rig.Set(EMCHO_CHO_RATE_SYNC, synced);
+    EXPECT_EQ(rig.rack().FollowsClock(), synced);
+    const int waited = rig.blocksWaited();
+    rig.ClockTick();
+    EXPECT_EQ(rig.blocksWaited() > waited, synced);
+  }
+}
+
 TEST(Chorus, FilterTypeShapesTheWetSignal) {
   for (const auto& [type, low, high] : {std::tuple{0, 0.0, 0.0}, {1, 0.0, -18.8}, {2, -20.0, 0.0}}) {
     EffectRig rig(kChorus, EMCHO_TYPE_CHO, {{EMCHO_CHO_FILT, type}, {EMCHO_CHO_SPLT, 7}, {EMCHO_CHO_DEPTH, 0}});

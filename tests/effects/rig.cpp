@@ -97,9 +97,11 @@ StereoSignal RackRig::RunUnit(fx::EffectUnit unit, const Signal& left, const Sig
   return result;
 }
 
+// The engine runs a tick that nothing follows on the audio thread, so there it must not wait.
 void RackRig::ClockTick() {
   rack_.timing().AdvanceClock();
-  rack_.TempoSyncTick();
+  if (rack_.FollowsClock()) return rack_.TempoSyncTick();
+  AsAudioThread([&] { rack_.TempoSyncTick(); });
 }
 
 void RackRig::ClockRestart() {

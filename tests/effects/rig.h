@@ -40,7 +40,7 @@ class RackRig : private fx::RenderWaiter {
   // Runs one unit's program alone, with no mixer and no latency. Results are rounded up to whole blocks.
   StereoSignal RunUnit(fx::EffectUnit unit, const Signal& left, const Signal& right);
 
-  // One MIDI clock, and the clock's restart.
+  // One MIDI clock, and the clock's restart. A tick fails the test if it waits where the rack said it would not.
   void ClockTick();
   void ClockRestart();
 

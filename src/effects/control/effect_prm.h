@@ -62,6 +62,8 @@ class EffectPrm {
   virtual void TempoChanged() {}
   virtual void Deactivate() {}
   virtual void SyncTick() {}
+  // Whether SyncTick() would do anything. Whatever it does waits for a block.
+  virtual bool FollowsClock() const { return false; }
   virtual void SyncRestart() {}
 
   virtual void StoreValues(ValueList values);

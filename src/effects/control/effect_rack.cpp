@@ -1,5 +1,7 @@
 #include "effects/control/effect_rack.h"
 
+#include <algorithm>
+
 namespace qvl::fx {
 
 using enum EffectUnit;
@@ -28,6 +30,8 @@ void EffectRack::SetTempo(int tempo) {
 void EffectRack::TempoSyncTick() {
   for (SlotController* unit : soundUnits()) unit->TempoSyncUpdate();
 }
+
+bool EffectRack::FollowsClock() { return std::ranges::any_of(soundUnits(), &SlotController::FollowsClock); }
 
 void EffectRack::TempoSyncRestart() {
   for (SlotController* unit : soundUnits()) unit->TempoSyncRestart();

@@ -18,6 +18,8 @@ class EffectRack {
   // These reach the multi-effects, the chorus and the reverb. The first neither waits nor allocates.
   void SetTempo(int tempo);
   void TempoSyncTick();
+  // Whether TempoSyncTick() has work, which waits for a block.
+  bool FollowsClock();
   void TempoSyncRestart();
 
   EffectBinding Bind(EffectUnit unit);

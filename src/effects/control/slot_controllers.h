@@ -28,6 +28,7 @@ class SlotController {
 
   void RefreshTempo() { Call(&EffectPrm::TempoChanged); }
   void TempoSyncUpdate() { Call(&EffectPrm::SyncTick); }
+  bool FollowsClock() const { return object_ && object_->FollowsClock(); }
   void TempoSyncRestart() { Call(&EffectPrm::SyncRestart); }
 
  protected:

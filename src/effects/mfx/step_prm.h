@@ -10,6 +10,7 @@ class StepPrm : public CMfxPrm {
  public:
   void TempoChanged() override;
   void SyncTick() final { SyncLfo(rate_, coefs_.align); }
+  bool FollowsClock() const final { return IsSynced(rate_); }
   void SyncRestart() final;
 
  protected:

@@ -17,6 +17,11 @@ void WiredPrm::SyncTick() {
   }
 }
 
+bool WiredPrm::FollowsClock() const {
+  return std::ranges::any_of(
+      connections_, [this](const Connection& connection) { return connection.align && IsSynced(*connection.synced); });
+}
+
 void WiredPrm::ApplyChanges() {
   const auto changed = [this](int param) { return Changed(param); };
   for (const Connection& connection : connections_) {

@@ -21,6 +21,7 @@ class WiredPrm : public CMfxPrm {
 
   void TempoChanged() final;
   void SyncTick() final;
+  bool FollowsClock() const final;
 
  protected:
   using Writer = std::function<void(int value)>;

@@ -16,6 +16,7 @@ class CChoCHOPrm final : public EffectPrm {
 
   void Setup() override { SelectProgram(kChorusId); }
   void SyncTick() override { SyncLfo(kRateParams, kAlign); }
+  bool FollowsClock() const override { return IsSynced(kRateParams); }
 
   void TempoChanged() override {
     if (IsSynced(kRateParams)) WriteRate();

@@ -25,9 +25,11 @@ class CEffectTask final : CPRMHClient, TaskBody, fx::RenderWaiter {
   void Service() { Signal(kFollowTempo); }
   void PostMfxSlotUpdate(int slot, const fx::ControlAmounts& amounts);
 
-  // Worker: one MIDI clock, and the return to its first.
+  // Worker: one MIDI clock, and the return to its first. A tick may come on the audio thread while TickWaits() is
+  // false.
   void Tick();
   void Restart();
+  bool TickWaits() { return rack_.FollowsClock(); }
 
   fx::EffectRack& rack() { return rack_; }
 

@@ -30,12 +30,14 @@ void CEngineWorker::Post(uint32_t bits) {
   wakeBits_ |= bits & ~wake::kClockTick;
 }
 
-void CEngineWorker::WaitForFlagPickup() {
+int CEngineWorker::WaitForFlagPickup(bool takeLoneTicks) {
   std::unique_lock lock(signalMutex_);
-  if (!running_ || (wakeBits_ == 0 && pendingTicks_ == 0 && !suspended_)) return;
+  if (!running_ || (wakeBits_ == 0 && pendingTicks_ == 0 && !suspended_)) return 0;
+  if (takeLoneTicks && wakeBits_ == 0 && !suspended_) return std::exchange(pendingTicks_, 0);
   workersTurn_ = true;
   signal_.notify_all();
   signal_.wait(lock, [this] { return !workersTurn_; });
+  return 0;
 }
 
 bool CEngineWorker::Yield() {

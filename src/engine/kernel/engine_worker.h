@@ -42,7 +42,11 @@ class CEngineWorker {
 
   // The pickup point. Resumes a suspended pass, runs what was posted, and returns when the worker is idle or has
   // yielded. Audio thread, without the domain lock.
-  void WaitForFlagPickup();
+  //
+  // Waking the worker costs more than a tick's own work. So where `takeLoneTicks` is set and nothing but clock ticks
+  // waits, the worker stays asleep: this returns their number, and the caller runs them, under the domain lock, just
+  // as their passes would have. Otherwise it returns 0.
+  int WaitForFlagPickup(bool takeLoneTicks = false);
 
   // Suspends the calling pass while one block is rendered. False means that no block will come, because the engine is
   // stopping or the caller is not on the worker: a loop that waits for rendering must then give up.

@@ -143,6 +143,28 @@ TEST_F(WorkerThread, EveryClockTickIsDeliveredUpToTheBound) {
   }
 }
 
+TEST_F(WorkerThread, LoneTicksAreLeftToTheCallerAndTicksBehindOtherWorkStayWithTheWorker) {
+  std::vector<uint32_t> passes;
+  pass = [&](uint32_t flags) {
+    passes.push_back(flags);
+    if (flags & wake::kAutomation) {
+      EXPECT_TRUE(kernel.worker.Yield());
+    }
+  };
+  const auto pickUp = [&](bool takeLoneTicks, std::initializer_list<uint32_t> posts) {
+    for (const uint32_t bits : posts) kernel.worker.Post(bits);
+    return kernel.worker.WaitForFlagPickup(takeLoneTicks);
+  };
+  EXPECT_EQ(pickUp(true, {wake::kClockTick, wake::kClockTick}), 2);
+  EXPECT_EQ(pickUp(true, {}), 0);
+  EXPECT_EQ(pickUp(false, {wake::kClockTick}), 0);
+  EXPECT_EQ(pickUp(true, {wake::kClockTick, wake::kMidiInput}), 0);
+  EXPECT_EQ(pickUp(true, {wake::kAutomation}), 0);
+  EXPECT_EQ(pickUp(true, {wake::kClockTick}), 0) << "a suspended pass is resumed, and the tick follows it";
+  EXPECT_EQ(passes, (std::vector<uint32_t>{wake::kClockTick, wake::kMidiInput | wake::kClockTick, wake::kAutomation,
+                                           wake::kClockTick}));
+}
+
 TEST_F(WorkerThread, StoppingEndsAnEndlessWait) {
   pass = [&](uint32_t) {
     while (kernel.worker.Yield()) {

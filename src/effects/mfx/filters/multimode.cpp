@@ -187,6 +187,7 @@ class CMfxSUPFILPrm final : public FilterPrm<CMfxPrm, kSweptFilter> {
   }
 
   void SyncTick() override { SyncLfo(kRateParams, kAlign); }
+  bool FollowsClock() const override { return IsSynced(kRateParams); }
 
  private:
   enum Destination { kToCutoff = 1, kToResonance, kToRate, kToAttack };

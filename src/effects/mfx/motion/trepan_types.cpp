@@ -24,6 +24,7 @@ class CMfxTREPAN final : public CMfxPrm {
   }
 
   void SyncTick() override { SyncLfo(kRateParams, kAlign); }
+  bool FollowsClock() const override { return IsSynced(kRateParams); }
 
  private:
   enum Destination { kToRate = 1, kToDepth };
