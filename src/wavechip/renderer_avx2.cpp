@@ -53,40 +53,98 @@ QVL_AVX2 inline Square LoadAcross(const double* const* blocks, int i) {
 
 // ---- Envelopes
 
-// Holds, or ramps without a test on each sample. False when the segment is not straight, or is about to end.
-QVL_AVX2 inline bool StepSteadily(CZqChipEnvelope& envelope, double& value) {
+// A straight segment that runs on through the block. Each sample adds the step to the one before, so one lane holds
+// one envelope's chain, and eight chains run side by side.
+struct Ramp {
+  CZqChipEnvelope* envelope;
+  double* value;
+  std::array<double, kSendCount>* sendLevels;  // For an assignable envelope, whose own step differs.
+  double step;
+  double first;
+};
+
+struct Ramps {
+  std::array<Ramp, kLanes> lanes;
+  int count = 0;
+};
+
+QVL_AVX2 void RunRamps(Ramps& ramps) {
+  if (ramps.count == 0) return;
+  std::fill(ramps.lanes.begin() + ramps.count, ramps.lanes.end(), ramps.lanes[0]);
+  double steps[kLanes], firsts[kLanes];
+  for (int lane = 0; lane < kLanes; ++lane) {
+    steps[lane] = ramps.lanes[lane].step;
+    firsts[lane] = ramps.lanes[lane].first;
+  }
+  const Vector step[kVectors] = {Load(steps), Load(steps + kWidth)};
+  Vector level[kVectors] = {Load(firsts), Load(firsts + kWidth)};
+  for (int i = 0; i < kBlockSize; i += kWidth) {
+#pragma GCC unroll 2
+    for (int v = 0; v < kVectors; ++v) {
+      Vector rows[kWidth];
+#pragma GCC unroll 4
+      for (int k = 0; k < kWidth; ++k) {
+        rows[k] = level[v];
+        level[v] += step[v];
+      }
+      const Square byLane = Transpose(rows[0], rows[1], rows[2], rows[3]);
+#pragma GCC unroll 4
+      for (int k = 0; k < kWidth; ++k) _mm256_storeu_pd(&ramps.lanes[v * kWidth + k].envelope->out[i], byLane.rows[k]);
+    }
+  }
+  // A segment that ends within the block takes the long way, from where it stood.
+  for (int lane = 0; lane < ramps.count; ++lane) {
+    const Ramp& ramp = ramps.lanes[lane];
+    CZqChipEnvelope& envelope = *ramp.envelope;
+    const double last = envelope.out.back();
+    if ((envelope.target - last) * ramp.step < 0) {
+      ramp.sendLevels ? static_cast<CZqChipEnvAsgn&>(envelope).Step(*ramp.sendLevels) : envelope.Step();
+    } else {
+      *ramp.value = last;
+      envelope.step = ramp.step;
+      envelope.start = false;
+    }
+  }
+  ramps.count = 0;
+}
+
+// Holds, or hands a ramp to `ramps`. False when the segment is not straight.
+QVL_AVX2 inline bool StepSteadily(CZqChipEnvelope& envelope, double& value, std::array<double, kSendCount>* sendLevels,
+                                  Ramps& ramps) {
   if (!envelope.linear) return false;
   const bool starts = envelope.start;
   const double step = starts ? envelope.StepFrom(value) : envelope.step;
-  double level = value;
   if (step == 0) {
+    const double level = value;
 #pragma GCC unroll 8
     for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(&envelope.out[i], _mm256_set1_pd(level));
     if (starts) envelope.ended = envelope.reportEnd;
-  } else {
-    envelope.out[0] = starts ? level : level += step;
-#pragma GCC unroll 32
-    for (int i = 1; i < kBlockSize; ++i) envelope.out[i] = level += step;
-    if ((envelope.target - level) * step < 0) return false;
+    envelope.step = step;
+    envelope.start = false;
+    return true;
   }
-  value = level;
-  envelope.step = step;
-  envelope.start = false;
+  ramps.lanes[ramps.count++] = {&envelope, &value, sendLevels, step, starts ? value : value + step};
+  if (ramps.count == kLanes) RunRamps(ramps);
   return true;
 }
 
-QVL_AVX2 inline void Step(CZqChipEnvelope& envelope) {
-  if (!StepSteadily(envelope, envelope.level)) envelope.Step();
+QVL_AVX2 inline void Step(CZqChipEnvelope& envelope, Ramps& ramps) {
+  if (!StepSteadily(envelope, envelope.level, nullptr, ramps)) envelope.Step();
 }
 
-QVL_AVX2 void StepControls(CZqChipVoice& voice) {
-  voice.pitchLeader ? voice.FollowPitchLeader() : Step(voice.wave.pitch);
-  Step(voice.structure.cutoff);
-  Step(voice.structure.resonance);
-  Step(voice.structure.amplitude);
+// A pitch follower takes its leader's pitch later, once every leader has stepped.
+QVL_AVX2 void StepControls(CZqChipVoice& voice, Ramps& ramps) {
+  if (!voice.pitchLeader) Step(voice.wave.pitch, ramps);
+  Step(voice.structure.cutoff, ramps);
+  Step(voice.structure.resonance, ramps);
+  Step(voice.structure.amplitude, ramps);
   if (!voice.primary) return;
+  std::array<double, kSendCount>& levels = voice.mixer.levels;
   for (CZqChipEnvAsgn& envelope : voice.mixer.envelopes) {
-    if (!StepSteadily(envelope, envelope.DrivenLevel(voice.mixer.levels))) envelope.Step(voice.mixer.levels);
+    double& value = envelope.DrivenLevel(levels);
+    // Both envelopes may drive one send: the second goes on from where the first leaves it.
+    if (ramps.count > 0 && ramps.lanes[ramps.count - 1].value == &value) RunRamps(ramps);
+    if (!StepSteadily(envelope, value, &levels, ramps)) envelope.Step(levels);
   }
 }
 
@@ -337,9 +395,14 @@ void FlushFilters(Batch<CZqChipVoice>& batch) {
 }  // namespace
 
 void RenderAvx2(Voices voices) {
+  // Every envelope is done before any wave is read, so a pitch leader is ready for the voices above it.
+  Ramps ramps;
+  for (CZqChipVoice* voice : voices) StepControls(*voice, ramps);
+  RunRamps(ramps);
+
   Batch<CZqChipWG> waves;
   for (CZqChipVoice* voice : voices) {
-    StepControls(*voice);
+    if (voice->pitchLeader) voice->FollowPitchLeader();
     ReadsForwards(voice->wave) ? waves.Add(&voice->wave) : voice->wave.Read();
     if (waves.count == kLanes) FlushWaves(waves);
   }
