@@ -1,5 +1,5 @@
 // The chip's fast renderer. Every value goes through the same operations in the same order as in RenderPlain(); only
-// the loops differ. Recursions (a wave's position, a filter) run across voices, and the rest along the block.
+// the loops differ. Recursions (a wave's position, a filter, a ramp) run across voices, and the rest along the block.
 //
 // The instruction set is chosen function by function, never for the whole file: the headers' inline functions would be
 // compiled with it too, and the linker may hand those copies to processors that cannot run them.
