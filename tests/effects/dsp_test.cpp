@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <limits>
 
 #include "effects/dsp/delay_taps.h"
@@ -26,6 +28,18 @@ TEST(WordMath, WrapsLikeAnAccumulatorAndAlwaysReturns) {
   for (const auto& [x, wrapped] : kCases) EXPECT_EQ(WrapUnit(x), wrapped) << x;
   EXPECT_EQ(Quantize24(0.99999999), 1 - 0x1p-23);
   EXPECT_EQ(Quantize24(-0x1p-24), 0);
+}
+
+TEST(WordMath, SaturatesToTheSameBitsAsTheComparisonsItStandsFor) {
+  constexpr double kInfinity = std::numeric_limits<double>::infinity();
+  const double kCases[] = {0.0,    -0.0,    0.5, -0.5, 1,         -1,         std::nextafter(1.0, 2.0),
+                           1e-310, -1e-310, 7,   -7,   kInfinity, -kInfinity, std::nan("")};
+  const auto bits = [](double x) { return std::bit_cast<uint64_t>(x); };
+  for (const double x : kCases) {
+    const uint64_t expected = bits(std::min(1.0, std::max(-1.0, x)));
+    EXPECT_EQ(bits(Saturate(x)), expected) << x;
+    EXPECT_EQ(bits(Saturate(Stereo{x, x}).right), expected) << x;
+  }
 }
 
 TEST_F(DspCore, ConvertsWordsAndDropsThoseItDoesNotOwn) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 namespace qvl::fx {
 
@@ -25,7 +26,11 @@ inline constexpr double kHeadroom = 12.7998046875;
 inline constexpr double kInverseHeadroom = Q15(2560);
 
 // What every stored word passes through. Programs see only finite inputs and do not divide, so no NaN gets here.
-constexpr double Saturate(double x) { return std::min(1.0, std::max(-1.0, x)); }
+// The limits go through one instruction each, which keep the order and the results of std::min and std::max.
+constexpr double Saturate(double x) {
+  if (std::is_constant_evaluated()) return std::min(1.0, std::max(-1.0, x));
+  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(-1)), _mm_set_sd(1)));
+}
 
 inline double AbsSaturate(double x) { return std::min(1.0, std::abs(x)); }
 
