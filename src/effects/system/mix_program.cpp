@@ -54,6 +54,7 @@ void CDSP_sys_mix::MixSample(const MixBuses& buses, int i) {
   const Stereo external = ExternalInput(i);
   Stereo externalPath = On(kExternalSkipsSlots) * external;
   std::array<Stereo, kMfxSlotCount> slotPaths;
+#pragma GCC unroll 3
   for (int slot = 0; slot < kMfxSlotCount; ++slot) {
     const Stereo voices = SlotInput(slot, stereoBus(kMfxBus + 2 * slot));
     const Stereo processed = ThroughSlot(slot, voices, external, i);
@@ -64,6 +65,7 @@ void CDSP_sys_mix::MixSample(const MixBuses& buses, int i) {
 
   PathSums paths;
   AddPath(paths, kInsert, Saturate(externalPath));
+#pragma GCC unroll 3
   for (int slot = 0; slot < kMfxSlotCount; ++slot) {
     AddPath(paths, kSlots[slot], slotPaths[slot]);
     feeds_[slot] = Saturate(words_[kSlots[slot].level] * slotPaths[slot]);
@@ -98,6 +100,7 @@ Stereo CDSP_sys_mix::ExternalInput(int i) {
 
 // A chained slot hears the others one sample late.
 Stereo CDSP_sys_mix::SlotInput(int slot, Stereo bus) const {
+#pragma GCC unroll 3
   for (int from = 0; from < kMfxSlotCount; ++from) {
     if (from != slot) bus = bus + On(kChain[from][slot]) * feeds_[from];
   }
