@@ -39,6 +39,7 @@ TEST(WordMath, SaturatesToTheSameBitsAsTheComparisonsItStandsFor) {
     const uint64_t expected = bits(std::min(1.0, std::max(-1.0, x)));
     EXPECT_EQ(bits(Saturate(x)), expected) << x;
     EXPECT_EQ(bits(Saturate(Stereo{x, x}).right), expected) << x;
+    EXPECT_EQ(bits(AbsSaturate(x)), bits(std::min(1.0, std::abs(x)))) << x;
   }
 }
 

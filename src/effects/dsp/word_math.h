@@ -32,7 +32,7 @@ constexpr double Saturate(double x) {
   return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(-1)), _mm_set_sd(1)));
 }
 
-inline double AbsSaturate(double x) { return std::min(1.0, std::abs(x)); }
+inline double AbsSaturate(double x) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(std::abs(x)), _mm_set_sd(1))); }
 
 // The overflow of a two's-complement accumulator. Both ends wrap: 1 gives -1, and -1 gives 1.
 inline double WrapUnit(double x) {

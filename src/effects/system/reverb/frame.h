@@ -23,6 +23,7 @@ class CInternalReverb : public DspProgram {
       const double in = Saturate(dcCut_.Run(Noisy(Take(io.in[0][i]))));
       const Stereo out = Saturate(static_cast<Program*>(this)->Tick(in));
       const double gate = gate_.Next();
+#pragma GCC unroll 20
       for (int line = 0; line < kLines; ++line) WriteDelay(address(kPreDelayLine + line), gate * feeds_[line]);
       io.out[0][i] = out.left;
       io.out[1][i] = out.right;
