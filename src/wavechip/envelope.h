@@ -23,6 +23,7 @@ struct CZqChipEnvelope {
   bool linear = true;
   bool reportEnd = false;
   bool ended = false;
+  bool holds = false;  // The fast renderer's own: whether it filled `out` with one value, which is still there.
 
   void SetControl(uint32_t word);
   void Step();

@@ -6,6 +6,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <bit>
 
 #include "wavechip/interpolation.h"
 #include "wavechip/renderer.h"
@@ -96,6 +97,7 @@ QVL_AVX2 void RunRamps(Ramps& ramps) {
   for (int lane = 0; lane < ramps.count; ++lane) {
     const Ramp& ramp = ramps.lanes[lane];
     CZqChipEnvelope& envelope = *ramp.envelope;
+    envelope.holds = false;
     const double last = envelope.out.back();
     if ((envelope.target - last) * ramp.step < 0) {
       ramp.sendLevels ? static_cast<CZqChipEnvAsgn&>(envelope).Step(*ramp.sendLevels) : envelope.Step();
@@ -115,9 +117,13 @@ QVL_AVX2 inline bool StepSteadily(CZqChipEnvelope& envelope, double& value, std:
   const bool starts = envelope.start;
   const double step = starts ? envelope.StepFrom(value) : envelope.step;
   if (step == 0) {
+    // Most holds go on from the block before, whose samples are still there.
     const double level = value;
+    if (!envelope.holds || std::bit_cast<uint64_t>(envelope.out[0]) != std::bit_cast<uint64_t>(level)) {
 #pragma GCC unroll 8
-    for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(&envelope.out[i], _mm256_set1_pd(level));
+      for (int i = 0; i < kBlockSize; i += kWidth) _mm256_storeu_pd(&envelope.out[i], _mm256_set1_pd(level));
+      envelope.holds = true;
+    }
     if (starts) envelope.ended = envelope.reportEnd;
     envelope.step = step;
     envelope.start = false;
@@ -129,7 +135,9 @@ QVL_AVX2 inline bool StepSteadily(CZqChipEnvelope& envelope, double& value, std:
 }
 
 QVL_AVX2 inline void Step(CZqChipEnvelope& envelope, Ramps& ramps) {
-  if (!StepSteadily(envelope, envelope.level, nullptr, ramps)) envelope.Step();
+  if (StepSteadily(envelope, envelope.level, nullptr, ramps)) return;
+  envelope.holds = false;
+  envelope.Step();
 }
 
 // A pitch follower takes its leader's pitch later, once every leader has stepped.
@@ -144,7 +152,9 @@ QVL_AVX2 void StepControls(CZqChipVoice& voice, Ramps& ramps) {
     double& value = envelope.DrivenLevel(levels);
     // Both envelopes may drive one send: the second goes on from where the first leaves it.
     if (ramps.count > 0 && ramps.lanes[ramps.count - 1].value == &value) RunRamps(ramps);
-    if (!StepSteadily(envelope, value, &levels, ramps)) envelope.Step(levels);
+    if (StepSteadily(envelope, value, &levels, ramps)) continue;
+    envelope.holds = false;
+    envelope.Step(levels);
   }
 }
 
@@ -402,7 +412,10 @@ void RenderAvx2(Voices voices) {
 
   Batch<CZqChipWG> waves;
   for (CZqChipVoice* voice : voices) {
-    if (voice->pitchLeader) voice->FollowPitchLeader();
+    if (voice->pitchLeader) {
+      voice->FollowPitchLeader();
+      voice->wave.pitch.holds = false;
+    }
     ReadsForwards(voice->wave) ? waves.Add(&voice->wave) : voice->wave.Read();
     if (waves.count == kLanes) FlushWaves(waves);
   }
