@@ -310,6 +310,9 @@ struct FilterLanes {
   double band[kLanes], low[kLanes];
   double takesBand[kLanes], takesHigh[kLanes], isEqualiser[kLanes];  // Negative for true.
   double highWeight[kLanes];
+  // Where all four voices of a vector hold their cutoff or resonance, the held values.
+  double heldF[kLanes], heldQ[kLanes];
+  bool fHolds[kVectors], qHolds[kVectors];
 
   explicit FilterLanes(const Batch<CZqChipVoice>& batch) {
     using enum CZQTVF::Mode;
@@ -325,9 +328,25 @@ struct FilterLanes {
       takesHigh[lane] = mode == kHighPass || mode == kHighShelf ? -1 : 1;
       isEqualiser[lane] = mode >= kLowShelf ? -1 : 1;
       highWeight[lane] = mode == kPeak ? -1 : mode == kNotch ? 1 : 0;
+      heldF[lane] = structure.cutoff.out[0];
+      heldQ[lane] = structure.resonance.out[0];
+    }
+    for (int v = 0; v < kVectors; ++v) {
+      const auto all = [&](auto holds) {
+        return std::all_of(batch.lanes.begin() + v * kWidth, batch.lanes.begin() + (v + 1) * kWidth, holds);
+      };
+      fHolds[v] = all([](const CZqChipVoice* voice) { return voice->structure.cutoff.holds; });
+      qHolds[v] = all([](const CZqChipVoice* voice) { return voice->structure.resonance.holds; });
     }
   }
 };
+
+// A control's samples i to i + 3 for four voices, as LoadAcross() gives them.
+QVL_AVX2 inline Square LoadControls(const double* const* blocks, const double* held, bool holds, int i) {
+  if (!holds) return LoadAcross(blocks, i);
+  const Vector values = Load(held);
+  return {{values, values, values, values}};
+}
 
 // Filters and amplifies single voices into `outs`, one block for each lane.
 QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, kLanes>& outs) {
@@ -338,8 +357,9 @@ QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, k
 #pragma GCC unroll 2
     for (int v = 0; v < kVectors; ++v) {
       const int lane = v * kWidth;
-      const Square in = LoadAcross(lanes.in + lane, i), f = LoadAcross(lanes.f + lane, i),
-                   q = LoadAcross(lanes.q + lane, i);
+      const Square in = LoadAcross(lanes.in + lane, i);
+      const Square f = LoadControls(lanes.f + lane, lanes.heldF + lane, lanes.fHolds[v], i);
+      const Square q = LoadControls(lanes.q + lane, lanes.heldQ + lane, lanes.qHolds[v], i);
       const Vector isEqualiser = Load(lanes.isEqualiser + lane);
       Vector out[kWidth];
 #pragma GCC unroll 4
