@@ -80,6 +80,48 @@ TEST(TempoSyncTracker, FadesOverAndBackAndPredictsNothingMeanwhile) {
   }
 }
 
+// Every form, from its step and its two holds: periods with the old voice still full, periods of its fall, and the
+// periods until the tracker predicts again. The two gains never add up to less than unity.
+TEST(TempoSyncTracker, FadesInTheTimeOfEachForm) {
+  const std::array<int, 3> forms[] = {{1, 1, 3},  {1, 2, 6},  {2, 3, 9},  {2, 4, 11}, {2, 5, 13},
+                                      {3, 6, 16}, {3, 7, 18}, {3, 8, 20}, {3, 9, 22}, {4, 10, 25}};
+  for (int form = 0; form < std::ssize(forms); ++form) {
+    TempoSyncTracker tracker =
+        Anchored({.tempo = 12000, .crossfadeForm = static_cast<uint8_t>(form), .loopKind = kForwardLoop});
+    tracker.BeginCrossfade();
+    std::array<int, 3> counted = {};
+    auto& [full, falling, periods] = counted;
+    bool out = false;
+    while (!tracker.Predict(1) && periods < 100) {
+      tracker.AdvanceCrossfade();
+      ++periods;
+      const int gain = tracker.voiceGain();
+      full += gain == kUnity;
+      falling += gain < kUnity && !out;
+      out |= gain == 0;
+      EXPECT_GE(gain + tracker.twinGain(), kUnity) << form;
+    }
+    EXPECT_EQ(counted, forms[form]) << form;
+  }
+}
+
+// More clocks than the limit move the anchor, which drops the fraction of a sample that the count had.
+TEST(TempoSyncTracker, MovesItsAnchorAfterTheClockLimit) {
+  const struct {
+    uint16_t tempo;
+    int clocks;
+    int32_t next;  // A clock later.
+  } cases[] = {
+      {12000, 11519, 10584000},      {12000, 11521, 10584918 + 918}, {2000, 2879, 15876000},
+      {2000, 2881, 15881512 + 5512}, {2001, 2881, 15879459},
+  };
+  for (const auto& [tempo, clocks, next] : cases) {
+    TempoSyncTracker tracker = Anchored({.tempo = tempo, .loopKind = kForwardLoop});
+    tracker.Predict(clocks);
+    EXPECT_EQ(Predict(tracker, 1), next) << tempo << " " << clocks;
+  }
+}
+
 // Chip voice 0 and its twin 1, or in stereo 0 and 1 and their twins 2 and 3. The one-shot wave lasts five seconds.
 struct DoubledVoice : IVoiceEndListener {
   DoubledVoice(const TrackedWave& tracked, bool stereo) {
