@@ -122,17 +122,23 @@ TEST(TempoSyncTracker, MovesItsAnchorAfterTheClockLimit) {
   }
 }
 
-// Chip voice 0 and its twin 1, or in stereo 0 and 1 and their twins 2 and 3. The one-shot wave lasts five seconds.
+// Chip voice 0 and its twin 1, or in stereo 0 and 1 and their twins 2 and 3, or a pair 0 and 1 and its twins 2 and 3.
+// The one-shot wave lasts five seconds. The second tone of a pair plays it as a loop, so that only the first tone's
+// voices report its end.
 struct DoubledVoice : IVoiceEndListener {
-  DoubledVoice(const TrackedWave& tracked, bool stereo) {
-    const chip::SampleRecord record = {
-        .flags = chip::SampleRecord::kOneShot, .start = 0x8000, .loopStart = 0x8000, .loopEnd = 0x40000};
-    const WaveSample sample = {.record = record, .tracked = tracked};
+  DoubledVoice(const TrackedWave& tracked, bool stereo, int routing = 0) : tones(routing != 0 ? 2 : 1) {
     frame.amplitude = {kUnity, kUnity, kTickMs};
     frame.tone.level = kUnity;
-    driver.SetUpToneGenVoices(0, {.stereo = stereo, .doubled = true},
-                              {.wave = {.pitch = 60000, .samples = {sample, sample}}});
-    driver.StartToneGenVoices(0, frame);
+    for (int tone = 0; tone < tones; ++tone) {
+      const chip::SampleRecord record = {.flags = static_cast<uint8_t>(tone == 0 ? chip::SampleRecord::kOneShot : 0),
+                                         .start = 0x8000,
+                                         .loopStart = 0x8000,
+                                         .loopEnd = 0x40000};
+      const WaveSample sample = {.record = record, .tracked = tracked};
+      driver.SetUpToneGenVoices(tone, {.routing = routing, .stereo = stereo, .doubled = true},
+                                {.wave = {.pitch = 60000, .samples = {sample, sample}}});
+    }
+    for (int tone = 0; tone < tones; ++tone) driver.StartToneGenVoices(tone, frame);
     driver.CommitKeyMasks(true);
     driver.TrackTempoSync(0, 1);
   }
@@ -140,17 +146,23 @@ struct DoubledVoice : IVoiceEndListener {
   // Which chip voices are up, a fifth of a second after these clocks.
   std::string HeardAfter(int clocks) {
     driver.TrackTempoSync(0, clocks);
-    for (int tick = 0; tick < 20; ++tick) {
-      driver.RefreshToneGenVoices(0, frame);
-      for (int block = 0; block < 14; ++block) rig.chip.RenderVoiceBlock();
-    }
+    Play(20);
     std::string heard;
     for (int voice = 0; voice < 4; ++voice) heard += rig.chip.ReadEnv3Level(voice) > kUnity / 2 ? 'x' : '-';
     return heard;
   }
 
+  // Ticks of 10 ms without clocks.
+  void Play(int ticks) {
+    for (int tick = 0; tick < ticks; ++tick) {
+      for (int tone = 0; tone < tones; ++tone) driver.RefreshToneGenVoices(tone, frame);
+      for (int block = 0; block < 14; ++block) rig.chip.RenderVoiceBlock();
+    }
+  }
+
   void NotifyVoiceEnd(int voice, VoiceEnd) override { ended[voice] = true; }
 
+  int tones;
   chip::ChipRig rig;
   EngineTime time;
   ToneGenDriver driver{rig.chip, time, *this};
@@ -172,6 +184,21 @@ TEST(DoubledVoice, RestartsItsSilentHalfWhereTheClockSaysAndFadesToIt) {
     EXPECT_EQ(voice.HeardAfter(480), before);
     EXPECT_EQ(voice.ended, stereo ? 0b10 : 0b01);
   }
+}
+
+// A pair is heard through its second voice, 1 and then 3. Its first voices take no crossfade, but restart with the
+// second ones, while the fading voice is still silent: 0 at the end of the wave, and 2 a second into it, which is
+// four seconds from its end. Not restarted, the two would end together after five.
+TEST(DoubledVoice, RestartsBothVoicesOfAPair) {
+  DoubledVoice voice({.tempo = 12000, .loopKind = kForwardOneShot}, false, 1);
+  EXPECT_EQ(voice.HeardAfter(24), "xxx-");
+  EXPECT_EQ(voice.HeardAfter(24), "x-xx");
+  EXPECT_EQ(voice.HeardAfter(480), "xxx-");
+  EXPECT_EQ(voice.ended, 0b0001);
+  voice.Play(360);
+  EXPECT_EQ(voice.ended, 0b0001);
+  voice.Play(100);
+  EXPECT_EQ(voice.ended, 0b0101);
 }
 
 TEST(DoubledVoice, IsLeftAloneWithAWaveOfTheImagesOrOneThatKeepsTime) {
