@@ -147,6 +147,10 @@ struct DoubledVoice : IVoiceEndListener {
   std::string HeardAfter(int clocks) {
     driver.TrackTempoSync(0, clocks);
     Play(20);
+    return Heard();
+  }
+
+  std::string Heard() const {
     std::string heard;
     for (int voice = 0; voice < 4; ++voice) heard += rig.chip.ReadEnv3Level(voice) > kUnity / 2 ? 'x' : '-';
     return heard;
@@ -199,6 +203,20 @@ TEST(DoubledVoice, RestartsBothVoicesOfAPair) {
   EXPECT_EQ(voice.ended, 0b0001);
   voice.Play(100);
   EXPECT_EQ(voice.ended, 0b0101);
+}
+
+// A change of level between two ticks steps the crossfade of a right channel, but not that of a left one. Six steps
+// take the usual form past the fall of the old voice.
+TEST(DoubledVoice, ALevelChangeStepsTheFadeOfTheRightChannel) {
+  DoubledVoice voice({.tempo = 12000, .loopKind = kForwardOneShot}, true);
+  EXPECT_EQ(voice.HeardAfter(24), "xx--");
+  voice.driver.TrackTempoSync(0, 24);
+  for (int change = 0; change < 6; ++change) {
+    voice.frame.control.volume = change % 2 == 0 ? 99 : 100;
+    voice.driver.UpdateToneGenVoices(0, voice.frame);
+    for (int block = 0; block < 14; ++block) voice.rig.chip.RenderVoiceBlock();
+  }
+  EXPECT_EQ(voice.Heard(), "x--x");
 }
 
 TEST(DoubledVoice, IsLeftAloneWithAWaveOfTheImagesOrOneThatKeepsTime) {
