@@ -191,15 +191,15 @@ TEST(DoubledVoice, RestartsItsSilentHalfWhereTheClockSaysAndFadesToIt) {
 }
 
 // A pair is heard through its second voice, 1 and then 3. Its first voices take no crossfade, but restart with the
-// second ones, while the fading voice is still silent: 0 at the end of the wave, and 2 a second into it, which is
-// four seconds from its end. Not restarted, the two would end together after five.
+// second ones, while the fading voice is still silent: 2 at 120 clocks, 3.4 s before the end of the wave, and then 0
+// at its end. Not restarted, the two would end together after 5.2 s.
 TEST(DoubledVoice, RestartsBothVoicesOfAPair) {
   DoubledVoice voice({.tempo = 12000, .loopKind = kForwardOneShot}, false, 1);
   EXPECT_EQ(voice.HeardAfter(24), "xxx-");
-  EXPECT_EQ(voice.HeardAfter(24), "x-xx");
+  EXPECT_EQ(voice.HeardAfter(96), "x-xx");
   EXPECT_EQ(voice.HeardAfter(480), "xxx-");
   EXPECT_EQ(voice.ended, 0b0001);
-  voice.Play(360);
+  voice.Play(250);
   EXPECT_EQ(voice.ended, 0b0001);
   voice.Play(100);
   EXPECT_EQ(voice.ended, 0b0101);
