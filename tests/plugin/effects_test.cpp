@@ -4,13 +4,17 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <optional>
+#include <random>
 
+#include "effects/mfx/mfx_prm.h"
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
 #include "support/measure.h"
 #include "support/paths.h"
 #include "tables/automation_table.h"
 #include "tables/effect_param_numbers.h"
+#include "tables/effect_types.h"
 #include "tables/param_numbers.h"
 #include "tables/param_table.h"
 
@@ -24,10 +28,20 @@ struct Setting {
   int param, value;
 };
 
+// The engine renders in blocks of 32 samples and ticks its voices every 441. A render of whole cycles of both keeps
+// every note in the same place in each, so that the same settings give the same samples.
+constexpr int64_t kCycle = 32 * 441;
+
+constexpr int kSawWave = 1, kSineWave = 4;
+
 // A patch of default values: one plain sawtooth tone, without effects.
 class Effects : public testing::Test {
  protected:
-  Effects() {
+  Effects() { Restart(); }
+
+  // Starts again from a new instance.
+  void Restart() {
+    instance_.emplace(library_);
     std::vector<int32_t> numbers;
     for (const int index : indexes_) {
       const int param = AutomationParameterTable[index].number;
@@ -35,29 +49,32 @@ class Effects : public testing::Test {
              SoundParamTable.IsTyped(param) ? SoundParamTable.GetTypedParamDefault(param)
                                             : SoundParamTable.GetParamDefault(param));
     }
-    instance_.SetChunk(MakeChunk(numbers));
+    instance_->SetChunk(MakeChunk(numbers));
     Set({{EMPX_TMT1_SW, 1}});
   }
 
-  // Returns once an effect that had to be rebuilt is open again.
-  void Set(const std::vector<Setting>& settings) {
+  // Returns once an effect that had to be rebuilt is open again, with what played meanwhile.
+  Audio Set(const std::vector<Setting>& settings) {
     std::vector<int32_t> numbers;
     for (const auto [param, value] : settings) {
       Append(numbers, *std::ranges::find(indexes_, param, [](int i) { return AutomationParameterTable[i].number; }),
              value);
     }
-    instance_.SetChunk(MakeChunk(numbers));
-    Render(0.2);
+    instance_->SetChunk(MakeChunk(numbers));
+    return Render(0.2);
   }
 
-  Audio Play(double held, double seconds) {
-    instance_.NoteOn(57);
-    instance_.NoteOff(57, instance_.Frames(held));
+  Audio Play(double held, double seconds, int key = 57) {
+    instance_->NoteOn(key);
+    instance_->NoteOff(key, instance_->Frames(held));
     return Render(seconds);
   }
 
-  // In whole blocks, so that every note starts at the same place in one.
-  Audio Render(double seconds) { return instance_.RenderFrames((instance_.Frames(seconds) + 255) / 256 * 256); }
+  Audio Render(double seconds) {
+    return instance_->RenderFrames((instance_->Frames(seconds) + kCycle - 1) / kCycle * kCycle);
+  }
+
+  host::PluginInstance& instance() { return *instance_; }
 
  private:
   static std::vector<int> PatchIndexes() {
@@ -79,7 +96,7 @@ class Effects : public testing::Test {
 
   const std::vector<int> indexes_ = PatchIndexes();
   host::PluginLibrary library_{PluginPath()};
-  host::PluginInstance instance_{library_};
+  std::optional<host::PluginInstance> instance_;
 };
 
 // The share of a sound, by amplitude, that is not the other one at some level.
@@ -155,6 +172,316 @@ TEST_F(Effects, EveryMultiEffectHasASoundOfItsOwn) {
   }
   EXPECT_EQ(sounds.size(), 1u + 78);
   EXPECT_LT(Novelty(play(0), sounds[0]), 0.002) << "Without an effect, the note is the same each time.";
+}
+
+// How much two sounds differ, by amplitude, as a share of the second.
+double Change(const Audio& sound, const Audio& reference) {
+  double difference = 0, level = 0;
+  for (const auto& [a, b] : {std::pair{&sound.left, &reference.left}, {&sound.right, &reference.right}}) {
+    for (size_t i = 0; i < a->size(); ++i) {
+      difference += std::pow((*a)[i] - (*b)[i], 2);
+      level += std::pow((*b)[i], 2);
+    }
+  }
+  return std::sqrt(difference / level);
+}
+
+bool Differ(const Audio& a, const Audio& b) {
+  return std::max(MaxDifference(a.left, b.left), MaxDifference(a.right, b.right)) > 1e-6;
+}
+
+bool Finite(const Audio& audio) { return AllFinite(audio.left) && AllFinite(audio.right); }
+
+// The lag between `from` and `to` samples at which the start of a sound, up to `length`, recurs most strongly.
+int Recurrence(Samples sound, int length, int from, int to) {
+  int best = from;
+  double strongest = -INFINITY;
+  for (int lag = from; lag <= to; ++lag) {
+    const double match = std::inner_product(sound.begin(), sound.begin() + length, sound.begin() + lag, 0.0);
+    if (match > strongest) strongest = match, best = lag;
+  }
+  return best;
+}
+
+// The lag at which a sound follows another.
+int Delay(Samples sound, Samples original, int longest) {
+  int best = 0;
+  double strongest = -INFINITY;
+  for (int lag = 0; lag <= longest; ++lag) {
+    const double match = std::inner_product(original.begin(), original.end() - longest, sound.begin() + lag, 0.0);
+    if (match > strongest) strongest = match, best = lag;
+  }
+  return best;
+}
+
+const ParamDescExt& Range(int param) { return SoundParamTable.TypedDesc(param); }
+
+constexpr int kHotChord[] = {36, 48, 55, 60, 64, 67, 70, 72, 76, 79, 84, 88};
+
+class EveryMfxType : public Effects, public testing::WithParamInterface<int> {
+ protected:
+  static TypedParamRun Params() { return SoundTypedRun(EffectFamily::kMfx, GetParam()); }
+  static int FirstOwnParam() { return Params().first + fx::kMfxControlCount; }
+
+  // The type's own parameters, each at a value chosen from its range.
+  static std::vector<Setting> AllOf(auto choose) {
+    std::vector<Setting> settings;
+    for (int param = FirstOwnParam(); param <= Params().Last(); ++param)
+      settings.push_back({param, choose(Range(param))});
+    return settings;
+  }
+
+  // In a new instance, so that nothing is left from before: some programs' oscillators run on from where they were.
+  void Rebuild(std::vector<Setting> settings) {
+    Restart();
+    settings.push_back({EMPF_EFX_TYPE, GetParam()});
+    Set(settings);
+  }
+
+  Audio PlayAfresh(const std::vector<Setting>& settings, double seconds) {
+    Rebuild(settings);
+    return Play(0.3, seconds);
+  }
+
+  // Many a parameter is heard only while another is switched on or moves, or only after a while. So this looks for a
+  // change of the others while the type plays, and a length of sound, at which the two changes sound different, or
+  // the first controller at two amounts.
+  bool IsHeard(const std::array<std::vector<Setting>, 2>& changes, std::array<int, 2> amounts = {}) {
+    std::minstd_rand random;
+    const auto anything = [&](const ParamDescExt& range) {
+      return range.minimum + static_cast<int>(random() / 7 % (range.maximum - range.minimum + 1));
+    };
+    for (int attempt = 0; attempt < 24; ++attempt) {
+      const std::vector<Setting> before = attempt == 0 ? std::vector<Setting>{} : AllOf(anything);
+      const std::vector<Setting> others = attempt == 0 ? std::vector<Setting>{} : AllOf(anything);
+      const double seconds = attempt < 6 ? 0.6 : 2.5;
+      const auto render = [&](int which) {
+        Rebuild(before);
+        if (attempt > 0) Play(0.1, 0.3);
+        std::vector<Setting> after = others;
+        after.insert(after.end(), changes[which].begin(), changes[which].end());
+        Set(after);
+        instance().Controller(1, amounts[which]);
+        return Play(0.3, seconds);
+      };
+      if (Differ(render(0), render(1))) return true;
+    }
+    return false;
+  }
+};
+
+TEST_P(EveryMfxType, SoundsAtItsDefaultsAndUnlikeTheBypass) {
+  const Audio bypass = Play(0.3, 1.5);
+  const Audio sound = PlayAfresh({}, 1.5);
+  EXPECT_GT(Rms(sound.left) + Rms(sound.right), 0.1 * (Rms(bypass.left) + Rms(bypass.right)));
+  EXPECT_TRUE(Differ(sound, bypass));
+  // But for its level, the equaliser is flat as it comes.
+  if (GetParam() != EMEFX_TYPE_STEQ) {
+    EXPECT_GT(Change(sound, bypass), 0.01);
+  }
+  EXPECT_FALSE(Differ(sound, PlayAfresh({}, 1.5))) << "The same settings give the same sound.";
+}
+
+TEST_P(EveryMfxType, StaysFiniteWithEveryParameterAtAnEndAndALoudChord) {
+  for (const auto end : {&ParamDescExt::minimum, &ParamDescExt::maximum}) {
+    instance().time.tempo = end == &ParamDescExt::minimum ? 20 : 300;
+    std::vector<Setting> settings = AllOf([end](const ParamDescExt& range) { return int{range.*end}; });
+    settings.push_back({EMPF_EFX_TYPE, GetParam()});
+    Set(settings);
+    for (const int key : kHotChord) instance().NoteOn(key, 127);
+    const Audio held = Render(0.6);
+    for (const int key : kHotChord) instance().NoteOff(key);
+    const Audio after = Render(0.6);
+    EXPECT_TRUE(Finite(held) && Finite(after));
+    EXPECT_GT(Rms(held.left) + Rms(held.right), 0);
+  }
+}
+
+TEST_P(EveryMfxType, HasNoDeadParameter) {
+  for (int param = FirstOwnParam(); param <= Params().Last(); ++param) {
+    EXPECT_TRUE(IsHeard({{{{param, Range(param).minimum}}, {{param, Range(param).maximum}}}}))
+        << "parameter " << param - FirstOwnParam();
+  }
+}
+
+TEST_P(EveryMfxType, AControllerMovesEveryDestination) {
+  for (int destination = 1; destination <= Range(Params().first).maximum; ++destination) {
+    const auto wired = [&](int sensitivity) {
+      return std::vector<Setting>{
+          {EMPF_EFX_CTRL1_SRC, 1}, {EMPF_EFX_CTRL1_SENS, sensitivity}, {Params().first, destination}};
+    };
+    EXPECT_TRUE(IsHeard({wired(63), wired(63)}, {0, 127}) || IsHeard({wired(-63), wired(-63)}, {0, 127}))
+        << "destination " << destination;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EveryMfxType, testing::Range(1, 1 + 78), testing::PrintToStringParamName());
+
+// Constants of the types' own ranges.
+constexpr int kNoFeedback = 49, kNoDamping = 17, kHalfEffect = 50, kEffectOnly = 100;
+
+// A sine tone, tuned a little: key 83 and 21 cents are 999.8 Hz.
+class Family : public Effects {
+ protected:
+  Family() { Set({{EMPT_WAV_NUML, kSineWave}}); }
+
+  // The strongest frequency, without effects.
+  double DryFrequency(int key) {
+    Set({{EMPF_EFX_TYPE, EMEFX_TYPE_THRU}});
+    return StrongestFrequency(Between(Play(1.2, 1.2, key).left, 0.2, 1.2));
+  }
+};
+
+TEST_F(Family, TheEqualisersMiddleBandLiftsAndCutsItsCentreBy15Decibels) {
+  Set({{EMPT_PIT_FINE, 21}, {EMPF_EFX_TYPE, EMEFX_TYPE_STEQ}, {EMEFX_STEQ_MID1_FREQ, 7}});
+  const auto level = [&](int gain) {
+    Set({{EMEFX_STEQ_MID1_GAIN, gain}});
+    return Rms(Between(Play(0.6, 0.6, 83).left, 0.2, 0.5));
+  };
+  const double flat = level(15);
+  EXPECT_NEAR(Decibels(level(30) / flat), 15, 0.3);
+  EXPECT_NEAR(Decibels(level(0) / flat), -15, 0.3);
+}
+
+TEST_F(Family, TheDelaysRepeatAfterTheirTimes) {
+  Set({{EMPT_WAV_NUML, kSawWave}});
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_STDLY},
+       {EMEFX_STDLY_DLY_L_SYNC, 0},
+       {EMEFX_STDLY_DLY_L_MSEC, 100},
+       {EMEFX_STDLY_DLY_R_SYNC, 0},
+       {EMEFX_STDLY_DLY_R_MSEC, 100},
+       {EMEFX_STDLY_FBK, kNoFeedback},
+       {EMEFX_STDLY_HF_DAMP, kNoDamping},
+       {EMEFX_STDLY_BAL, kHalfEffect}});
+  const Audio stereo = Play(0.03, 0.3);
+  EXPECT_EQ(Recurrence(stereo.left, 4000, 4310, 4510), 4410);
+  EXPECT_EQ(Recurrence(stereo.right, 4000, 4310, 4510), 4410);
+
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_MONODLY},
+       {EMEFX_MONODLY_DLY_SYNC, 0},
+       {EMEFX_MONODLY_DLY_MSEC, 100},
+       {EMEFX_MONODLY_FBK, kNoFeedback},
+       {EMEFX_MONODLY_HF_DAMP, kNoDamping},
+       {EMEFX_MONODLY_PAN, 64},
+       {EMEFX_MONODLY_BAL, kHalfEffect}});
+  const Audio mono = Play(0.03, 0.3);
+  EXPECT_EQ(Recurrence(mono.left, 4000, 4309, 4509), 4409);
+  EXPECT_EQ(Recurrence(mono.right, 4000, 4309, 4509), 4409);
+}
+
+TEST_F(Family, TheCompressorDelaysByItsLookAhead) {
+  Set({{EMPT_WAV_NUML, kSawWave}});
+  const Audio dry = Play(0.2, 0.32);
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_COMP}});
+  const Audio compressed = Play(0.2, 0.32);
+  EXPECT_EQ(Delay(compressed.left, dry.left, 150), 88);
+  EXPECT_EQ(Delay(compressed.right, dry.right, 150), 88);
+}
+
+TEST_F(Family, TheTremoloAtRate20BeatsOnceASecond) {
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_TRE}, {EMEFX_TRE_RATE_SYNC, 0}, {EMEFX_TRE_RATE_HZ, 20}, {EMEFX_TRE_DEPTH, 127}});
+  const Audio audio = Play(4.5, 4.5, 81);
+  std::vector<float> envelope;  // A hundred times a second.
+  for (double from = 0.3; from + 0.01 <= 4.5; from += 0.01)
+    envelope.push_back(Rms(Between(audio.left, from, from + 0.01)));
+  EXPECT_NEAR(StrongestFrequency(envelope, 100), 1, 0.02);
+}
+
+TEST_F(Family, TheRingModulatorAt69HasACarrierOf439_6Hertz) {
+  const double dry = DryFrequency(60);
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_RING}, {EMEFX_RING_FREQ, 69}, {EMEFX_RING_BAL, kEffectOnly}});
+  const Audio audio = Play(1.2, 1.2, 60);
+  EXPECT_LT(AmplitudeAt(Between(audio.left, 0.2, 1.2), dry), 0.01 * Peak(audio.left));
+  const double sideband = StrongestFrequency(Between(audio.left, 0.2, 1.2));
+  EXPECT_NEAR(sideband > dry ? sideband - dry : sideband + dry, 439.6, 0.1);
+}
+
+TEST_F(Family, ThePitchShifterAtCoarse36DoublesTheFrequencyAndAControllerMovesIt) {
+  Set({{EMPT_PIT_FINE, 21}});
+  const double dry = DryFrequency(83);
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_STPS}, {EMEFX_STPS_BAL, kEffectOnly}, {EMEFX_STPS_CRS, 36}});
+  const auto cents = [&] { return Cents(StrongestFrequency(Between(Play(1.5, 1.5, 83).left, 0.5, 1.5)), dry); };
+  EXPECT_NEAR(cents(), 1200, 40);
+
+  // At coarse 24 the pitch stays; the first controller, at its top, takes it to the top of the range.
+  Set({{EMEFX_STPS_CRS, 24}, {EMPF_EFX_CTRL1_SRC, 1}, {EMPF_EFX_CTRL1_SENS, 63}, {EMEFX_STPS_CTRL_ASGN1, 1}});
+  EXPECT_NEAR(cents(), 0, 40);
+  instance().Controller(1, 127);
+  EXPECT_NEAR(cents(), 1200, 40);
+}
+
+TEST_F(Family, EveryStepTriggerRestartsTheSlicer) {
+  std::vector<Setting> settings = {
+      {EMPF_EFX_TYPE, EMEFX_TYPE_SLICER}, {EMEFX_SLICER_RATE_SYNC, 0}, {EMEFX_SLICER_RATE_HZ, 20},
+      {EMEFX_SLICER_ATTACK, 127},         {EMPF_EFX_CTRL1_SRC, 1},     {EMPF_EFX_CTRL1_SENS, 63},
+      {EMEFX_SLICER_CTRL_ASGN1, 4}};
+  for (int step = 0; step < 16; ++step) settings.push_back({EMEFX_SLICER_STEP01 + step, 127 - 8 * step});
+  Set(settings);
+  instance().NoteOn(81);
+  Render(0.3);
+  constexpr double kStep = 1.0 / 16;  // Seconds, at one cycle a second.
+  for (const double lead : {0.0, 0.3, 0.71}) {
+    Render(lead);
+    instance().Controller(1, 0);
+    instance().Controller(1, 127, instance().Frames(0.02));
+    const Audio audio = Render(1.1);
+    const auto level = [&](int step) {
+      return Rms(Between(audio.left, (step + 0.4) * kStep + 0.02, (step + 0.85) * kStep + 0.02));
+    };
+    for (const int step : {4, 8, 12}) EXPECT_NEAR(level(step) / level(0), (127 - 8 * step) / 127.0, 0.03) << lead;
+  }
+}
+
+class EveryAmplifier : public Effects, public testing::WithParamInterface<int> {};
+
+TEST_P(EveryAmplifier, SoundsAndDecaysThroughEverySpeaker) {
+  Set({{EMPF_EFX_TYPE, EMEFX_TYPE_GAMPSIM}, {EMEFX_GAMPSIM_AMP_TYPE, GetParam()}});
+  for (int speaker = 0; speaker <= Range(EMEFX_GAMPSIM_SP_TYPE).maximum; ++speaker) {
+    Set({{EMEFX_GAMPSIM_SP_TYPE, speaker}});
+    const Audio audio = Play(0.1, 0.6);
+    const double early = Rms(Between(audio.left, 0, 0.1));
+    EXPECT_GT(early, 1e-3) << speaker;
+    EXPECT_LT(Rms(Between(audio.left, 0.5, 0.6)), 1e-3 * early) << speaker;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, EveryAmplifier, testing::Range(0, 14), testing::PrintToStringParamName());
+
+// Every control of every type listens to a controller of its own, and moves its own destination.
+std::vector<Setting> Wiring() {
+  std::vector<Setting> wiring = {{EMPF_EFX_CTRL1_SRC, 1},    {EMPF_EFX_CTRL1_SENS, 63}, {EMPF_EFX_CTRL2_SRC, 2},
+                                 {EMPF_EFX_CTRL2_SENS, -63}, {EMPF_EFX_CTRL3_SRC, 4},   {EMPF_EFX_CTRL3_SENS, 40},
+                                 {EMPF_EFX_CTRL4_SRC, 11},   {EMPF_EFX_CTRL4_SENS, -20}};
+  for (int type = 1; type <= 78; ++type) {
+    const TypedParamRun run = SoundTypedRun(EffectFamily::kMfx, type);
+    const int destinations = Range(run.first).maximum;
+    for (int control = 0; control < fx::kMfxControlCount; ++control) {
+      wiring.push_back({run.first + control, destinations == 0 ? 0 : 1 + (control + type) % destinations});
+    }
+  }
+  return wiring;
+}
+
+TEST_F(Effects, SweepingTheTypeUnderHeldNotesAndMovingControllersRendersTheSameTwice) {
+  constexpr int kControllers[] = {1, 2, 4, 11};
+  const auto sweep = [&] {
+    Restart();
+    Set(Wiring());
+    Set({{EMPF_EFX_REV_SEND, 64}, {EMPF_EFX_CHO_SEND, 64}});
+    for (const int key : {48, 55, 64, 71}) instance().NoteOn(key);
+    Audio audio;
+    for (int type = 1; type <= 78; ++type) {
+      for (int i = 0; i < 4; ++i) instance().Controller(kControllers[i], (type * 37 + i * 50) % 128, 100 * i);
+      audio.Append(Set({{EMPF_EFX_TYPE, type}}));
+      for (int i = 0; i < 4; ++i) instance().Controller(kControllers[i], (type * 91 + i * 20) % 128, 1000 * i);
+      audio.Append(Render(0.05));
+    }
+    EXPECT_TRUE(Finite(audio));
+    return audio;
+  };
+  const Audio first = sweep();
+  EXPECT_GT(Rms(first.left), 1e-3);
+  EXPECT_FALSE(Differ(first, sweep()));
 }
 
 }  // namespace
