@@ -6,6 +6,7 @@
 #include <numeric>
 #include <optional>
 #include <random>
+#include <string_view>
 
 #include "effects/mfx/mfx_prm.h"
 #include "host/plugin_instance.h"
@@ -280,6 +281,49 @@ TEST_P(EveryMfxType, SoundsAtItsDefaultsAndUnlikeTheBypass) {
     EXPECT_GT(Change(sound, bypass), 0.01);
   }
   EXPECT_FALSE(Differ(sound, PlayAfresh({}, 1.5))) << "The same settings give the same sound.";
+}
+
+// What a steady sine shows of each type at its defaults: S keeps it steady and pure, N adds frequencies to it, M moves
+// it, and T sounds on after the note, with echoes, a reverb, a resonance or noise of its own.
+constexpr std::string_view kCharacters[] = {
+    "SSSSMMSMSS",  // 1: the equalisers, filters, enhancer and speaker
+    "MMMMNMMMMM",  // 11: the phasers, ring modulators, tremolo, pans and slicer
+    "MMMMMMMMMM",  // 21: the rotaries, choruses and flangers
+    "MMMMNNNNSS",  // 31: more flangers, the drives and the amplifier, the compressor
+    "SSTTTTTTTT",  // 41: the limiter and gate, the delays
+    "TTTTTTSTST",  // 51: more delays, and lo-fi
+    "NNMTTMMTMM",  // 61: the pitch shifters, the reverbs and the combinations
+    "TMMTTTMT",    // 71: more combinations, and the resonator
+};
+
+TEST_P(EveryMfxType, HasTheCharacterOfItsKind) {
+  Rebuild({{EMPT_WAV_NUML, kSineWave}, {EMPT_PIT_FINE, 4}});
+  const Audio audio = Play(0.6, 1.6, 69);  // 441 Hz: a period of 100 samples.
+  const auto level = [&](double from, double to) {
+    return Rms(Between(audio.left, from, to)) + Rms(Between(audio.right, from, to));
+  };
+  const double after = level(1, 1.5) / level(0.2, 0.55);
+  double motion = 0, impurity = 0;
+  for (const Samples side : {Samples(audio.left), Samples(audio.right)}) {
+    std::vector<float> envelope;  // In steps of four periods.
+    for (int step = 0; step < 30; ++step) envelope.push_back(Rms(side.subspan(11025 + 400 * step, 400)));
+    const auto [low, high] = std::ranges::minmax(envelope);
+    motion = std::max(motion, (high - low) / Mean(envelope));
+    const Samples held = Between(side, 0.25, 0.55);
+    impurity = std::max(impurity, 1 - std::pow(AmplitudeAt(held, 441.0185) / Rms(held), 2) / 2);
+  }
+  switch (kCharacters[(GetParam() - 1) / 10][(GetParam() - 1) % 10]) {
+    case 'S': EXPECT_LT(std::max({after, motion, impurity}), 0.005); break;
+    case 'N':
+      EXPECT_LT(after, 0.001);
+      EXPECT_GT(impurity, 0.1);
+      break;
+    case 'M':
+      EXPECT_LT(after, 0.001);
+      EXPECT_GT(motion, 0.01);
+      break;
+    default: EXPECT_GT(after, 0.005);
+  }
 }
 
 TEST_P(EveryMfxType, StaysFiniteWithEveryParameterAtAnEndAndALoudChord) {
