@@ -200,23 +200,12 @@ Audio Checked(Audio audio) {
   return audio;
 }
 
-// The lag between `from` and `to` samples at which the start of a sound, up to `length`, recurs most strongly.
-int Recurrence(Samples sound, int length, int from, int to) {
+// The lag, from `from` to `to` samples, at which `original` recurs most strongly in `sound`.
+int Lag(Samples original, Samples sound, int from, int to) {
   int best = from;
   double strongest = -INFINITY;
   for (int lag = from; lag <= to; ++lag) {
-    const double match = std::inner_product(sound.begin(), sound.begin() + length, sound.begin() + lag, 0.0);
-    if (match > strongest) strongest = match, best = lag;
-  }
-  return best;
-}
-
-// The lag at which a sound follows another.
-int Delay(Samples sound, Samples original, int longest) {
-  int best = 0;
-  double strongest = -INFINITY;
-  for (int lag = 0; lag <= longest; ++lag) {
-    const double match = std::inner_product(original.begin(), original.end() - longest, sound.begin() + lag, 0.0);
+    const double match = std::inner_product(original.begin(), original.end(), sound.begin() + lag, 0.0);
     if (match > strongest) strongest = match, best = lag;
   }
   return best;
@@ -420,8 +409,8 @@ TEST_F(Family, TheDelaysRepeatAfterTheirTimes) {
        {EMEFX_STDLY_HF_DAMP, kNoDamping},
        {EMEFX_STDLY_BAL, kHalfEffect}});
   const Audio stereo = Play(0.03, 0.3);
-  EXPECT_EQ(Recurrence(stereo.left, 4000, 4310, 4510), 4410);
-  EXPECT_EQ(Recurrence(stereo.right, 4000, 4310, 4510), 4410);
+  EXPECT_EQ(Lag(Samples(stereo.left).first(4000), stereo.left, 4310, 4510), 4410);
+  EXPECT_EQ(Lag(Samples(stereo.right).first(4000), stereo.right, 4310, 4510), 4410);
 
   Set({{EMPF_EFX_TYPE, EMEFX_TYPE_MONODLY},
        {EMEFX_MONODLY_DLY_SYNC, 0},
@@ -431,8 +420,8 @@ TEST_F(Family, TheDelaysRepeatAfterTheirTimes) {
        {EMEFX_MONODLY_PAN, 64},
        {EMEFX_MONODLY_BAL, kHalfEffect}});
   const Audio mono = Play(0.03, 0.3);
-  EXPECT_EQ(Recurrence(mono.left, 4000, 4309, 4509), 4409);
-  EXPECT_EQ(Recurrence(mono.right, 4000, 4309, 4509), 4409);
+  EXPECT_EQ(Lag(Samples(mono.left).first(4000), mono.left, 4309, 4509), 4409);
+  EXPECT_EQ(Lag(Samples(mono.right).first(4000), mono.right, 4309, 4509), 4409);
 }
 
 TEST_F(Family, TheCompressorDelaysByItsLookAhead) {
@@ -440,8 +429,8 @@ TEST_F(Family, TheCompressorDelaysByItsLookAhead) {
   const Audio dry = Play(0.2, 0.32);
   Set({{EMPF_EFX_TYPE, EMEFX_TYPE_COMP}});
   const Audio compressed = Play(0.2, 0.32);
-  EXPECT_EQ(Delay(compressed.left, dry.left, 150), 88);
-  EXPECT_EQ(Delay(compressed.right, dry.right, 150), 88);
+  EXPECT_EQ(Lag(Between(dry.left, 0, 0.3), compressed.left, 0, 150), 88);
+  EXPECT_EQ(Lag(Between(dry.right, 0, 0.3), compressed.right, 0, 150), 88);
 }
 
 TEST_F(Family, TheTremoloAtRate20BeatsOnceASecond) {
