@@ -23,33 +23,47 @@ struct LofiCoefs {
   int holdReload;  // A sample is held for 2 + 8 times this many.
 };
 
+// How each program keeps a channel's words after the DC blocker: the shortened sample that the hold takes, and the
+// held copy with the two words of its post filter.
+struct LofiChannelStores {
+  Store shortened;
+  Store postFilter;
+};
+
+struct LofiStores {
+  LofiChannelStores left, right;
+};
+
 // Clips, shortens the word, lowers the sample rate and filters.
 class LofiChain {
  public:
-  LofiChain(TrqDspSim& dsp, const LofiCoefs& coefs)
+  LofiChain(TrqDspSim& dsp, const LofiCoefs& coefs, const LofiStores& stores)
       : half_(dsp.half()),
         reload_(dsp.BindCoef(coefs.holdReload, 0.25)),
-        left_(dsp, coefs.left),
-        right_(dsp, coefs.right) {}
+        left_(dsp, coefs.left, stores.left),
+        right_(dsp, coefs.right, stores.right) {}
 
   Stereo Run(Stereo x) {
     const Stereo coarse = {left_.Shorten(x.left), right_.Shorten(x.right)};
-    const Stereo previous = held_;
     if (countdown_ < 0) {
       countdown_ = 2 * reload_ * half_;
       held_ = coarse;
     } else {
       countdown_ -= 0.25 * half_;
     }
-    const Stereo rounded = 0.5 * held_ + 0.5 * previous;
-    return {left_.Filter(rounded.left), right_.Filter(rounded.right)};
+    return {left_.Filter(held_.left), right_.Filter(held_.right)};
   }
 
  private:
   class Channel {
    public:
-    Channel(TrqDspSim& dsp, const LofiChannelCoefs& coefs)
-        : dsp_(dsp), coefs_(coefs), dcBlocker_(dsp), postFilter_(dsp, coefs.postFilter, kClosedSection) {
+    Channel(TrqDspSim& dsp, const LofiChannelCoefs& coefs, const LofiChannelStores& stores)
+        : dsp_(dsp),
+          coefs_(coefs),
+          dcBlocker_(dsp),
+          shortenedNoise_(dsp.BindNoise(stores.shortened)),
+          heldNoise_(dsp.BindNoise(stores.postFilter)),
+          postFilter_(dsp, coefs.postFilter, kClosedSection, stores.postFilter) {
       dsp.BindCoef(coefs.rounding);
       for (int factor : coefs.down) dsp.BindCoef(factor);
       for (int factor : coefs.up) dsp.BindCoef(factor);
@@ -59,15 +73,23 @@ class LofiChain {
       double word = Saturate(kHeadroom * x) + 2 * dsp_.coef(coefs_.rounding) * dsp_.half();
       for (int factor : coefs_.down) word = Quantize24(dsp_.coef(factor) * word);
       for (int factor : coefs_.up) word = Saturate(16 * dsp_.coef(factor) * word);
-      return kInverseHeadroom * dcBlocker_.Run(word, kDcBlocker);
+      return Saturate(kInverseHeadroom * dcBlocker_.Run(word, kDcBlocker) + shortenedNoise_);
     }
 
-    double Filter(double x) { return postFilter_.Run(x); }
+    // The held sample is averaged with its copy of the sample before.
+    double Filter(double held) {
+      const double rounded = 0.5 * held + 0.5 * heldCopy_;
+      heldCopy_ = Saturate(held + heldNoise_);
+      return postFilter_.Run(rounded);
+    }
 
    private:
     const TrqDspSim& dsp_;
     const LofiChannelCoefs coefs_;
     SectionState dcBlocker_;
+    const double& shortenedNoise_;
+    const double& heldNoise_;
+    double heldCopy_ = 0;
     FirstOrder postFilter_;
   };
 

@@ -29,6 +29,8 @@ constexpr ChannelCoefs kLeft = {kMfxRegion, 13, 15, 17, 208, 216, 217, 218, Sect
 constexpr ChannelCoefs kRight = {kMfxRegion + 0xE000, 14, 16, 18, 227, 235, 236, 237, SectionAt(265)};
 
 constexpr LofiCoefs kLofi = {LofiChannelAt(247, 303), LofiChannelAt(270, 316), 294};
+// The post filters are kept plain; of the shortened samples only the left one takes the block noise.
+constexpr LofiStores kLofiStores = {{Store::kNoisy, Store::kPlain}, {Store::kPlain, Store::kPlain}};
 constexpr StereoEqCoefs kOutputEq = StereoEqAt(326);
 
 // Regulates a gain so that the peaks stay at the threshold. It starts from 0, and takes 1.3 s to open fully.
@@ -97,7 +99,7 @@ class CDSP_mfx_lfcomp final : public CInternalMfx<CDSP_mfx_lfcomp> {
   GainControl gain_{*this};
   Channel left_{*this, kLeft};
   Channel right_{*this, kRight};
-  LofiChain lofi_{*this, kLofi};
+  LofiChain lofi_{*this, kLofi, kLofiStores};
   DryWetMix mix_{*this, kMix};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };

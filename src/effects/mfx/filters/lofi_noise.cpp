@@ -30,6 +30,7 @@ constexpr int kDiscRate = 200;
 constexpr int kStrayClicks = 236;
 
 constexpr LofiCoefs kLofi = {LofiChannelAt(252, 303), LofiChannelAt(270, 316), 294};
+constexpr LofiStores kLofiStores = {{Store::kPlain, Store::kNoisy}, {Store::kPlain, Store::kNoisy}};
 constexpr StereoEqCoefs kOutputEq = StereoEqAt(326);
 
 class Source {
@@ -79,7 +80,7 @@ class CDSP_mfx_lfnoiz final : public CInternalMfx<CDSP_mfx_lfnoiz> {
   Source hum_{*this, kHum};
   Source hiss_{*this, kHiss};
   Source disc_{*this, kDisc};
-  LofiChain lofi_{*this, kLofi};
+  LofiChain lofi_{*this, kLofi, kLofiStores};
   DryWetMix mix_{*this, kMix};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };

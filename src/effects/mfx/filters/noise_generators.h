@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "effects/dsp/dsp_sim.h"
 #include "effects/dsp/word_math.h"
 
 namespace qvl::fx::filters {
@@ -26,25 +27,33 @@ class WhiteNoise {
   std::array<double, 2> past_{};
 };
 
-// Two words that feed each other, from -1 to 1.
+// Two words that feed each other, from -1 to 1. Both are kept with the block noise.
 class CoupledNoise {
  public:
   struct Weights {
     double firstOnFirst;  // Added twice, with an overflow each time.
     double secondOnFirst, firstOnSecond;
+    bool negationWraps = false;  // The second word's negated self overflows on its own before the sum.
   };
 
-  explicit CoupledNoise(Weights weights) : weights_(weights) {}
+  CoupledNoise(const TrqDspSim& dsp, Weights weights) : noise_(dsp.BindNoise(Store::kNoisy)), weights_(weights) {}
 
+  // The second word, as computed.
   double Next(double bias) {
     const double own = weights_.firstOnFirst * first_;
-    first_ = WrapUnit(WrapUnit(WrapUnit(bias + own) + own) + weights_.secondOnFirst * second_);
-    return second_ = WrapUnit(weights_.firstOnSecond * first_ - second_);
+    const double first = WrapUnit(WrapUnit(WrapUnit(bias + own) + own) + weights_.secondOnFirst * second_);
+    const double decay = weights_.negationWraps ? WrapUnit(-second_) : -second_;
+    const double second = WrapUnit(decay + weights_.firstOnSecond * first);
+    first_ = Saturate(first + noise_);
+    second_ = Saturate(second + noise_);
+    return second;
   }
 
+  // The second word, as kept.
   double value() const { return second_; }
 
  private:
+  const double& noise_;
   const Weights weights_;
   double first_ = 0;
   double second_ = 0;

@@ -11,6 +11,8 @@ namespace {
 
 constexpr MixCoefs kMix = {141, 144};
 constexpr LofiCoefs kLofi = {LofiChannelAt(154, 205), LofiChannelAt(172, 214), 196};
+// Only the left post filter keeps its words with the block noise.
+constexpr LofiStores kLofiStores = {{Store::kPlain, Store::kNoisy}, {Store::kPlain, Store::kPlain}};
 constexpr int kDetune = 234;
 constexpr int kRisingSlope = 235;
 constexpr int kFallingBase = 242;
@@ -35,8 +37,9 @@ class CDSP_mfx_radio final : public CInternalMfx<CDSP_mfx_radio> {
 
  private:
   double Static() {
-    static_ += (random_.Next(0.5 * Q15(31744)) - static_) * 0.5;
-    return static_ * kInverseHeadroom * kInverseHeadroom;
+    const double smoothed = static_ + (random_.Next(0.5 * Q15(31744)) - static_) * 0.5;
+    static_ = Noisy(smoothed);
+    return smoothed * kInverseHeadroom * kInverseHeadroom;
   }
 
   // As the dial turns, one rises from 0 to 2 kHz and the other falls from 8 to 3 kHz. Each is a sine of two parabolas.
@@ -51,8 +54,8 @@ class CDSP_mfx_radio final : public CInternalMfx<CDSP_mfx_radio> {
     return kWeight * rising + kWeight * falling;
   }
 
-  LofiChain lofi_{*this, kLofi};
-  CoupledNoise random_{{2 * Q15(-9728), Q15(14336), 4 * Q15(6912)}};
+  LofiChain lofi_{*this, kLofi, kLofiStores};
+  CoupledNoise random_{*this, {2 * Q15(-9728), Q15(14336), 4 * Q15(6912), /*negationWraps=*/true}};
   double static_ = 0;
   double risingPhase_ = 0;
   double fallingPhase_ = 0;

@@ -158,7 +158,7 @@ class CDSP_mfx_phono final : public CInternalMfx<CDSP_mfx_phono> {
   }
 
  private:
-  CoupledNoise random_{{Q15(-18688), Q15(14336), 2 * Q15(14080)}};
+  CoupledNoise random_{*this, {Q15(-18688), Q15(14336), 2 * Q15(14080)}};
   double hiss_ = 0;
   Clicks clicks_{*this};
   Turntable turntable_{*this};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "effects/dsp/program_slot.h"
 #include "effects/mfx/filters/noise_generators.h"
 #include "effects/rig.h"
 
@@ -46,6 +47,18 @@ TEST(LofiNoise, WhiteNoiseStartsWithItsKnownValues) {
   fx::filters::WhiteNoise noise;
   for (double value : {0.03125, 0.3125, -0.7578125, 0.1015625, 0.412109375, -0.44140625})
     EXPECT_EQ(noise.Next(), value);
+}
+
+// The radio's static negates its second word with an overflow of its own, so a full-scale word comes back with the
+// other sign; the record player's hiss adds the negation into the sum, and the word stays.
+TEST(CoupledNoise, AFullScaleSecondWordFlipsOnlyWhereItsNegationOverflows) {
+  fx::DspMemory memory;
+  const fx::TrqDspSim dsp{{memory, fx::BlockOf(fx::EffectUnit::kMfx0)}};
+  for (const auto& [wraps, next] : {std::pair{true, -1.0}, {false, 1.0}}) {
+    fx::filters::CoupledNoise noise(dsp, {0, 0, 1, wraps});
+    EXPECT_EQ(noise.Next(1), 1);  // The first word overflows to -1, and the second from -1 to 1.
+    EXPECT_EQ(noise.Next(0), next) << wraps;
+  }
 }
 
 // The seconds between the first two clicks.
