@@ -19,16 +19,27 @@ constexpr CompressorCoefs CompressorAt(int first, int band = 0) {
           own + 5, own + 7,   own + 8,   {own + 21, own + 19, own + 18, own + 16}};
 }
 
+// How a cell keeps its envelope and its gain low-pass, and whether the gain times the delayed signal is saturated
+// before the level.
+struct CompressorKeeping {
+  Store envelope = Store::kPlain;
+  SectionStores smoothing = Store::kPlain;
+  bool clampsGained = true;
+};
+
 class CompressorCell {
  public:
   // Which factor of the detector's product comes last. It decides the last bit.
   enum class LastFactor { kGain, kThreshold };
 
-  CompressorCell(TrqDspSim& dsp, const CompressorCoefs& coefs, LastFactor last = LastFactor::kGain)
+  CompressorCell(TrqDspSim& dsp, const CompressorCoefs& coefs, LastFactor last = LastFactor::kGain,
+                 CompressorKeeping keeping = {})
       : dsp_(dsp),
         coefs_(coefs),
         last_(last),
-        smoothing_(dsp, coefs.smoothing, {Q15(1280), Q15(1280), Q15(30208)}, Store::kPlain) {
+        clampsGained_(keeping.clampsGained),
+        envelopeNoise_(dsp.BindNoise(keeping.envelope)),
+        smoothing_(dsp, coefs.smoothing, {Q15(1280), Q15(1280), Q15(30208)}, keeping.smoothing) {
     for (int index : {coefs.threshold, coefs.attack, coefs.release}) dsp.BindCoef(index);
     for (int index : coefs.curve) dsp.BindCoef(index, index == coefs.curve[1] ? 0.25 : 0);
     dsp.BindCoef(coefs.decay, Q15(32736));
@@ -43,7 +54,8 @@ class CompressorCell {
     double shaped = dsp_.coef(coefs_.curve[3]);
     for (int term = 2; term >= 0; --term) shaped = shaped * gain_ + dsp_.coef(coefs_.curve[term]);
     smoothing_.Run(shaped);
-    return Saturate(16 * level * Saturate(4 * applied * delayed));
+    const Stereo gained = 4 * applied * delayed;
+    return Saturate(16 * level * (clampsGained_ ? Saturate(gained) : gained));
   }
 
   void ResetGain() { gain_ = kUnity; }
@@ -51,9 +63,10 @@ class CompressorCell {
  private:
   // Above the threshold the gain falls with the excess. Below it, it grows by a factor, and by enough to leave 0.
   void Follow(double peak) {
-    envelope_ = AbsSaturate(std::max(peak - envelope_, 0.0) + dsp_.coef(coefs_.decay) * envelope_);
+    const double envelope = AbsSaturate(std::max(peak - envelope_, 0.0) + dsp_.coef(coefs_.decay) * envelope_);
+    envelope_ = Saturate(envelope + envelopeNoise_);
     const double weight = dsp_.coef(coefs_.threshold);
-    const double heard = last_ == LastFactor::kGain ? weight * envelope_ * gain_ : gain_ * envelope_ * weight;
+    const double heard = last_ == LastFactor::kGain ? weight * envelope * gain_ : gain_ * envelope * weight;
     const double excess = heard - dsp_.coef(coefs_.reference) / 16;
     gain_ =
         AbsSaturate(excess < 0 ? gain_ + dsp_.coef(coefs_.release) * dsp_.coef(coefs_.releaseScale) * gain_ + 0x1p-20
@@ -63,6 +76,8 @@ class CompressorCell {
   const TrqDspSim& dsp_;
   const CompressorCoefs coefs_;
   const LastFactor last_;
+  const bool clampsGained_;
+  const double& envelopeNoise_;
   FirstOrder smoothing_;
   double envelope_ = 0;
   double gain_ = 0;

@@ -29,7 +29,11 @@ class CDSP_mfx_ktcp final : public CInternalMfx<CDSP_mfx_ktcp> {
 
  private:
   ShortDelay<88, Stereo> lookAhead_;
-  CompressorCell cell_{*this, kCell, CompressorCell::LastFactor::kThreshold};
+  // The envelope and the gain low-pass take the block noise, and only the sum of the level's product is saturated.
+  CompressorCell cell_{*this,
+                       kCell,
+                       CompressorCell::LastFactor::kThreshold,
+                       {.envelope = Store::kNoisy, .smoothing = Store::kNoisy, .clampsGained = false}};
   Smoother gain_{*this, kGain, 0.25};
   SmoothedOutputEq output_{*this, kOutputEq, kLevel};
 };

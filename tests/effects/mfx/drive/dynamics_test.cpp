@@ -17,6 +17,18 @@ TEST(Compressor, DelaysByItsLookAheadAndAddsItsGain) {
   }
 }
 
+// The gain and the output gain meet the delayed input in one product, which is saturated once: a loud input under a
+// large gain and a small output gain is not cut to full scale before the output gain.
+TEST(Compressor, SaturatesTheGainedSignalOnlyAfterTheOutputGain) {
+  MfxRig rig(EMEFX_TYPE_COMP, {{EMEFX_COMP_LEVEL, 127}});
+  fx::ProgramSlot& slot = rig.rack().dsp().slot(fx::EffectUnit::kMfx0);
+  for (const auto& [coef, word] : {std::pair{169, 0}, {171, 0}, {172, 0}, {174, 32767}, {141, 819}})
+    slot.SetCoef(coef, word);  // The gain is 1 whatever the detector hears; 16 times the output gain is 0.4.
+  const Signal out = rig.Run(Constant(0.5, 0.2)).left;
+  const double level = rig.coef(144);
+  EXPECT_NEAR(out.back(), 16 * fx::Q15(819) * 4 * 0.5 * level, 1e-3);
+}
+
 TEST(Compressor, ASlowAttackLetsTheStartOfANoteThrough) {
   const auto overshoot = [](int attack) {
     MfxRig rig(EMEFX_TYPE_COMP, {{EMEFX_COMP_ATK, attack}, {EMEFX_COMP_THRES, 20}});
