@@ -14,14 +14,15 @@ constexpr double Byte(int byte) { return byte / 128.0; }
 // The base of the amplifier's stages.
 class Stage {
  protected:
-  Stage(TrqDspSim& dsp, std::initializer_list<int> words) : dsp_(dsp) {
-    for (int index : words) dsp.BindCoef(index);
+  // Each word with the value that it holds until the type writes it.
+  Stage(TrqDspSim& dsp, std::initializer_list<CoefDefault> words) : dsp_(dsp) {
+    for (const auto& [index, value] : words) dsp.BindCoef(index, value);
   }
 
   double coef(int index) const { return dsp_.coef(index); }
   // A product that clips on its own, before it is added to anything.
   double Term(double factor, int index, double x) const { return Saturate(factor * coef(index) * x); }
-  FirstOrder Section(SectionCoefs coefs) const { return {dsp_, coefs, kClosedSection}; }
+  FirstOrder Section(SectionCoefs coefs, SectionValues defaults) const { return {dsp_, coefs, defaults}; }
 
   TrqDspSim& dsp_;
 };
@@ -29,8 +30,13 @@ class Stage {
 class InputStage : Stage {
  public:
   explicit InputStage(TrqDspSim& dsp)
-      : Stage(dsp, {kThirdInput.b0, kThirdInput.b1, kThirdInput.a1, kThirdInput.a2, kGainFilter.b0, kGainFilter.b1,
-                    kGainFilter.a1}) {}
+      : Stage(dsp, {{kThirdInput.b0, Byte(127)},
+                    {kThirdInput.b1, 0},
+                    {kThirdInput.a1, 0},
+                    {kThirdInput.a2, 0},
+                    {kGainFilter.b0, 0.25},
+                    {kGainFilter.b1, -0.25},
+                    {kGainFilter.a1, Byte(127)}}) {}
 
   double Run(double in) {
     const double previous = second_.output();
@@ -45,8 +51,8 @@ class InputStage : Stage {
   }
 
  private:
-  FirstOrder first_ = Section(kFirstInput);
-  FirstOrder second_ = Section(kSecondInput);
+  FirstOrder first_ = Section(kFirstInput, {Byte(127), 0, 0});
+  FirstOrder second_ = Section(kSecondInput, {Byte(127), 0, 0});
   std::array<double, 2> third_{};
   double output_ = 0;
 };
@@ -55,8 +61,17 @@ class InputStage : Stage {
 class ToneStack : Stage {
  public:
   explicit ToneStack(TrqDspSim& dsp)
-      : Stage(dsp, {kFlatWeight, kBassWeight, kBodyWeight, kTrebleWeight, kMiddle.up, kMiddle.down, kMiddleInBass,
-                    kBass.up, kBass.down, kTreble.up, kTreble.down}) {}
+      : Stage(dsp, {{kFlatWeight, Byte(14)},
+                    {kBassWeight, 0.75},
+                    {kBodyWeight, 0.75},
+                    {kTrebleWeight, 0.75},
+                    {kMiddle.up, Byte(127)},
+                    {kMiddle.down, 0},
+                    {kMiddleInBass, Byte(127)},
+                    {kBass.up, 0},
+                    {kBass.down, Byte(127)},
+                    {kTreble.up, 0},
+                    {kTreble.down, Byte(127)}}) {}
 
   double Run(double x) {
     const double full = coef(kMiddleInBass) * Saturate(middle_.Run(x)) + coef(kBassWeight) * Saturate(bass_.Run(x));
@@ -67,19 +82,25 @@ class ToneStack : Stage {
   }
 
  private:
-  FirstOrder bass_ = Section(kBassFilter);
-  FirstOrder middle_ = Section(kMiddleFilter);
-  FirstOrder scoop_ = Section(kScoopFilter);
-  FirstOrder body_ = Section(kBodyFilter);
-  FirstOrder treble_ = Section(kTrebleFilter);
+  FirstOrder bass_ = Section(kBassFilter, {Q15(128), Q15(128), Byte(127)});
+  FirstOrder middle_ = Section(kMiddleFilter, {Byte(14), -Byte(14), Byte(127)});
+  FirstOrder scoop_ = Section(kScoopFilter, {Byte(1), 0, 0});
+  FirstOrder body_ = Section(kBodyFilter, {Byte(26), Byte(26), Byte(76)});
+  FirstOrder treble_ = Section(kTrebleFilter, {Byte(102), -Byte(102), Byte(76)});
 };
 
 // The volume control, and then a soft clip beside a hard one that snaps to a square wave.
 class DriveStage : Stage {
  public:
   explicit DriveStage(TrqDspSim& dsp)
-      : Stage(dsp, {kBright, kSoftGain, kHardGain, kPreviousHardGain, kSwitchScale, kSoftWeight, kPreviousSoftWeight,
-                    kHardWeight}) {}
+      : Stage(dsp, {{kBright, 0},
+                    {kSoftGain, -1},
+                    {kHardGain, -1},
+                    {kPreviousHardGain, -1},
+                    {kSwitchScale, Byte(4)},
+                    {kSoftWeight, Byte(30)},
+                    {kPreviousSoftWeight, Byte(30)},
+                    {kHardWeight, Byte(60)}}) {}
 
   double Run(double x) {
     const double clean = Saturate(16 * cleanBlend_.Follow() * brightFilter_.input());
@@ -113,7 +134,7 @@ class DriveStage : Stage {
   Smoother switchPoint_{dsp_, kSwitchPoint, Byte(2)};
   Smoother cleanBlend_{dsp_, kCleanBlend};
   Smoother brightDrive_{dsp_, kBrightDrive, Byte(33)};
-  FirstOrder brightFilter_ = Section(kBrightFilter);
+  FirstOrder brightFilter_ = Section(kBrightFilter, {Byte(93), -Byte(93), Byte(59)});
   std::array<double, 2> volume_{};  // One and two samples ago.
   double driven_ = 0;
   double soft_ = 0;
@@ -143,9 +164,19 @@ class MasterStage : Stage {
 class Amplifier : Stage {
  public:
   explicit Amplifier(TrqDspSim& dsp)
-      : Stage(dsp, {kInputToTone, kDrivenToTone, kToneToPresence, kInputToPresence, kDrivenToPresence, kPresence,
-                    kPresenceToDrive, kInputToDrive, kToneToDrive, kDrivenToPower, kPresenceToPower, kToneToPower,
-                    kPowerWeight}) {}
+      : Stage(dsp, {{kInputToTone, 0.5},
+                    {kDrivenToTone, 0},
+                    {kToneToPresence, 0.25},
+                    {kInputToPresence, 0},
+                    {kDrivenToPresence, 0},
+                    {kPresence, 0},
+                    {kPresenceToDrive, Byte(2)},
+                    {kInputToDrive, 0},
+                    {kToneToDrive, 0},
+                    {kDrivenToPower, 0.5},
+                    {kPresenceToPower, 0},
+                    {kToneToPower, 0},
+                    {kPowerWeight, 0.5}}) {}
 
   double Run(double in) {
     const double input = input_.Run(in);
@@ -156,8 +187,9 @@ class Amplifier : Stage {
                                      Term(16, kToneToDrive, Saturate(tone))));
     const double power = Term(2, kToneToPower, Saturate(tone)) + Term(2, kDrivenToPower, driven_) +
                          Term(2, kPresenceToPower, Saturate(presence));
-    return fade_.Follow() * coef(kPowerWeight) *
-           Saturate(powerBiquad_.RunScaled(secondPower_.Run(firstPower_.Run(power)), 2));
+    powerBiquad_.RunScaled(secondPower_.Run(firstPower_.Run(power)), 2);
+    constexpr double kOutputScale = 0.5;
+    return 2 * fade_.Follow() * ((coef(kPowerWeight) * powerBiquad_.output()) * kOutputScale);
   }
 
  private:
@@ -165,21 +197,21 @@ class Amplifier : Stage {
 
   InputStage input_{dsp_};
   ToneStack tone_{dsp_};
-  FirstOrder presenceFilter_ = Section(kPresenceFilter);
+  FirstOrder presenceFilter_ = Section(kPresenceFilter, {Byte(26), -Byte(26), Byte(28)});
   DriveStage drive_{dsp_};
   MasterStage master_{dsp_};
   double driven_ = 0;
-  FirstOrder firstPower_ = Section(kFirstPower);
-  FirstOrder secondPower_ = Section(kSecondPower);
-  Biquad powerBiquad_{dsp_, kPowerBiquad, 2};
+  FirstOrder firstPower_ = Section(kFirstPower, {Byte(127), -Byte(126), Byte(125)});
+  FirstOrder secondPower_ = Section(kSecondPower, {Byte(97), -Byte(73), Byte(111)});
+  Biquad powerBiquad_{dsp_, kPowerBiquad, 2, {.b0 = 0.5}};
   Smoother fade_{dsp_, kFade};
 };
 
 class CDSP_mfx_gampsim final : public CInternalMfx<CDSP_mfx_gampsim> {
  public:
   explicit CDSP_mfx_gampsim(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kAmplifierOn, kAmplifierOff, kMicrophoneLevel, kDirectLevel, kSpeakerOn, kSpeakerOff})
-      BindCoef(index);
+    for (int index : {kAmplifierOn, kAmplifierOff, kDirectLevel, kSpeakerOn, kSpeakerOff}) BindCoef(index);
+    BindCoef(kMicrophoneLevel, Byte(127));
   }
 
   Stereo Tick(Stereo in) {

@@ -84,7 +84,9 @@ class CMfxGAMPSIMPrm final : public WiredPrm {
     dsp().WriteCoefHalf(kFade);
   }
 
+  // The amplifier's output is closed while its words change.
   void WriteModel(const AmplifierModel& model) const {
+    dsp().WriteCoefZero(kPowerWeight);
     WriteBytes(ListOf(kFirstInput), model.firstInput);
     WriteBytes(ListOf(kSecondInput), model.secondInput);
     WriteBytes(Joined(kThirdInput.b0, kThirdInput.b1, kThirdInput.a1, kThirdInput.a2), model.thirdInput);

@@ -54,11 +54,13 @@ class Speaker {
  public:
   Speaker(TrqDspSim& dsp, const SpeakerCoefs& coefs, SectionValues dcBlocker)
       : dsp_(dsp), coefs_(coefs), dcValues_(dcBlocker) {
-    for (int index :
-         {coefs.cutDamping, coefs.cutFeedback, coefs.cutBandRate, coefs.cutLowRate, coefs.position, coefs.level,
-          coefs.microphone.b0, coefs.microphone.b2, coefs.microphone.a1, coefs.microphone.a2}) {
+    for (int index : {coefs.cutDamping, coefs.cutFeedback, coefs.cutBandRate, coefs.cutLowRate, coefs.microphone.b2,
+                      coefs.microphone.a1, coefs.microphone.a2}) {
       dsp.BindCoef(index);
     }
+    dsp.BindCoef(coefs.microphone.b0, kNearlyWhole);
+    dsp.BindCoef(coefs.position, -0.5);
+    dsp.BindCoef(coefs.level, 0.25);
   }
 
   // It works on four times the signal, which clips there. The level word takes most of that back.
@@ -91,16 +93,21 @@ class Speaker {
     return y;
   }
 
+  // Until a speaker type is written the speaker passes its input nearly whole.
+  static constexpr double kNearlyWhole = Q15(32512);
+  static constexpr Biquad::Values kNearlyOpen = {.b0 = kNearlyWhole};
+  static constexpr Biquad::Values kOpen = {.b0 = Q15(32766)};
+
   TrqDspSim& dsp_;
   const SpeakerCoefs coefs_;
   const SectionValues dcValues_;
   FirstOrder tilt_{dsp_, coefs_.tilt, kClosedSection};
   double band_ = 0, low_ = 0;
-  Biquad firstRollOff_{dsp_, coefs_.firstRollOff, 1};
-  Biquad secondRollOff_{dsp_, coefs_.secondRollOff, 1};
-  Biquad firstBiquad_{dsp_, coefs_.firstBiquad, 2};
-  Biquad secondBiquad_{dsp_, coefs_.secondBiquad, 2};
-  Biquad thirdBiquad_{dsp_, coefs_.thirdBiquad, 1};
+  Biquad firstRollOff_{dsp_, coefs_.firstRollOff, 1, kNearlyOpen};
+  Biquad secondRollOff_{dsp_, coefs_.secondRollOff, 1, kNearlyOpen};
+  Biquad firstBiquad_{dsp_, coefs_.firstBiquad, 2, kOpen};
+  Biquad secondBiquad_{dsp_, coefs_.secondBiquad, 2, kOpen};
+  Biquad thirdBiquad_{dsp_, coefs_.thirdBiquad, 1, {.b0 = 0.5}};
   std::array<double, 2> inputs_{}, outputs_{};
   Reflection reflection_{dsp_, coefs_.reflection, coefs_.line, coefs_.tapWord};
   SectionState dcBlocker_{dsp_};

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "effects/dsp/program_slot.h"
+#include "effects/mfx/program_ids.h"
 #include "effects/rig.h"
 
 namespace qvl::test {
@@ -65,6 +67,17 @@ TEST(Speaker, IsBandLimitedAndTheTallStackHasAReflection) {
   EXPECT_NEAR(rig.GainAt(2 * kEngineRate / 47) - rig.GainAt(1.5 * kEngineRate / 47), Decibels(1.713 / 0.287), 1.5);
   const StereoSignal out = rig.Run(Noise(0.02, 0.1));
   EXPECT_LT(MaxDifference(out.left, out.right), 1e-7);
+}
+
+// While a model change keeps the slot muted, the words that the type has not yet written hold the program's own
+// values, so the amplifier sounds on them and what it carries on from that time is its own.
+TEST(Amplifier, AFreshProgramSoundsOnItsOwnWords) {
+  MfxRig rig(EMEFX_TYPE_GAMPSIM);
+  fx::ProgramSlot& slot = rig.rack().dsp().slot(fx::EffectUnit::kMfx0);
+  slot.SelectProgram(static_cast<int>(fx::MfxProgramId::kGampsim));
+  for (int coef : {161, 317, 370}) slot.SetCoef(coef, 16384);  // Fade in; the amplifier alone, as it leaves it.
+  const Signal out = rig.Run(Sine(500, 0.1, 0.3)).left;
+  EXPECT_GT(AmplitudeAt(Between(out, 0.1, 0.3), 500), 0.005);  // With its words at 0 it was silent.
 }
 
 TEST(Amplifier, EveryPairOfAmplifierAndSpeakerSoundsAndDecays) {
