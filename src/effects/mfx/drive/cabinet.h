@@ -16,17 +16,19 @@ class Reflection {
     int reflected, direct, send;
   };
 
-  Reflection(TrqDspSim& dsp, Coefs coefs, int line, int tapWord)
+  // `send` says how the word that feeds the line is kept.
+  Reflection(TrqDspSim& dsp, Coefs coefs, int line, int tapWord, Store send)
       : dsp_(dsp),
         reflected_(dsp.BindCoef(coefs.reflected)),
         direct_(dsp.BindCoef(coefs.direct)),
         send_(dsp.BindCoef(coefs.send)),
+        sendNoise_(dsp.BindNoise(send)),
         line_(line),
         tap_(dsp.BindAddress(tapWord, line + 34)) {}
 
   double Run(double x) {
     const double late = dsp_.ReadDelay(tap_);
-    dsp_.WriteDelay(line_, Saturate(2 * send_ * x));
+    dsp_.WriteDelay(line_, Saturate(2 * send_ * x + sendNoise_));
     return direct_ * x + reflected_ * late;
   }
 
@@ -35,6 +37,7 @@ class Reflection {
   const double& reflected_;
   const double& direct_;
   const double& send_;
+  const double& sendNoise_;
   const int line_;
   const int& tap_;
 };
@@ -60,12 +63,12 @@ constexpr CabinetCoefs CabinetAt(int first) {
 
 class Cabinet {
  public:
-  Cabinet(TrqDspSim& dsp, const CabinetCoefs& coefs)
+  Cabinet(TrqDspSim& dsp, const CabinetCoefs& coefs, Store reflectionSend = Store::kPlain)
       : tilt_(dsp, coefs.tilt, kClosedSection),
         highPass_(dsp, coefs.highPass, 2),
         peak_(dsp, coefs.peak, 2),
         lowPass_(dsp, coefs.lowPass, 1),
-        reflection_(dsp, coefs.reflection, kMfxRegion, kReflectionTapWord),
+        reflection_(dsp, coefs.reflection, kMfxRegion, kReflectionTapWord, reflectionSend),
         dcBlocker_(dsp),
         level_(dsp.BindCoef(coefs.level)),
         off_(dsp.BindCoef(coefs.off)),

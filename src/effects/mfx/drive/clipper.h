@@ -41,9 +41,10 @@ class Clipper {
   double Run(double x) {
     for (FirstOrder& section : before_) x = section.Run(x);
     x = dcBlocker_.Run(x, voicing_.dcBlocker);
-    for (double gain : {8.0, kGainAfterEight, 16 * factor_ * drive_.Follow(), 8.0, 8.0}) {
-      x = std::clamp(gain * x, -voicing_.limit, voicing_.limit);
-    }
+    const auto clip = [&](double y) { return std::clamp(y, -voicing_.limit, voicing_.limit); };
+    x = clip(kGainAfterEight * clip(8 * x));
+    x = clip(16 * factor_ * (drive_.Follow() * x));
+    x = clip(8 * clip(8 * x));
     x = after_[0].RunScaled(x * voicing_.level * kDriveOutputGain, 4, 4);
     return after_[2].RunScaled(after_[1].Run(x), 2, 1);
   }

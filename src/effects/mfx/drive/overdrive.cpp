@@ -16,11 +16,16 @@ class CDSP_mfx_oddst final : public CInternalMfx<CDSP_mfx_oddst> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return output_.Run(cabinet_.Run(Saturate(clipper_.Run(Mono(in))))); }
+  // The shelves take the cabinet's signal as kept, with the block noise, and so does the left output.
+  Stereo Tick(Stereo in) {
+    Stereo out = output_.Run(Noisy(cabinet_.Run(Saturate(clipper_.Run(Mono(in))))));
+    out.left = Noisy(out.left);
+    return out;
+  }
 
  private:
   Clipper clipper_{*this, kClipper, {.dcBlocker = kDcBlocker, .limit = 0.95, .level = 0.5}};
-  Cabinet cabinet_{*this, kCabinet};
+  Cabinet cabinet_{*this, kCabinet, Store::kNoisy};
   PannedOutput output_{*this, kOutput};
 };
 

@@ -52,8 +52,11 @@ constexpr SpeakerCoefs SpeakerAt(int first, int line, int lineWord, int tapWord)
 
 class Speaker {
  public:
-  Speaker(TrqDspSim& dsp, const SpeakerCoefs& coefs, SectionValues dcBlocker)
-      : dsp_(dsp), coefs_(coefs), dcValues_(dcBlocker) {
+  Speaker(TrqDspSim& dsp, const SpeakerCoefs& coefs, SectionValues dcBlocker, Store reflectionSend = Store::kPlain)
+      : dsp_(dsp),
+        coefs_(coefs),
+        dcValues_(dcBlocker),
+        reflection_(dsp, coefs.reflection, coefs.line, coefs.tapWord, reflectionSend) {
     for (int index : {coefs.cutDamping, coefs.cutFeedback, coefs.cutBandRate, coefs.cutLowRate, coefs.microphone.b2,
                       coefs.microphone.a1, coefs.microphone.a2}) {
       dsp.BindCoef(index);
@@ -109,7 +112,7 @@ class Speaker {
   Biquad secondBiquad_{dsp_, coefs_.secondBiquad, 2, kOpen};
   Biquad thirdBiquad_{dsp_, coefs_.thirdBiquad, 1, {.b0 = 0.5}};
   std::array<double, 2> inputs_{}, outputs_{};
-  Reflection reflection_{dsp_, coefs_.reflection, coefs_.line, coefs_.tapWord};
+  Reflection reflection_;
   SectionState dcBlocker_{dsp_};
 };
 

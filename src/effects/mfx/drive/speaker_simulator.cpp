@@ -21,7 +21,8 @@ class CDSP_mfx_spsim final : public CInternalMfx<CDSP_mfx_spsim> {
   }
 
  private:
-  Speaker left_{*this, kLeft, kDcBlocker};
+  // Only the left speaker feeds its reflection with the block noise.
+  Speaker left_{*this, kLeft, kDcBlocker, Store::kNoisy};
   Speaker right_{*this, kRight, kDcBlocker};
   DryWetMix mix_{*this, kMix};
   Smoother level_{*this, kLevel};
