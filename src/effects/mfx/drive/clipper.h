@@ -71,7 +71,7 @@ class OversampledClip {
  public:
   double Run(const TrqDspSim& dsp, double x, auto clip) {
     const double between = clip(0.5 * input_ + 0.5 * x);
-    input_ = Saturate(x);
+    input_ = dsp.Noisy(x);
     const double now = clip(input_);
     return 0.125 * now + 0.25 * between + 0.125 * std::exchange(output_, dsp.Noisy(now));
   }

@@ -33,11 +33,13 @@ class CDSP_mfx_gldst final : public CInternalMfx<CDSP_mfx_gldst> {
     x = stage_.Run(*this, x, [drive](double value) { return Saturate(8 * drive * Saturate(8 * value)); });
     x = outputHighPass_.Run(outputCut_.Run(x), LastTerm::kInput);
 
-    const double lows = Saturate(lowBand_.Run(x, LastTerm::kPreviousInput));
-    const double highs = highBandLimit_.Run(highBand_.Run(Saturate(x), LastTerm::kInput), LastTerm::kPreviousInput);
-    const double low = Saturate(2 * lowWeight_.Follow() * lows);
+    // The low band is weighted as kept; the high band starts from the kept split and is weighted as computed.
+    lowBand_.Run(x, LastTerm::kPreviousInput);
+    const double highs =
+        highBandLimit_.Run(highBand_.Run(outputHighPass_.output(), LastTerm::kInput), LastTerm::kPreviousInput);
+    const double low = Saturate(2 * lowWeight_.Follow() * lowBand_.output());
     const double high = Saturate(2 * highWeight_.Follow() * (0.75 * highs));
-    return output_.Run(cabinet_.RunHot((low + high) * 0.28125 * kUnity * kDriveOutputGain));
+    return output_.Run(cabinet_.RunHot(Noisy((low + high) * 0.28125 * kUnity * kDriveOutputGain)));
   }
 
  private:
@@ -50,7 +52,7 @@ class CDSP_mfx_gldst final : public CInternalMfx<CDSP_mfx_gldst> {
   LowCut outputCut_{*this, kOutputCut};
   FirstOrder outputHighPass_{*this, kOutputHighPass, kClosedSection};
   FirstOrder lowBand_{*this, kLowBand, kClosedSection};
-  FirstOrder highBand_{*this, kHighBand, kClosedSection};
+  FirstOrder highBand_{*this, kHighBand, kClosedSection, kPlainInput};
   FirstOrder highBandLimit_{*this, kHighBandLimit, kClosedSection};
   Cabinet cabinet_{*this, kCabinet};
   PannedOutput output_{*this, kOutput};
