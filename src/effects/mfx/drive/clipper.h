@@ -69,19 +69,23 @@ class Clipper {
 // level.
 class OversampledClip {
  public:
+  // `input` says how the sample is kept, for the next midpoint and for the clip at the sample itself.
+  explicit OversampledClip(Store input) : input_(input) {}
+
   double Run(const TrqDspSim& dsp, double x, auto clip) {
-    const double between = clip(0.5 * input_ + 0.5 * x);
-    input_ = dsp.Noisy(x);
-    const double now = clip(input_);
+    const double between = clip(0.5 * kept_ + 0.5 * x);
+    kept_ = input_ == Store::kNoisy ? dsp.Noisy(x) : Saturate(x);
+    const double now = clip(kept_);
     return 0.125 * now + 0.25 * between + 0.125 * std::exchange(output_, dsp.Noisy(now));
   }
 
  private:
-  double input_ = 0;
+  const Store input_;
+  double kept_ = 0;
   double output_ = 0;
 };
 
-// A high-pass: the signal less its running average. Returns the stored value.
+// A high-pass: the signal less its running average. Returns the stored value, which a section after it keeps plain.
 class LowCut {
  public:
   LowCut(TrqDspSim& dsp, int rate) : dsp_(dsp), rate_(dsp.BindCoef(rate)) {}

@@ -48,9 +48,9 @@ class CDSP_mfx_gldst final : public CInternalMfx<CDSP_mfx_gldst> {
   Smoother lowWeight_{*this, kLowWeight, 0.5};
   FirstOrder inputHighPass_{*this, kInputHighPass, kClosedSection};
   FirstOrder inputLowPass_{*this, kInputLowPass, kClosedSection};
-  OversampledClip stage_;
+  OversampledClip stage_{Store::kNoisy};
   LowCut outputCut_{*this, kOutputCut};
-  FirstOrder outputHighPass_{*this, kOutputHighPass, kClosedSection};
+  FirstOrder outputHighPass_{*this, kOutputHighPass, kClosedSection, kPlainInput};
   FirstOrder lowBand_{*this, kLowBand, kClosedSection};
   FirstOrder highBand_{*this, kHighBand, kClosedSection, kPlainInput};
   FirstOrder highBandLimit_{*this, kHighBandLimit, kClosedSection};
