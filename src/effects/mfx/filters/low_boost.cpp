@@ -17,7 +17,8 @@ constexpr StereoEqCoefs kOutputEq = StereoEqAt(257);
 
 class Channel {
  public:
-  Channel(TrqDspSim& dsp, const CascadeCoefs& band) : dcBlocker_(dsp), band_(dsp, band, Response::kBandPass) {}
+  Channel(TrqDspSim& dsp, const CascadeCoefs& band, SectionStores dcBlocker)
+      : dcBlocker_(dsp, dcBlocker), band_(dsp, band, Response::kBandPass, Store::kPlain) {}
 
   double Run(double in, Tuning tuning, double gain) {
     const double x = Saturate(dcBlocker_.Run(in, kDcBlocker));
@@ -42,8 +43,9 @@ class CDSP_mfx_boost final : public CInternalMfx<CDSP_mfx_boost> {
  private:
   Smoother frequency_{*this, kFrequency};
   Smoother gain_{*this, kGain};
-  Channel left_{*this, kLeftBand};
-  Channel right_{*this, kRightBand};
+  // The blockers keep their inputs plain, and only the left one its output with the block noise.
+  Channel left_{*this, kLeftBand, kPlainInput};
+  Channel right_{*this, kRightBand, Store::kPlain};
   OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
 };
 

@@ -108,8 +108,10 @@ class MultimodeSection {
 // Three sections in series, tuned alike. The slope words choose after which of them the output is taken.
 class Cascade {
  public:
-  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response)
+  // `between` says how each section's output is kept for the next.
+  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response, Store between = Store::kNoisy)
       : dsp_(dsp),
+        betweenNoise_(dsp.BindNoise(between)),
         slopes_(coefs.slopes),
         first_(dsp, coefs.sections[0], response),
         second_(dsp, coefs.sections[1], response),
@@ -118,14 +120,15 @@ class Cascade {
   }
 
   double Run(double x, Tuning tuning) {
-    const double once = dsp_.Noisy(first_.Run(Saturate(x), tuning));
-    const double twice = dsp_.Noisy(second_.Run(once, tuning));
+    const double once = Saturate(first_.Run(Saturate(x), tuning) + betweenNoise_);
+    const double twice = Saturate(second_.Run(once, tuning) + betweenNoise_);
     const double thrice = third_.Run(twice, tuning);
     return 2 * (dsp_.coef(slopes_[0]) * once + dsp_.coef(slopes_[1]) * twice + dsp_.coef(slopes_[2]) * thrice);
   }
 
  private:
   const TrqDspSim& dsp_;
+  const double& betweenNoise_;
   const CoefList<3> slopes_;
   MultimodeSection first_;
   MultimodeSection second_;
