@@ -71,7 +71,7 @@ class CDSP_mfx_formant final : public CInternalMfx<CDSP_mfx_formant> {
     upper_.Run(x, blend(kUpperFrequency), blend(kUpperDamping));
     const double lower = Saturate(4 * (blend(kLowerBandWeight) * lower_.band + blend(kLowerLowWeight) * lower_.low));
     const double upper = Saturate(4 * (blend(kUpperHighWeight) * upper_.high + blend(kUpperBandWeight) * upper_.band));
-    return output_.Run(2 * (upper + lower));
+    return Noisy(output_.Run(2 * (upper + lower)));  // Its output words take the block noise.
   }
 
  private:
