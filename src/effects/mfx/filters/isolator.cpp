@@ -24,10 +24,13 @@ struct ChannelCoefs {
   int lowCancel, midCancel;
   int boost, level;
   LastTerm shelfOrder;
+  Store boostStore;  // How the boost word is kept before it is used.
 };
 
-constexpr ChannelCoefs kLeft = {{172, 190, 203, 221}, 141, 144, 147, 305, 307, 160, 328, LastTerm::kPreviousInput};
-constexpr ChannelCoefs kRight = {{239, 257, 270, 288}, 150, 153, 156, 331, 333, 165, 354, LastTerm::kInput};
+constexpr ChannelCoefs kLeft = {{172, 190, 203, 221},     141,          144, 147, 305, 307, 160, 328,
+                                LastTerm::kPreviousInput, Store::kNoisy};
+constexpr ChannelCoefs kRight = {{239, 257, 270, 288}, 150,          153, 156, 331, 333, 165, 354,
+                                 LastTerm::kInput,     Store::kPlain};
 
 // 12 dB up below 130 Hz.
 class BoostShelf {
@@ -70,30 +73,35 @@ class Slope {
 
 class Channel {
  public:
-  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs) {
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
+      : dsp_(dsp), coefs_(coefs), boostNoise_(dsp.BindNoise(coefs.boostStore)) {
     for (int index : {coefs.lowCancel, coefs.midCancel, coefs.boost, coefs.level}) dsp.BindCoef(index);
   }
 
-  // The crossover works on four times the signal, so anything above a quarter of full scale clips.
+  // The crossover works on four times the signal, so anything above a quarter of full scale clips. The bands are
+  // returned as kept, with the block noise.
   Bands Split(double in) {
     const double x = Saturate(4 * in);
-    return {Saturate(belowLower_.Run(x)), Saturate(belowUpper_.Run(aboveLower_.Run(x))), Saturate(aboveUpper_.Run(x))};
+    return {dsp_.Noisy(belowLower_.Run(x)), dsp_.Noisy(belowUpper_.Run(aboveLower_.Run(x))),
+            dsp_.Noisy(aboveUpper_.Run(x))};
   }
 
-  // Taking the other channel's band out of this one's cancels what stands in the centre.
+  // Adding the other channel's negated band to this one cancels what stands in the centre. The negated bands are
+  // words of their own, kept with the block noise.
   double Mix(Bands own, Bands other) {
-    const double low = 0.25 * Saturate(own.low - dsp_.coef(coefs_.lowCancel) * other.low);
-    const double mid = 0.25 * Saturate(own.mid - dsp_.coef(coefs_.midCancel) * other.mid);
+    const double low = 0.25 * Saturate(own.low + dsp_.coef(coefs_.lowCancel) * dsp_.Noisy(-other.low));
+    const double mid = 0.25 * Saturate(own.mid + dsp_.coef(coefs_.midCancel) * dsp_.Noisy(-other.mid));
     const double high = 0.25 * own.high;
     const double sum = 2 * (midLevel_.Follow() * mid + lowLevel_.Follow() * low + highLevel_.Follow() * high);
     const double boosted = shelf_.Run(sum, coefs_.shelfOrder);
-    const double boost = dsp_.coef(coefs_.boost);
+    const double boost = Saturate(dsp_.coef(coefs_.boost) + boostNoise_);
     return (boost * boosted + (1 - boost) * Saturate(sum)) * dsp_.coef(coefs_.level);
   }
 
  private:
   TrqDspSim& dsp_;
   const ChannelCoefs coefs_;
+  const double& boostNoise_;
   Slope belowLower_{dsp_, coefs_.crossover.belowLower, Slope::kLowPass};
   Slope aboveLower_{dsp_, coefs_.crossover.aboveLower, Slope::kHighPass};
   Slope belowUpper_{dsp_, coefs_.crossover.belowUpper, Slope::kLowPass};
