@@ -46,11 +46,11 @@ class Clicks {
     disc_ = WrapUnit(disc_ + dsp_.coef(kDiscRate) * kRateUnit);
 
     const double steps = Q15(10240) * (Sign(fast_) - blend * Sign(fast_) + blend * Sign(slow_));
-    const double crackle = Saturate(crackle_.Run(steps, {Q15(32256), Q15(-32256), Q15(31744)}, LastTerm::kInput));
+    const double crackle = dsp_.Noisy(crackle_.Run(steps, {Q15(32256), Q15(-32256), Q15(31744)}, LastTerm::kInput));
     const double scratch = scratch_.Run(-0.5 * disc_, {Q15(30720), Q15(-30720), Q15(28672)}, LastTerm::kInput);
     const double clicks = dsp_.coef(kScratch) * scratch + dsp_.coef(kDust) * crackle - average_;
     average_ = dsp_.Noisy(average_ + Q15(64) * clicks);
-    return Saturate(clicks);
+    return dsp_.Noisy(clicks);  // The crackle and the clicks are mixed as kept, with the block noise.
   }
 
  private:
@@ -146,7 +146,7 @@ class CDSP_mfx_phono final : public CInternalMfx<CDSP_mfx_phono> {
   }
 
   Stereo Tick(Stereo in) {
-    hiss_ += (Q15(12288) * random_.value() - hiss_) * 0.5;
+    hiss_ = Noisy(hiss_ + (Q15(12288) * random_.value() - hiss_) * 0.5);
     const double lag = turntable_.Next(random_.Next(half() * Q15(30720)));
     const double clicks = clicks_.Next();
     const Stereo surface = {clicks + coef(kLeft.hiss) * hiss_, clicks + coef(kRight.hiss) * hiss_};
