@@ -78,7 +78,8 @@ class CMfxKTCP final : public WiredPrm {
 
   void Setup() override {
     SelectProgram(MfxProgramId::kKtcp);
-    dsp().WriteCoef(kCell.attack, kAttacks[0]);
+    // The gain starts from 1 with the slowest attack; the limiter then takes the fastest.
+    dsp().WriteCoef(kCell.attack, kAttacks[127]);
     dsp().WriteCoef(kCell.release, kReleases[0]);
     Pulse(kReset);
     if (type() == EMEFX_TYPE_COMP) {
@@ -87,6 +88,7 @@ class CMfxKTCP final : public WiredPrm {
       ControlCurve(EMEFX_COMP_THRES, kCell.threshold, kThresholds);
       WireGainAndOutput(EMEFX_COMP_GAIN, EMEFX_COMP_EQ_LO, EMEFX_COMP_LEVEL);
     } else {
+      dsp().WriteCoef(kCell.attack, kAttacks[0]);
       ControlCurve(EMEFX_LIMIT_RELS, kCell.release, kReleases);
       ControlCurve(EMEFX_LIMIT_THRES, kCell.threshold, kThresholds);
       Wire(EMEFX_LIMIT_RATIO, [this](int ratio) { WriteRatio(ratio); });
