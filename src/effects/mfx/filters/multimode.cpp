@@ -37,20 +37,28 @@ constexpr AlignCoefs kAlign = AlignAt(326);
 constexpr StepCoefs kSteps = StepsAt(144, 156, 305);
 constexpr FilterCoefs kSteppedFilter = FilterAt(191);
 
+// How a channel keeps the blocked signal that enters its sections, and the first section's band-pass state.
+struct ChannelStores {
+  Store blocked, firstBand;
+};
+
 class Channel {
  public:
-  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
+  Channel(TrqDspSim& dsp, const ChannelCoefs& coefs, ChannelStores stores)
       : dcBlocker_(dsp),
-        cascade_(dsp, coefs.cascade, Response::kLowPass),
+        blockedNoise_(dsp.BindNoise(stores.blocked)),
+        cascade_(dsp, coefs.cascade, Response::kLowPass, Store::kNoisy, stores.firstBand),
         gain_(dsp.BindCoef(coefs.gain)),
         level_(dsp.BindCoef(coefs.level)) {}
 
   double Run(double x, Tuning tuning) {
-    return Saturate(16 * gain_ * cascade_.Run(dcBlocker_.Run(x, kDcBlocker), tuning)) * level_;
+    const double blocked = Saturate(dcBlocker_.Run(x, kDcBlocker) + blockedNoise_);
+    return Saturate(16 * gain_ * cascade_.Run(blocked, tuning)) * level_;
   }
 
  private:
   SectionState dcBlocker_;
+  const double& blockedNoise_;
   Cascade cascade_;
   const double& gain_;
   const double& level_;
@@ -59,11 +67,11 @@ class Channel {
 // Both channels, with a frequency that glides to the one asked for at the pace of the attack word.
 class StereoFilter {
  public:
-  StereoFilter(TrqDspSim& dsp, const FilterCoefs& coefs)
+  StereoFilter(TrqDspSim& dsp, const FilterCoefs& coefs, ChannelStores left, ChannelStores right)
       : attack_(dsp.BindCoef(coefs.attack, kUnity)),
         feedback_(dsp, coefs.feedback, 0, coefs.feedbackRate),
-        left_(dsp, coefs.channels[0]),
-        right_(dsp, coefs.channels[1]) {}
+        left_(dsp, coefs.channels[0], left),
+        right_(dsp, coefs.channels[1], right) {}
 
   Stereo Run(Stereo x, double frequency, LastForce last) {
     frequency_ = Saturate(frequency_ + (frequency - frequency_) * attack_);
@@ -102,7 +110,7 @@ class CDSP_mfx_supfil final : public CInternalMfx<CDSP_mfx_supfil> {
 
   Lfo lfo_{*this, kRate, kAlign, /*defaultOffset=*/-1};
   WaveSelector wave_{*this, kWaves};
-  StereoFilter filter_{*this, kSweptFilter};
+  StereoFilter filter_{*this, kSweptFilter, {Store::kNoisy, Store::kNoisy}, {Store::kNoisy, Store::kNoisy}};
 };
 
 class CDSP_mfx_stepfil final : public CInternalMfx<CDSP_mfx_stepfil> {
@@ -115,7 +123,8 @@ class CDSP_mfx_stepfil final : public CInternalMfx<CDSP_mfx_stepfil> {
  private:
   StepSequencer steps_{
       *this, kSteps, {0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1, 0.99, 0.1, 0.1, 0.1}};
-  StereoFilter filter_{*this, kSteppedFilter};
+  // The left blocked signal is kept plain, and so is the right first section's band-pass state.
+  StereoFilter filter_{*this, kSteppedFilter, {Store::kPlain, Store::kNoisy}, {Store::kNoisy, Store::kPlain}};
 };
 
 // 0 to 12 dB.

@@ -75,8 +75,10 @@ struct Tuning {
 
 class MultimodeSection {
  public:
-  MultimodeSection(TrqDspSim& dsp, MultimodeCoefs coefs, Response response)
+  // `band` says how the band-pass state is kept; the low-pass state takes the block noise.
+  MultimodeSection(TrqDspSim& dsp, MultimodeCoefs coefs, Response response, Store band = Store::kNoisy)
       : dsp_(dsp),
+        bandNoise_(dsp.BindNoise(band)),
         gain_(dsp.BindCoef(coefs.gain, kUnity)),
         highWeight_(dsp.BindCoef(coefs.high, response == Response::kHighPass ? 0.5 : 0)),
         bandWeight_(dsp.BindCoef(coefs.band, response == Response::kBandPass ? 0.5 : 0)),
@@ -91,12 +93,13 @@ class MultimodeSection {
                                                           : damping - low + input;
     const double band = band_ + tuning.frequency * high;
     low_ = dsp_.Noisy(low);
-    band_ = dsp_.Noisy(band);
+    band_ = Saturate(band + bandNoise_);
     return 2 * (highWeight_ * high + bandWeight_ * band + lowWeight_ * low_);
   }
 
  private:
   const TrqDspSim& dsp_;
+  const double& bandNoise_;
   const double& gain_;
   const double& highWeight_;
   const double& bandWeight_;
@@ -108,12 +111,14 @@ class MultimodeSection {
 // Three sections in series, tuned alike. The slope words choose after which of them the output is taken.
 class Cascade {
  public:
-  // `between` says how each section's output is kept for the next.
-  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response, Store between = Store::kNoisy)
+  // `between` says how each section's output is kept for the next, `firstBand` how the first section keeps its
+  // band-pass state.
+  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response, Store between = Store::kNoisy,
+          Store firstBand = Store::kNoisy)
       : dsp_(dsp),
         betweenNoise_(dsp.BindNoise(between)),
         slopes_(coefs.slopes),
-        first_(dsp, coefs.sections[0], response),
+        first_(dsp, coefs.sections[0], response, firstBand),
         second_(dsp, coefs.sections[1], response),
         third_(dsp, coefs.sections[2], response) {
     for (int slope : slopes_) dsp.BindCoef(slope);
