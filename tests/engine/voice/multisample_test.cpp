@@ -55,6 +55,52 @@ TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
   EXPECT_GT(soft, 0);
 }
 
+// The level goes as the square of a velocity gain of sensitivity 100 on the second curve: 1922 at 64 and 8844 at 96,
+// against 32768 at 127. The part's offset moves the sensitivity, to 150 at 16 and to 0 at -32, and no further.
+TEST_F(MultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetMovesIt) {
+  SetKey(69, kSineWave);
+  const auto level = [&](int velocity) {
+    NoteOn(69, velocity);
+    const double peak = Peak(Between(Tick(20), 0.1, 0.2));
+    NoteOff(69);
+    Tick(60);
+    return peak;
+  };
+  const double full = level(127);
+  struct Case {
+    int offset, velocity;
+    double share;
+  };
+  for (const auto& [offset, velocity, share] : {Case{0, 64, 1922 / 32768.0}, Case{0, 96, 8844 / 32768.0},
+                                                Case{16, 96, 2556 / 32768.0}, Case{-32, 64, 1}, Case{-63, 64, 1}}) {
+    Edit({&kMultiPartBlock, kPart}, {{MLTP_VSENS_OFST, offset}});
+    EXPECT_NEAR(level(velocity) / full, share, 0.01 * share) << offset << " " << velocity;
+  }
+}
+
+// Full at once and 57 ms of release; the part's offsets move the times by two steps each: an attack of 20 takes
+// 505 ms, a release of 10 takes 303 ms. A release fades the level in a straight line, and the chip's amplitude curve
+// makes a sixth of the level about a 170th of the amplitude.
+TEST_F(MultisampleVoices, TheEnvelopeTakesThePartsTimeOffsets) {
+  SetKey(69, kSineWave);
+  NoteOn(69, 127);
+  const double full = Peak(Between(Tick(20), 0.1, 0.2));
+  NoteOff(69);
+  const std::vector<float> quick = Tick(20);
+  EXPECT_GT(LevelAt(quick, 0.03), 0.02 * full);
+  EXPECT_LT(LevelAt(quick, 0.08), kSilence);
+
+  Edit({&kMultiPartBlock, kPart}, {{MLTP_ATK_OFST, 20}, {MLTP_REL_OFST, 10}});
+  NoteOn(69, 127);
+  const std::vector<float> attack = Tick(60);
+  EXPECT_LT(LevelAt(attack, 0.02), 0.5 * full);
+  EXPECT_NEAR(LevelAt(attack, 0.55), full, 0.02 * full);
+  NoteOff(69);
+  const std::vector<float> slow = Tick(40);
+  EXPECT_GT(LevelAt(slow, 0.25), 0.003 * full);
+  EXPECT_LT(LevelAt(slow, 0.33), kSilence);
+}
+
 // The range takes the key as it comes, and the octave moves it to another entry.
 TEST_F(MultisampleVoices, ThePartsOctaveAndKeyRangeApply) {
   SetKey(69, kSineWave);

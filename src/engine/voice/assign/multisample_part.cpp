@@ -6,7 +6,7 @@ CEMASGNVoiceMSmpl::CEMASGNVoiceMSmpl(const VoiceClaim& claim, const ToneSettings
                                      const Note& note)
     : CEMASGNVoice(claim, tone, tone.hold, 0), soundingKey_(note.key) {
   tones_[0].emplace(context_.servers, part_.servers, ToneSource{tone, part}, note,
-                    ToneParams::Beginning{.stereo = structure().stereo});
+                    ToneParams::Beginning{.stereo = structure().stereo, .sampleEnvelope = true});
 }
 
 void CEMASGNVoiceMSmpl::ReloadParameters(const std::optional<ToneSettings>& tone, const PartSettings& part) {

@@ -9,6 +9,15 @@ namespace {
 
 constexpr int kFullSpeed = 128;
 
+// Only the amplitude moves: full at once, 57 ms through each decay, 57 ms of release. Its velocity sensitivity and
+// curve are those of the level: 100 on the second curve, which only the part's offset moves.
+constexpr EnvelopeBlock kSampleEnvelope = {
+    .amplitude = {.levels = {0, kFullLevel, kFullLevel, kFullLevel, 0},
+                  .times = {0, 10, 10, 10},
+                  .velocitySens = 100,
+                  .velocityCurve = 1},
+};
+
 // The mode of one envelope in a mode that treats them differently.
 EnvelopeMode ModeOf(bool amplitude, EnvelopeMode mode) {
   if (mode == EnvelopeMode::kAmpOnly && amplitude) return EnvelopeMode::kToSustain;
@@ -96,6 +105,16 @@ void VoiceEnvelope::SetNote(const EnvelopeBlock& block, const Note& note, int pa
   const int sens = own + block.velocityOffset + VelSensPercent(partVelocityOffset);
   const int gain = gainOf(block.amplitude, own < 0 ? std::min(sens, 0) : std::max(sens, 0));
   loudnessGain_ = MulQ15(gain, gain);
+}
+
+void VoiceEnvelope::SetUpSample(const Note& note, int partVelocityOffset) {
+  ReloadSample(note, partVelocityOffset);
+  Start();
+}
+
+void VoiceEnvelope::ReloadSample(const Note& note, int partVelocityOffset) {
+  Load(kSampleEnvelope, *note.part);
+  SetNote(kSampleEnvelope, note, partVelocityOffset);
 }
 
 void VoiceEnvelope::Start() {

@@ -88,6 +88,12 @@ class VoiceEnvelope {
   void Load(EnvelopeBlock block, const CPrmPartInfo& part);
   void SetNote(const EnvelopeBlock& block, const Note& note, int partVelocityOffset);
 
+  // A sample's envelope is the same for every key: full level at once, a short way on to the sustain, and a short
+  // release, all moved by the part's time offsets. Its level follows the velocity from a sensitivity of 100, which the
+  // part's offset moves. The reload keeps where the envelope is.
+  void SetUpSample(const Note& note, int partVelocityOffset);
+  void ReloadSample(const Note& note, int partVelocityOffset);
+
   void Start();
   void MoveTo(const Positions& positions);
   Positions positions() const;

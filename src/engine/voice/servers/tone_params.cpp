@@ -29,6 +29,7 @@ ToneParams::ToneParams(ServerContext& context, PartServers& part, ToneSource sou
       note_(note),
       isPatchTone_(source.tone.lfos.has_value()),
       stereo_(beginning.stereo),
+      sampleEnvelope_(beginning.sampleEnvelope),
       random_(context.toneRandom.Next()),
       wave_(source.tone.wave),
       glide_(beginning.glide),
@@ -42,13 +43,17 @@ ToneParams::ToneParams(ServerContext& context, PartServers& part, ToneSource sou
 
   modulation_.SetNote(note);
   modulation_.Load(tone.modulation);
-  envelope_.Load(tone.envelopes, *note.part);
-  envelope_.SetNote(tone.envelopes, note, source.part.velocityOffset);
   if (handover) {
+    LoadEnvelope(source);
     envelope_.MoveTo(handover->envelopes);
     envelope_.Retarget(frame_);
   } else {
-    envelope_.Start();
+    if (sampleEnvelope_) {
+      envelope_.SetUpSample(note, source.part.velocityOffset);
+    } else {
+      LoadEnvelope(source);
+      envelope_.Start();
+    }
     envelope_.Resend(frame_);
   }
   if (isPatchTone_) {
@@ -106,8 +111,7 @@ bool ToneParams::Reload(ToneSource source, int glideTime) {
   ComputeStaticValues(source);
   frame_.tone.sourceTarget = static_.sourceTarget;  // A new source starts there when its wave restarts below.
   modulation_.Load(tone.modulation);
-  envelope_.Load(tone.envelopes, *note_.part);
-  envelope_.SetNote(tone.envelopes, note_, source.part.velocityOffset);
+  LoadEnvelope(source);
   if (isPatchTone_) lfos_.Load(*tone.lfos, note_.key);
   if (glide_) glide_->SetTime(glideTime);
   drift_.Follow(tone.analogFeel);
@@ -123,6 +127,12 @@ void ToneParams::RekeyWave() { ChooseWave(PartShift() + SystemShift()); }
 int ToneParams::PartShift() const { return note_.part->Get(HBP_PIT_CRS); }
 
 void ToneParams::ChooseWave(int shift) { setUp_.wave = SelectWave(context_.waves, wave_, note_.key, shift, stereo_); }
+
+void ToneParams::LoadEnvelope(ToneSource source) {
+  if (sampleEnvelope_) return envelope_.ReloadSample(note_, source.part.velocityOffset);
+  envelope_.Load(source.tone.envelopes, *note_.part);
+  envelope_.SetNote(source.tone.envelopes, note_, source.part.velocityOffset);
+}
 
 void ToneParams::ComputeStaticValues(ToneSource source) {
   const ToneSettings& tone = source.tone;

@@ -28,6 +28,7 @@ class ToneParams {
     bool stereo = false;
     std::optional<CEMPORT> glide{};
     std::optional<ToneHandover> handover{};
+    bool sampleEnvelope = false;  // In place of the tone's own.
   };
 
   ToneParams(ServerContext& context, PartServers& part, ToneSource source, const Note& note,
@@ -61,6 +62,7 @@ class ToneParams {
   int PartShift() const;
   int SystemShift() const { return isPatchTone_ ? context_.system.keyShift : 0; }
   void ChooseWave(int shift);
+  void LoadEnvelope(ToneSource source);
   void ComputeStaticValues(ToneSource source);
   void FinishFrame(bool released);
   void Compose();
@@ -70,6 +72,7 @@ class ToneParams {
   Note note_;
   bool isPatchTone_;
   bool stereo_;
+  bool sampleEnvelope_;
   int16_t random_;
 
   WaveRecord wave_;

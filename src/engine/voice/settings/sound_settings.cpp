@@ -365,9 +365,10 @@ SoloSynthSettings ReadSoloSynth(const ParameterMemory& memory) {
 // A key names a wave set and a wave for each side: set 1 is the built-in one, and a larger number the expansion with
 // that id. Set 0 names one of the chip's own sources instead, by its number from 1 in place of the left wave, and in
 // place of the right one the value that the source glides to, in steps of 64. What the key has besides is fixed: it
-// plays at its own pitch, straight to the first output, unfiltered, at full level, and sustains until its release.
+// plays at its own pitch, straight to the first output, unfiltered, at full level, and sustains until its release. Its
+// envelope is the voice's own.
 std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, const CPrmPartInfo& part, int key) {
-  constexpr int kSourceSet = 0, kBuiltInSet = 1, kReleaseTime = 30, kSourceValueShift = 6;
+  constexpr int kSourceSet = 0, kBuiltInSet = 1, kSourceValueShift = 6;
   const ParamBlockRef block = memory.SelectPart(kMultisampleKeyBlock, part.kind(), part.index(), key);
   if (!block || block[MSMP_KEY_SAMPLE_L] == 0) return std::nullopt;
   const int set = block[MSMP_KEY_GROUP];
@@ -386,10 +387,6 @@ std::optional<ToneSettings> ReadMultisampleKey(const ParameterMemory& memory, co
   tone.cutoff = kMaxData;
   tone.level = kMaxData;
   tone.drySend = kMaxData;
-  tone.envelopes.amplitude = {.levels = {0, kFullLevel, kFullLevel, kFullLevel, 0},
-                              .times = {0, 0, 0, kReleaseTime},
-                              .velocitySens = 100,
-                              .velocityCurve = 1};
   return tone;
 }
 
