@@ -12,14 +12,22 @@ using namespace voice;
 constexpr int kPart = 3;
 
 struct MultisampleVoices : testing::Test, PartVoiceRig {
-  MultisampleVoices() : PartVoiceRig(sound_mode::kMulti, kPart, std::type_identity<CEMASGNPartMSmpl>{}) {}
+  explicit MultisampleVoices(int kind = sound_mode::kMulti)
+      : PartVoiceRig(kind, kPart, std::type_identity<CEMASGNPartMSmpl>{}), kind(kind) {}
 
   void SetKey(int key, int left, int right = 0, int set = 1) {
-    uint8_t* const entry = EngineRig::context().memory.BlockOf({&kMultisampleKeyBlock, key, kPart, sound_mode::kMulti});
+    uint8_t* const entry = EngineRig::context().memory.BlockOf({&kMultisampleKeyBlock, key, kPart, kind});
     for (const auto& [param, value] :
          {std::pair{MSMP_KEY_GROUP, set}, {MSMP_KEY_SAMPLE_L, left}, {MSMP_KEY_SAMPLE_R, right}})
       MultisampleParamTable.SetParamValueAny(entry, 0, param, value);
   }
+
+  int kind;
+};
+
+// A performance's part, whose velocity offset reaches the level.
+struct PerformanceMultisampleVoices : MultisampleVoices {
+  PerformanceMultisampleVoices() : MultisampleVoices(sound_mode::kPerformance) {}
 };
 
 TEST_F(MultisampleVoices, EachKeyPlaysItsOwnWaveInTuneAndAKeyWithoutOneIsSilent) {
@@ -57,7 +65,7 @@ TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
 
 // The level goes as the square of a velocity gain of sensitivity 100 on the second curve: 1922 at 64 and 8844 at 96,
 // against 32768 at 127. The part's offset moves the sensitivity, to 150 at 16 and to 0 at -32, and no further.
-TEST_F(MultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetMovesIt) {
+TEST_F(PerformanceMultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetMovesIt) {
   SetKey(69, kSineWave);
   const auto level = [&](int velocity) {
     NoteOn(69, velocity);
@@ -73,7 +81,7 @@ TEST_F(MultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetMovesIt) {
   };
   for (const auto& [offset, velocity, share] : {Case{0, 64, 1922 / 32768.0}, Case{0, 96, 8844 / 32768.0},
                                                 Case{16, 96, 2556 / 32768.0}, Case{-32, 64, 1}, Case{-63, 64, 1}}) {
-    Edit({&kMultiPartBlock, kPart}, {{MLTP_VSENS_OFST, offset}});
+    Edit({&kPerformancePartBlock, kPart}, {{PRFP_VSENS_OFST, offset}});
     EXPECT_NEAR(level(velocity) / full, share, 0.01 * share) << offset << " " << velocity;
   }
 }
