@@ -4,9 +4,29 @@
 #include <poll.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <stdexcept>
+#include <thread>
 
 namespace qvl::host {
+namespace {
+
+// An X server whose last client has gone starts over, and turns new connections away until it is ready again, which
+// takes longer the busier the machine is. A display that is named is given this long to answer.
+constexpr std::chrono::seconds kConnectTime{5};
+constexpr std::chrono::milliseconds kConnectPause{10};
+
+Display* Connect() {
+  const auto end = std::chrono::steady_clock::now() + kConnectTime;
+  Display* display = XOpenDisplay(nullptr);
+  while (!display && std::getenv("DISPLAY") && std::chrono::steady_clock::now() < end) {
+    std::this_thread::sleep_for(kConnectPause);
+    display = XOpenDisplay(nullptr);
+  }
+  return display;
+}
+
+}  // namespace
 
 struct EditorWindow::Native {
   // Closing the connection destroys the window.
@@ -14,10 +34,14 @@ struct EditorWindow::Native {
     if (display) XCloseDisplay(display);
   }
 
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = Connect();
 };
 
-bool EditorWindow::HasDisplay() { return Native().display != nullptr; }
+// Asked once, so that a display that is named but never answers costs its wait only once.
+bool EditorWindow::HasDisplay() {
+  static const bool answers = Native().display != nullptr;
+  return answers;
+}
 
 EditorWindow::EditorWindow(const PluginInstance& instance) : instance_(instance), native_(std::make_unique<Native>()) {
   Display* display = native_->display;
