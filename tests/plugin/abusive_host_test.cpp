@@ -1,7 +1,6 @@
 // Hosts that break the rules. Whatever they do, the output stays finite and the instrument plays on afterwards.
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cmath>
 #include <deque>
 #include <limits>
@@ -187,16 +186,16 @@ using AbusiveHostThreads = AbusiveHost;
 TEST_F(AbusiveHostThreads, EditorOpensAndClosesWhileAudioRunsAndProjectsChange) {
   if (!host::EditorWindow::HasDisplay()) GTEST_SKIP() << "There is no display";
   const std::vector<uint8_t> saved = instance.GetChunk();
-  std::atomic<bool> done = false;
-  std::thread audio([&] {
-    for (int i = 0; !done; ++i) {
+  // Joined however the body ends, so that a failure is reported rather than an abort.
+  std::jthread audio([&](const std::stop_token& stop) {
+    for (int i = 0; !stop.stop_requested(); ++i) {
       instance.NoteOn(48 + i % 24);
       instance.NoteOff(48 + i % 24, 50);
       instance.SetParameter(0, 0.5f + i % 2 * 0.4f);
       Block(instance, 64);
     }
   });
-  std::thread projects([&] {
+  std::jthread projects([&] {
     for (int i = 0; i < 3; ++i) instance.SetChunk(i % 2 ? instance.GetChunk() : saved);
   });
   for (int round = 0; round < 2; ++round) {
@@ -205,7 +204,7 @@ TEST_F(AbusiveHostThreads, EditorOpensAndClosesWhileAudioRunsAndProjectsChange) 
     instance.SetChunk(saved);
     window.Run(100);
   }
-  done = true;
+  audio.request_stop();
   audio.join();
   projects.join();
   ExpectNoStuckNoteAndThatItPlays();
@@ -216,7 +215,7 @@ TEST_F(AbusiveHostThreads, SixteenInstancesPlayAlikeSideBySide) {
   std::deque<PluginInstance> instances;
   for (int i = 0; i < kCount; ++i) instances.emplace_back(library);
   std::vector<Audio> heard(kCount);
-  std::vector<std::thread> threads;
+  std::vector<std::jthread> threads;
   threads.reserve(kCount);
   for (int i = 0; i < kCount; ++i) {
     threads.emplace_back([&, i] {
@@ -224,7 +223,7 @@ TEST_F(AbusiveHostThreads, SixteenInstancesPlayAlikeSideBySide) {
       heard[i] = instances[i].Render(0.15);
     });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::jthread& thread : threads) thread.join();
   EXPECT_GT(Peak(heard[0].left), kSilence);
   for (const Audio& audio : heard) EXPECT_TRUE(audio.left == heard[0].left && audio.right == heard[0].right);
 }

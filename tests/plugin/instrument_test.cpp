@@ -151,10 +151,10 @@ using InstrumentThreads = Instrument;
 // Each project has other effects, so the next one arrives while the engine is still changing over to them.
 TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
   const Chunk saved = instance.GetChunk();
-  std::atomic<bool> done = false;
   std::atomic<int> blocks = 0;
-  std::thread audio([&] {
-    for (int i = 0; !done; i = ++blocks) {
+  // Joined however the body ends, so that a failure is reported rather than an abort.
+  std::jthread audio([&](const std::stop_token& stop) {
+    for (int i = 0; !stop.stop_requested(); i = ++blocks) {
       instance.Controller(20, 64 + i % 64);
       instance.NoteOn(48 + i % 24);
       instance.NoteOff(48 + i % 24, 200);
@@ -173,7 +173,7 @@ TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
     }
     EXPECT_EQ(instance.GetChunk().size(), 131408u);
   }
-  done = true;
+  audio.request_stop();
   audio.join();
 
   instance.NoteOn(60);
