@@ -22,6 +22,15 @@ struct MultisampleVoices : testing::Test, PartVoiceRig {
       MultisampleParamTable.SetParamValueAny(entry, 0, param, value);
   }
 
+  // The peak of a stroke of key 69, once its attack is over; the voice is gone again on return.
+  double StrokePeak(int velocity) {
+    NoteOn(69, velocity);
+    const double peak = Peak(Between(Tick(20), 0.1, 0.2));
+    NoteOff(69);
+    Tick(60);
+    return peak;
+  }
+
   int kind;
 };
 
@@ -51,14 +60,7 @@ TEST_F(MultisampleVoices, EachKeyPlaysItsOwnWaveInTuneAndAKeyWithoutOneIsSilent)
 
 TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
   SetKey(69, kSineWave);
-  const auto level = [&](int velocity) {
-    NoteOn(69, velocity);
-    const double peak = Peak(Between(Tick(20), 0.1, 0.2));
-    NoteOff(69);
-    Tick(60);
-    return peak;
-  };
-  const double loud = level(127), soft = level(40);
+  const double loud = StrokePeak(127), soft = StrokePeak(40);
   EXPECT_LT(soft, loud / 2);
   EXPECT_GT(soft, 0);
 }
@@ -67,14 +69,7 @@ TEST_F(MultisampleVoices, SofterStrokesAreQuieter) {
 // against 32768 at 127. The part's offset moves the sensitivity, to 150 at 16 and to 0 at -32, and no further.
 TEST_F(PerformanceMultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetMovesIt) {
   SetKey(69, kSineWave);
-  const auto level = [&](int velocity) {
-    NoteOn(69, velocity);
-    const double peak = Peak(Between(Tick(20), 0.1, 0.2));
-    NoteOff(69);
-    Tick(60);
-    return peak;
-  };
-  const double full = level(127);
+  const double full = StrokePeak(127);
   struct Case {
     int offset, velocity;
     double share;
@@ -82,7 +77,7 @@ TEST_F(PerformanceMultisampleVoices, TheLevelFollowsTheVelocityAsThePartsOffsetM
   for (const auto& [offset, velocity, share] : {Case{0, 64, 1922 / 32768.0}, Case{0, 96, 8844 / 32768.0},
                                                 Case{16, 96, 2556 / 32768.0}, Case{-32, 64, 1}, Case{-63, 64, 1}}) {
     Edit({&kPerformancePartBlock, kPart}, {{PRFP_VSENS_OFST, offset}});
-    EXPECT_NEAR(level(velocity) / full, share, 0.01 * share) << offset << " " << velocity;
+    EXPECT_NEAR(StrokePeak(velocity) / full, share, 0.01 * share) << offset << " " << velocity;
   }
 }
 
