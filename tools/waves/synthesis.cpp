@@ -131,6 +131,9 @@ class LayerPainter {
 
     std::string steps = Text("steps");
     std::erase(steps, ' ');
+    if (steps.empty() || steps.find_first_not_of(".123456789") != steps.npos) {
+      throw std::runtime_error("the steps of a pattern are 1 to 9 and .");
+    }
     const double level = Setting("level", "1")(v_);
     const auto stepCount = static_cast<size_t>(4 * recipe_.Value("beats"));
     for (size_t step = 0; step < stepCount; ++step) {
