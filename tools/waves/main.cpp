@@ -97,6 +97,7 @@ void WriteFile(const std::filesystem::path& path, std::span<const std::byte> byt
 // Numbers without a recipe repeat wave 1, which is a sawtooth in both images.
 void WriteImage(const std::vector<Wave>& waves, uint16_t id, std::string_view name, const std::string& stem) {
   const bool internal = id == chip::kInternalImageId;
+  if (waves.empty()) throw std::runtime_error(fmt::format("{} has no waves", name));
   const int count = internal ? chip::kInternalMultisampleCount : waves.back().recipe->number;
   if (waves.front().recipe->number != 1 || waves.back().recipe->number > count) {
     throw std::runtime_error(fmt::format("wave numbers must begin with 1 and stay within {}", count));
