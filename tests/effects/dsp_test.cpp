@@ -13,10 +13,6 @@ namespace {
 
 class DspCore : public testing::Test {
  protected:
-  void Step(int samples) {
-    while (samples-- > 0) dsp.StepSample();
-  }
-
   DspMemory memory;
   TrqDspSim dsp{{memory, BlockOf(EffectUnit::kMfx0)}};
 };
