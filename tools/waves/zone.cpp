@@ -53,10 +53,11 @@ std::vector<Zone> PlanZones(const Recipe& recipe) {
   if (recipe.Value("pitched") == 0) return {PlanZone(recipe, 60, 127, false)};
 
   const auto setting = [&](const char* name) { return static_cast<int>(recipe.Value(name)); };
-  const int highest = setting("highest"), spacing = setting("spacing");
+  const int lowest = setting("lowest"), highest = setting("highest"), spacing = setting("spacing");
   if (spacing < 1 || spacing > 12) throw std::runtime_error("the spacing must be 1 to 12 keys");
+  if (lowest < 0 || lowest > 127) throw std::runtime_error("the lowest root must be a key from 0 to 127");
   std::vector<Zone> zones;
-  for (int root = setting("lowest"); zones.empty() || zones.back().topKey < 127;) {
+  for (int root = lowest; zones.empty() || zones.back().topKey < 127;) {
     // Above the instrument's own range one zone an octave is enough.
     const int step = root < highest ? spacing : 12;
     zones.push_back(PlanZone(recipe, root, root >= kHighestRoot ? 127 : root + step / 2, true));
