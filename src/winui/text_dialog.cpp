@@ -2,6 +2,7 @@
 
 #include "general/app_info.h"
 #include "general/numbers.h"
+#include "general/text.h"
 #include "winui/modal_scope.h"
 
 namespace qvl::UL {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <deque>
-#include <functional>
 
 #include "general/text_out.h"
 #include "winui/text_window.h"
