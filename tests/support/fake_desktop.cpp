@@ -113,9 +113,8 @@ std::optional<T> FakeDesktop::Answer(std::deque<T>& answers) {
   return answer;
 }
 
-int FakeDesktop::TrackMenu(const std::vector<MenuEntry>& entries, Point position, WindowHandle) {
+int FakeDesktop::TrackMenu(const std::vector<MenuEntry>& entries, Point, WindowHandle) {
   lastMenu = entries;
-  lastMenuPosition = position;
   const std::optional<std::string> choice = Answer(menuChoices);
   if (!choice) return -1;
   const std::vector<std::string> commands = MenuCommands();
@@ -124,10 +123,7 @@ int FakeDesktop::TrackMenu(const std::vector<MenuEntry>& entries, Point position
   return found == commands.end() ? -1 : static_cast<int>(found - commands.begin());
 }
 
-std::optional<std::string> FakeDesktop::EditLine(const LineEditOptions& options) {
-  lastEdit = options;
-  return Answer(typedTexts);
-}
+std::optional<std::string> FakeDesktop::EditLine(const LineEditOptions&) { return Answer(typedTexts); }
 
 BoxAnswer FakeDesktop::ShowMessageBox(const MessageBoxOptions& options) {
   boxes.push_back(options);

@@ -63,8 +63,6 @@ class FakeDesktop final : public platform::Desktop {
 
   // What the user was shown.
   std::vector<platform::MenuEntry> lastMenu;
-  platform::Point lastMenuPosition;
-  platform::LineEditOptions lastEdit;
   platform::FileChooserOptions lastChooser;
   std::vector<platform::MessageBoxOptions> boxes;
   std::vector<platform::ProgressWindow::State> progress;
@@ -73,7 +71,6 @@ class FakeDesktop final : public platform::Desktop {
   std::vector<FakeWindow*> windows;
 
   platform::Size screenSize{1920, 1200};
-  platform::ModifierKeys heldKeys;
 
   std::unique_ptr<platform::Window> OpenWindow(const platform::WindowOptions& options,
                                                platform::WindowListener& listener) override {
@@ -84,7 +81,7 @@ class FakeDesktop final : public platform::Desktop {
   bool IsOnScreen(platform::Point point) override { return WorkArea(point).Contains(point); }
   platform::TipStyle GetTipStyle() override { return {.text = {255, 255, 255}}; }
   platform::Point PointerPosition() override { return {}; }
-  platform::ModifierKeys HeldKeys() override { return heldKeys; }
+  platform::ModifierKeys HeldKeys() override { return {}; }
   void SetPointerShape(platform::PointerShape shape) override { pointerShape = shape; }
   platform::WindowHandle ActiveWindow() override { return windows.empty() ? nullptr : windows.front(); }
   void Activate(platform::WindowHandle) override {}
@@ -99,9 +96,8 @@ class FakeDesktop final : public platform::Desktop {
   void RunModalLoop(const std::function<bool()>&) override { Wait(); }
   void EndModalLoops() override { cutShort_ = true; }
   void PumpMessages() override {}
-  int TrackMenu(const std::vector<platform::MenuEntry>& entries, platform::Point position,
-                platform::WindowHandle) override;
-  std::optional<std::string> EditLine(const platform::LineEditOptions& options) override;
+  int TrackMenu(const std::vector<platform::MenuEntry>& entries, platform::Point, platform::WindowHandle) override;
+  std::optional<std::string> EditLine(const platform::LineEditOptions&) override;
   std::unique_ptr<platform::LineEdit> OpenLineEdit(const platform::LineEditOptions&,
                                                    std::function<void(int)>) override {
     return nullptr;

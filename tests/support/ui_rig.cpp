@@ -5,7 +5,6 @@
 
 #include "editor/control_factory.h"
 #include "general/profile.h"
-#include "general/text_file.h"
 #include "support/paths.h"
 #include "uiframework/folders.h"
 #include "uiframework/framework.h"
@@ -59,11 +58,6 @@ testing::AssertionResult UiRig::Load(std::string_view definitions, const std::st
                                      ? framework.CreateInstance()
                                      : nullptr;
   return instance ? Attach(*instance) : testing::AssertionFailure() << log.c_str();
-}
-
-testing::AssertionResult UiRig::LoadInstalled(std::string_view more) {
-  const std::string folder = GeneratedFolder() + "/install/Script";
-  return Load(GT::ReadTextFile(folder + "/Script.xml").value_or("<missing>").append(more), folder);
 }
 
 testing::AssertionResult UiRig::Attach(CZelModuleInstance& instance) {

@@ -24,8 +24,6 @@ class UiRig : private IZelBufferHandler {
 
   // Bitmaps are looked for in the folder. A failure comes with the framework's log.
   testing::AssertionResult Load(std::string_view definitions, const std::string& scriptFolder);
-  // The installed "Script.xml", with more definitions after it.
-  testing::AssertionResult LoadInstalled(std::string_view more = {});
   // For an instance that somebody else has made, and will destroy after the rig has let go of it with Detach().
   testing::AssertionResult Attach(CZelModuleInstance& instance);
   void Detach();
