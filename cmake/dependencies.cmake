@@ -21,7 +21,7 @@ target_link_libraries(qvl_base INTERFACE Threads::Threads)
 add_library(qvl_system INTERFACE)
 if(WIN32)
   target_link_libraries(qvl_system INTERFACE
-    advapi32 comctl32 comdlg32 gdi32 gdiplus imm32 msimg32 ole32 shell32 shlwapi user32 uuid version winmm)
+    advapi32 comctl32 gdi32 gdiplus imm32 ole32 shell32 user32 uuid version winmm)
 else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(desktop REQUIRED IMPORTED_TARGET x11 cairo fontconfig alsa)
