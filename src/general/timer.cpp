@@ -1,6 +1,6 @@
 #include "general/timer.h"
 
-#include "platform/ui_lock.h"
+#include "general/process_wide.h"
 
 namespace qvl::GT {
 
@@ -10,15 +10,6 @@ bool CTimer::Start(ITimerHandler* handler, int milliseconds, bool periodic) {
   return timer && timers_.emplace(handler, std::move(timer)).second;
 }
 
-CTimer& GetTimer() {
-  // A process may exit with instances still open; their timers must not be torn down under a running tick.
-  static struct Service : CTimer {
-    ~Service() {
-      const platform::UiLock lock;
-      static_cast<CTimer&>(*this) = {};
-    }
-  } service;
-  return service;
-}
+CTimer& GetTimer() { return ProcessWide<CTimer>(); }
 
 }  // namespace qvl::GT

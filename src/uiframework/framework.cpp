@@ -1,5 +1,6 @@
 #include "uiframework/framework.h"
 
+#include "general/process_wide.h"
 #include "general/text_file.h"
 #include "uiframework/buffers/context_builder.h"
 #include "uiframework/definitions/definition_reader.h"
@@ -7,12 +8,11 @@
 #include "uiframework/midi/endpoints.h"
 #include "uiframework/resources/resource_manager.h"
 #include "uiframework/views/view_manager.h"
-#include "winui/process_wide.h"
 #include "winui/text_out_window.h"
 
 namespace qvl {
 
-CZelFramework& CZelFramework::Instance() { return UL::ProcessWide<CZelFramework>(); }
+CZelFramework& CZelFramework::Instance() { return GT::ProcessWide<CZelFramework>(); }
 
 bool CZelFramework::ReadDefinitions(std::string_view text) { return qvl::ReadDefinitions(text, definitions_); }
 

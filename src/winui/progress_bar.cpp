@@ -1,7 +1,7 @@
 #include "winui/progress_bar.h"
 
+#include "general/process_wide.h"
 #include "winui/cursor.h"
-#include "winui/process_wide.h"
 
 namespace qvl::UL {
 namespace {
@@ -81,6 +81,6 @@ void CProgressBar::PumpMessages() {
 
 namespace qvl {
 
-UL::CProgressBar& GetProgressBar() { return UL::ProcessWide<UL::CProgressBar>(); }
+UL::CProgressBar& GetProgressBar() { return GT::ProcessWide<UL::CProgressBar>(); }
 
 }  // namespace qvl

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "general/app_info.h"
+#include "general/process_wide.h"
 #include "general/profile.h"
-#include "winui/process_wide.h"
 
 namespace qvl::UL {
 
@@ -63,6 +63,6 @@ void CTextOutWindow::ShowLines() {
 
 namespace qvl {
 
-UL::CTextOutWindow& GetTextOutWindow() { return UL::ProcessWide<UL::CTextOutWindow>(); }
+UL::CTextOutWindow& GetTextOutWindow() { return GT::ProcessWide<UL::CTextOutWindow>(); }
 
 }  // namespace qvl

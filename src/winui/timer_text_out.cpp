@@ -1,7 +1,7 @@
 #include "winui/timer_text_out.h"
 
+#include "general/process_wide.h"
 #include "general/token_list.h"
-#include "winui/process_wide.h"
 
 namespace qvl::UL {
 namespace {
@@ -35,6 +35,6 @@ void CTimerTextOutWindow::WriteRaw(const std::string& text) {
 
 namespace qvl {
 
-UL::CTimerTextOutWindow& GetTimerTextOutWindow() { return UL::ProcessWide<UL::CTimerTextOutWindow>(); }
+UL::CTimerTextOutWindow& GetTimerTextOutWindow() { return GT::ProcessWide<UL::CTimerTextOutWindow>(); }
 
 }  // namespace qvl

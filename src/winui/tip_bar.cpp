@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "winui/process_wide.h"
+#include "general/process_wide.h"
 
 namespace qvl::UL {
 namespace {
@@ -43,6 +43,6 @@ void CTipBar::Update() {
   if (std::exchange(visible_, shown_) != shown_) window->Show(shown_);
 }
 
-CTipBar& GetTipBar() { return ProcessWide<CTipBar>(); }
+CTipBar& GetTipBar() { return GT::ProcessWide<CTipBar>(); }
 
 }  // namespace qvl::UL

@@ -1,11 +1,11 @@
 #include "uiframework/resources/resource_manager.h"
 
-#include "winui/process_wide.h"
+#include "general/process_wide.h"
 #include "winui/text_out_window.h"
 
 namespace qvl {
 
-CZelResourceManager& CZelResourceManager::Instance() { return UL::ProcessWide<CZelResourceManager>(); }
+CZelResourceManager& CZelResourceManager::Instance() { return GT::ProcessWide<CZelResourceManager>(); }
 
 template <typename T>
 bool CZelResourceManager::Convert(const std::vector<CZelElementDefinition>& elements, const char* kind,

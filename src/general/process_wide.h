@@ -4,7 +4,7 @@
 
 #include "platform/ui_lock.h"
 
-namespace qvl::UL {
+namespace qvl::GT {
 
 // The one T of the process. It is destroyed under the UI lock, because a host may exit with its instances still open
 // and the UI loop running.
@@ -20,4 +20,4 @@ T& ProcessWide() {
   return *holder.object;
 }
 
-}  // namespace qvl::UL
+}  // namespace qvl::GT
