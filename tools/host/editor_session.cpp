@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
-#include <stdexcept>
 #include <utility>
 
 #include "host/editor_window.h"
@@ -60,19 +59,6 @@ bool Obey(const std::string& line, PluginInstance& instance, AudioThread& audio)
 }
 
 }  // namespace
-
-void EditorWindow::Reopen() {
-  instance_.Dispatch(vst::kCloseEditor);
-  OpenEditor(parent_);
-}
-
-vst::EditorRect EditorWindow::OpenEditor(void* parent) {
-  parent_ = parent;
-  const vst::EditorRect* rect = nullptr;
-  if (instance_.Dispatch(vst::kOpenEditor, 0, 0, parent)) instance_.Dispatch(vst::kGetEditorRect, 0, 0, &rect);
-  if (!rect) throw std::runtime_error("The editor did not open");
-  return *rect;
-}
 
 AudioThread::AudioThread(PluginInstance& instance, bool audible)
     : thread_([this, &instance, audible](const std::stop_token& stop) {
