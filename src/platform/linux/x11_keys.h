@@ -1,3 +1,4 @@
+// Turns X11's key events and modifier states into those of platform/window.h. Call with the UI lock held.
 #pragma once
 
 #include <X11/Xlib.h>
