@@ -1,6 +1,7 @@
 #include "general/files.h"
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 
@@ -127,7 +128,10 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
-  const std::string temporary = CFilePath(path).folder + "tmp" + std::to_string(platform::ProcessId()) + ".tmp";
+  // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
+  static std::atomic<uint32_t> calls = 0;
+  const std::string temporary =
+      CFilePath(path).folder + "tmp" + std::to_string(platform::ProcessId()) + '-' + std::to_string(calls++) + ".tmp";
   if (platform::WriteFileDurably(ToPath(temporary), content) &&
       platform::RenameOverTarget(ToPath(temporary), ToPath(path))) {
     return true;

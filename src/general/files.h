@@ -48,7 +48,7 @@ bool RenameFile(const std::string& from, const std::string& to);
 // No more than the first `limit` bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = SIZE_MAX);
 
-// Writes through a temporary file of this process in the same folder. Whatever goes wrong, and whenever the process
+// Writes through a temporary file of this call's own in the same folder. Whatever goes wrong, and whenever the process
 // dies, `path` holds either its old or its new content.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
 

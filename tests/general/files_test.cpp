@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <thread>
 
 #include "general/path.h"
 #include "general/text_codes.h"
@@ -66,6 +68,25 @@ TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {
   int64_t required = 0;
   EXPECT_TRUE(GetSpaceRequired(first, 1, required));
   EXPECT_GE(required, 512);
+}
+
+TEST(Files, ThreadsReplaceFilesOfOneFolderWithoutMixingThem) {
+  constexpr int kRounds = 300;
+  const std::string folder = NewFolder("threads");
+  const auto replace = [&](const std::string& name, bool& intact) {
+    for (int round = 0; round < kRounds; ++round) {
+      const std::string content = name + std::to_string(round);
+      intact &= ReplaceWholeFile(folder + '/' + name, content) && ReadWholeFile(folder + '/' + name) == content;
+    }
+  };
+  bool firstIntact = true, secondIntact = true;
+  std::jthread first(replace, "a", std::ref(firstIntact)), second(replace, "b", std::ref(secondIntact));
+  first.join();
+  second.join();
+  EXPECT_TRUE(firstIntact && secondIntact);
+  Texts folders, files;
+  ASSERT_TRUE(ListFolder(folder, folders, files));
+  EXPECT_EQ(files.size(), 2u);
 }
 
 TEST(Files, ReadOnlyMarksAreClearedButNoLinkIsFollowed) {
