@@ -77,8 +77,7 @@ void CBufferHandlerA::SetInOtherInstances(CZelValue* CBufferAccessor::*state, in
     CZelValue& value = *(GetBufferAccessor(other).*state);
     value.SetNumber(number);
     other.MarkChanged(value);
-    other.RefreshViews();
-    other.ClearChanges();
+    other.ShowChanges();
   }
 }
 

@@ -119,8 +119,7 @@ void RefreshPatchViews(CZelModuleInstance* instance, PatchList list) {
   for (CZelValue* state : {buffers.patchManager, list == kMainList ? buffers.patchListMain : buffers.patchListSub}) {
     if (state) context.SetNumber(*state, 1, false);
   }
-  context.RefreshViews();
-  context.ClearChanges();
+  context.ShowChanges();
 }
 
 }  // namespace qvl

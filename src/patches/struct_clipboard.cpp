@@ -109,8 +109,7 @@ std::string FUtility::Invoke(const std::string&, CZelModuleInstance& instance) {
   } else {
     Initialize(item, instance);
   }
-  context.RefreshViews();
-  context.ClearChanges();
+  context.ShowChanges();
   return {};
 }
 

@@ -3,25 +3,17 @@
 #include "uiframework/resources/resource_manager.h"
 
 namespace qvl {
-namespace {
-
-void ShowChanges(CZelModuleContext& context) {
-  context.RefreshViews();
-  context.ClearChanges();
-}
-
-}  // namespace
 
 void Signal(const CZelControl& control, int reference, int32_t number, bool final) {
   if (reference < control.GetValueRefCount() && control.GetValueRefBuffer(reference).GetNumber() != number) {
     control.GetContext().SetNumber(control.GetValueRefBuffer(reference), number, final);
   }
-  ShowChanges(control.GetContext());
+  control.GetContext().ShowChanges();
 }
 
 void LoadCurrentPatch(const CZelControl& control, bool startNewVersion) {
   CPatchManager::Instance().LoadPatch(control.GetInstance(), startNewVersion);
-  ShowChanges(control.GetContext());
+  control.GetContext().ShowChanges();
 }
 
 bool CGridListControl::ReadGridDefinition(CZelAttributes& attributes) {

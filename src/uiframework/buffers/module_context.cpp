@@ -110,6 +110,10 @@ void CZelModuleContext::ClearChanges() {
 
 void CZelModuleContext::FinishChanges() {
   TransmitChanges();
+  ShowChanges();
+}
+
+void CZelModuleContext::ShowChanges() {
   RefreshViews();
   ClearChanges();
 }

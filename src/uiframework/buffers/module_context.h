@@ -18,8 +18,8 @@ class CZelBufferAccessor {
 };
 
 // The structs and values of one plug-in instance, and the one road by which they change. A change sequence is any
-// number of setters, then FinishChanges() or, where nothing should go out to MIDI, RefreshViews() and ClearChanges().
-// Call with the UI lock held.
+// number of setters, then FinishChanges() or, where nothing should go out to MIDI, ShowChanges(). Call with the UI lock
+// held.
 class CZelModuleContext {
  public:
   CZelModuleContext() = default;
@@ -60,6 +60,8 @@ class CZelModuleContext {
   void ClearChanges();
   // The three above, in that order.
   void FinishChanges();
+  // The last two, for a sequence that sends nothing.
+  void ShowChanges();
   // The instance's views connect themselves here.
   void SetViewRefresher(std::function<bool()> refresh) { refreshViews_ = std::move(refresh); }
 

@@ -57,8 +57,7 @@ void CZelSetupButtonControl::OnRelease(const UL::CMouseEvent&) {
 
   if (GetValueRefCount() == 0) return Refresh();
   GetContext().SetNumber(GetValueRefBuffer(), 1, true);
-  GetContext().RefreshViews();
-  GetContext().ClearChanges();
+  GetContext().ShowChanges();
 }
 
 }  // namespace qvl

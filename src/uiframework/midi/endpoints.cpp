@@ -10,11 +10,6 @@ constexpr uint8_t kFirstRealTime = 0xF8;
 constexpr uint8_t kUniversal = 0x7E;
 constexpr uint8_t kUniversalRealTime = 0x7F;
 
-void ShowChanges(const CZelRootStruct& root) {
-  root.GetContext().RefreshViews();
-  root.GetContext().ClearChanges();
-}
-
 template <typename Endpoint>
 bool ReadEndpoints(const std::vector<CZelElementDefinition>& definitions, std::deque<Endpoint>& endpoints,
                    const char* failure) {
@@ -145,7 +140,7 @@ bool CZelMidiIn::OnBytes(ML::ByteSpan bytes) {
 bool CZelMidiIn::ReceiveShort(const ML::CShortMessage& message) {
   const uint8_t status = message.GetStatus();
   if (midiStruct_ && midiStruct_->ReceiveChannelMessage(status, message.GetData1(), message.GetData2()))
-    ShowChanges(*midiStruct_);
+    midiStruct_->GetContext().ShowChanges();
   return status < kFirstRealTime;
 }
 
@@ -157,7 +152,7 @@ bool CZelMidiIn::ReceiveMorvel(ML::ByteSpan bytes) {
     return false;
   }
   for (CZelRootStruct* root : roots_) {
-    if (root->ReceiveDt1(UnpackAddress(message.address), message.data)) ShowChanges(*root);
+    if (root->ReceiveDt1(UnpackAddress(message.address), message.data)) root->GetContext().ShowChanges();
   }
   if (requester_) requester_->MatchDt1(message);
   return true;
