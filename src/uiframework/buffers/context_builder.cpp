@@ -9,9 +9,6 @@ namespace {
 
 using Structs = std::vector<std::unique_ptr<CZelStruct>>;
 
-// A type that contains itself would never end.
-constexpr int kDeepestNesting = 64;
-
 bool HasUnknownTags(const CZelAttributes& leftOver, const std::string& kind, const std::string& name) {
   return !leftOver.empty() && ReportUnknownTags(leftOver, kind + " contains unknown tags. : " + name + " : ");
 }

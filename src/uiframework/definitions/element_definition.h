@@ -36,6 +36,9 @@ struct CZelDefinitions {
   std::vector<CZelElementDefinition> bitmaps, textWriters, stringTables, numberTables;
 };
 
+// How deep types may hold one another, so that a type that holds itself ends the reading.
+inline constexpr int kDeepestNesting = 64;
+
 const CZelTypeDefinition* FindTypeDefinition(std::span<const CZelTypeDefinition> types,
                                              const CZelElementDefinition& element);
 

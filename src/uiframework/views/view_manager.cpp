@@ -11,9 +11,6 @@ namespace {
 constexpr char kWindowPositionSetting[] = "ViewObject/WindowPosition";
 constexpr char kInvertWheelSetting[] = "View/InvertWheel";
 
-// A type that contains itself would never end.
-constexpr int kDeepestNesting = 64;
-
 // `element` names the panel's type, and its attributes are the macros of that type.
 bool ConvertPanel(const CZelDefinitions& definitions, const CZelElementDefinition& element, CZelPanel& panel,
                   int depth) {
