@@ -53,6 +53,14 @@ struct FManagePatchBank final : IZelFunctor {
   }
 };
 
+// Loads the neighbour, within its bank, of the patch that the instance has loaded.
+void StepPatch(int step, CZelModuleInstance& instance) {
+  CPatchManager& manager = CPatchManager::Instance();
+  manager.SyncFromBuffers(instance);
+  manager.SetPatchIndex(kMainList, manager.GetPatchIndex(kMainList) + step);
+  manager.LoadPatch(instance, false);
+}
+
 struct FManagePatch final : IZelFunctor {
   std::string Invoke(const std::string& arguments, CZelModuleInstance& instance) override {
     constexpr std::string_view kLoad = "load";
@@ -103,13 +111,6 @@ void RegisterPatchFunctors() {
 std::string ParseFunctorArguments(const std::string& arguments) {
   const GT::CTokenList tokens(arguments, ',', true);
   return GT::ParseInt(tokens.GetToken(1, "")) == 0 ? tokens.GetToken(0) : "";
-}
-
-void StepPatch(int step, CZelModuleInstance& instance) {
-  CPatchManager& manager = CPatchManager::Instance();
-  manager.SyncFromBuffers(instance);
-  manager.SetPatchIndex(kMainList, manager.GetPatchIndex(kMainList) + step);
-  manager.LoadPatch(instance, false);
 }
 
 void RefreshPatchViews(CZelModuleInstance* instance, PatchList list) {

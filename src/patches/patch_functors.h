@@ -13,9 +13,6 @@ void RegisterPatchFunctors();
 // The verb of "verb" or "verb,patch type". Empty when the type is any but 0, the instrument's only one.
 std::string ParseFunctorArguments(const std::string& arguments);
 
-// Loads the neighbour, within its bank, of the patch that the instance has loaded.
-void StepPatch(int step, CZelModuleInstance& instance);
-
 // Ends a command: makes the list's controls, and those of the other instances, show the banks as they are now. Safe to
 // call for an instance that the host has closed while the command waited for the user.
 void RefreshPatchViews(CZelModuleInstance* instance, PatchList list = kMainList);
