@@ -14,6 +14,8 @@ namespace {
 // All have one layout; the last is the one that is written.
 constexpr std::array<std::string_view, 3> kMagics{"ZelBankFile00001", "ZelBankFile00002", "ZelBankFile00003"};
 constexpr std::string_view kGroupCode = PluginStrings::kPatchGroupCode;
+// Parameter memory has seven bits in a byte. A higher byte would end the message that carries it to a unit.
+constexpr uint8_t kLargestByte = 0x7F;
 
 bool CheckBankFreeSpace(const std::string& path) {
   uint64_t total = 0, available = 0;
@@ -60,6 +62,7 @@ std::optional<CPatchBankVersion> DecodeBank(std::string_view bytes, const std::s
     const std::string_view content = take(initial.size());
     PatchRecord record(content.begin(), content.end());
     SetPatchName(record, patchName);
+    if (std::ranges::any_of(record, [](uint8_t byte) { return byte > kLargestByte; })) return std::nullopt;
     if (record != initial) patch = SharePatch(std::move(record));
   }
   return bank;

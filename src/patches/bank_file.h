@@ -20,7 +20,7 @@ BankFormat SelectBankReader(const std::string& path);
 size_t BankFileSize();
 std::string EncodeBank(const CPatchBankVersion& bank);
 // Records have the size of the initial record, and what follows the last is ignored. Each takes the name in front of
-// it.
+// it. A byte of a name or a record beyond seven bits refuses the file.
 std::optional<CPatchBankVersion> DecodeBank(std::string_view bytes, const std::string& name);
 
 std::optional<CPatchBankVersion> ReadBankFile(const std::string& path);

@@ -43,6 +43,9 @@ TEST_F(BankFolders, FileHasItsLayoutAndOnlyACompleteOneIsRead) {
   EXPECT_TRUE(changed(bytes.size(), "more"));
   EXPECT_FALSE(DecodeBank(bytes.substr(0, bytes.size() - 1), ""));
   EXPECT_EQ(NameOf(changed(24, "Outer").value().patches[0]), "Outer");
+  // Parameter memory and the messages to a unit carry seven bits in a byte.
+  EXPECT_FALSE(changed(24, "Caf\xE9"));
+  EXPECT_FALSE(changed(bytes.size() - 1, "\x80"));
 
   const PatchRecord rhythm = *changed(36, "\1").value().patches[0];
   EXPECT_EQ(std::string(&rhythm[1121], &rhythm[1133]), "a0          ");
