@@ -1,6 +1,6 @@
 #pragma once
 
-#include "uiframework/module_instance.h"
+#include "uiframework/buffers/module_context.h"
 
 namespace qvl {
 

@@ -4,7 +4,6 @@
 #include <span>
 #include <string>
 
-#include "general/text_out.h"
 #include "uiframework/buffers/address.h"
 
 namespace qvl {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "general/text_out.h"
 #include "uiframework/buffers/buffer.h"
 #include "uiframework/buffers/value_definition.h"
 

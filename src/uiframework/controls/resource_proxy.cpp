@@ -1,6 +1,7 @@
 #include "uiframework/controls/resource_proxy.h"
 
 #include "general/token_list.h"
+#include "uiframework/controls/proxy_reference.h"
 #include "uiframework/resources/resource_manager.h"
 #include "uiframework/views/root_panel.h"
 

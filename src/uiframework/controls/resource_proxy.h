@@ -4,7 +4,7 @@
 #include <tuple>
 
 #include "uiframework/controls/control.h"
-#include "uiframework/controls/proxy_reference.h"
+#include "uiframework/resources/text_writer.h"
 
 namespace qvl {
 
