@@ -1,6 +1,6 @@
 #include "editor/controls/lfo.h"
 
-#include <cmath>
+#include <algorithm>
 
 #include "editor/controls/lfo_shapes.h"
 

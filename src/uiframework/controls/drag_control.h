@@ -1,7 +1,5 @@
 #pragma once
 
-#include <optional>
-
 #include "uiframework/controls/step_operators.h"
 #include "uiframework/controls/tip_bar_operator.h"
 

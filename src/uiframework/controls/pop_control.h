@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-
 #include <memory>
 
 #include "uiframework/controls/step_operators.h"
