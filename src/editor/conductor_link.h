@@ -28,6 +28,7 @@ class IControllerMap {
   ~IControllerMap() = default;
 };
 
+// The one conductor of an instance: where the editor's edits go, and whence the output levels come.
 class IConductor {
  public:
   // Passes an edit on to the engine and the host.

@@ -28,6 +28,7 @@ struct CPatchBankVersion {
   SharedPatch editCopy = GetInitialPatchRecord();
 };
 
+// A bank and the versions that undo and redo go through. The current version is the bank as it stands.
 class CPatchBank {
  public:
   static constexpr size_t kMaxVersions = 64;

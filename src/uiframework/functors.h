@@ -9,6 +9,7 @@
 
 namespace qvl {
 
+// One script function, which a button calls by name with a text of arguments.
 class IZelFunctor {
  public:
   virtual ~IZelFunctor() = default;
@@ -25,6 +26,7 @@ class AZelBufferFunctor : public IZelFunctor {
   virtual bool ProcessValue(CZelValue& value, CZelModuleInstance& instance) = 0;
 };
 
+// The script functions by name, and the calls that wait for a later tick.
 class CZelFunctorRegistry {
  public:
   static constexpr int kAtOnce = -1;

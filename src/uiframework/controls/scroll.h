@@ -64,6 +64,7 @@ class CZelScrollControl : public CZelDragControl {
   CZelRepeatTimer repeat_;
 };
 
+// Moves the current range by its delta as an increment button steps its value, and tells of the end at the release.
 class CZelScrollButtonControl : public CZelIncrementButtonControl {
  public:
   static constexpr std::string_view kTypeName = "scrollButton";

@@ -13,6 +13,8 @@ namespace qvl {
 class CZelMidiRequester;
 struct CZelMidiSet;
 
+// What an input and an output share: the unit's model and device ID, the length of its addresses, and the structs that
+// travel through the endpoint.
 class CZelMidi {
  public:
   CZelMidi() = default;
@@ -48,6 +50,7 @@ class CZelMidi {
   std::string midiStructName_;
 };
 
+// Sends its root structs' bytes as DT1 messages, and its MIDI struct's events as channel messages.
 class CZelMidiOut final : public CZelMidi, public IZelMidiOutput {
  public:
   // Makes this the output of its structs.
