@@ -2,6 +2,7 @@
 #include "editor/conductor_link.h"
 #include "editor/controls/graphs.h"
 #include "editor/controls/lfo.h"
+#include "editor/controls/lfo_shapes.h"
 #include "editor/controls/meters.h"
 #include "editor/controls/parameter_controls.h"
 #include "support/gallery.h"
@@ -56,6 +57,16 @@ TEST_F(Displays, AnLfoWaitsForItsDelayAndThenSwingsAQuarterOfTheHeight) {
   ASSERT_EQ(curve.size(), 225u);
   for (const auto& [column, y] : {std::pair{25, 41}, {75, 41}, {125, 21}, {150, 41}, {175, 61}}) {
     EXPECT_EQ(curve[column], (GT::CPoint{column + 1, y}));
+  }
+}
+
+// At a fast rate one column passes several of its corners, and its lines must still join them.
+TEST(LfoShapes, TheRandomShapeKeepsToItsLevelsHoweverFastItIsRead) {
+  for (const double cyclesAColumn : {0.01, 0.25}) {
+    LfoWaveform random = CreateWaveform(LfoShape::kRandom, {});
+    for (int column = 0; column < 400; ++column) {
+      ASSERT_LE(std::abs(random(column * cyclesAColumn)), 1.0) << cyclesAColumn << ", column " << column;
+    }
   }
 }
 

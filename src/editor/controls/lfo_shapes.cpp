@@ -38,13 +38,14 @@ LfoWaveform Trapezoid(double flat) {
   };
 }
 
-// Straight lines between random levels, each a twentieth of a cycle to a whole one long.
+// Straight lines between random levels, each a twentieth of a cycle to a whole one long. At a fast rate one column may
+// pass several corners.
 class RandomLines {
  public:
   RandomLines() { Extend(); }
 
   double operator()(double cycles) {
-    if (cycles > to_.end) Extend();
+    while (cycles > to_.end) Extend();
     return std::lerp(from_.level, to_.level, (cycles - from_.end) / (to_.end - from_.end));
   }
 
