@@ -83,7 +83,7 @@ void CWaveGen::Render(float* const* outputs, int frames) {
   float peakLeft = 0;
   float peakRight = 0;
   for (int i = 0; i < frames; ++i, ++blockIndex_) {
-    if (blockIndex_ == kBlockSamples) {
+    if (blockIndex_ == kEngineBlockSamples) {
       domain_->RenderBlock(blockLeft_, blockRight_, kOutputGain);
       blockIndex_ = 0;
     }

@@ -7,6 +7,8 @@
 #include <memory>
 #include <span>
 
+#include "engine/kernel/engine_time.h"
+
 namespace qvl {
 
 class AWaveGen;
@@ -96,16 +98,14 @@ class CWaveGen final : public AWaveGen {
   CVedoDomain& domain() { return *domain_; }
 
  private:
-  static constexpr int kBlockSamples = 32;
-
   explicit CWaveGen(WaveRomImages images);
   void Feed(std::initializer_list<int> bytes);
 
   std::unique_ptr<CVedoDomain> domain_;
   bool started_ = false;
-  std::array<float, kBlockSamples> blockLeft_{};
-  std::array<float, kBlockSamples> blockRight_{};
-  int blockIndex_ = kBlockSamples;
+  std::array<float, kEngineBlockSamples> blockLeft_{};
+  std::array<float, kEngineBlockSamples> blockRight_{};
+  int blockIndex_ = kEngineBlockSamples;
 };
 
 }  // namespace qvl
