@@ -307,6 +307,7 @@ TEST_P(EveryMfxType, HasTheCharacterOfItsKind) {
   double motion = 0, impurity = 0;
   for (const Samples side : {Samples(audio.left), Samples(audio.right)}) {
     std::vector<float> envelope;  // In steps of four periods.
+    envelope.reserve(30);
     for (int step = 0; step < 30; ++step) envelope.push_back(Rms(side.subspan(11025 + 400 * step, 400)));
     const auto [low, high] = std::ranges::minmax(envelope);
     motion = std::max(motion, (high - low) / Mean(envelope));

@@ -61,6 +61,7 @@ TEST(SoloSynthSettings, TheFormsTakeTheirOwnAndTheSharedParameters) {
 TEST(SoloSynthTone, TheTriangleRisesFromZeroAndFoldsAtBothEnds) {
   TriangleModulator triangle(4096, 8192, -8192);
   std::vector<int> values;
+  values.reserve(16);
   for (int tick = 0; tick < 16; ++tick) values.push_back(triangle.Advance());
   EXPECT_EQ(values, (std::vector<int>{2048, 4096, 6144, 8192, 6144, 4096, 2048, 0, -2048, -4096, -6144, -8192, -6144,
                                       -4096, -2048, 0}));
