@@ -1,7 +1,6 @@
 // Hosts that break the rules. Whatever they do, the output stays finite and the instrument plays on afterwards.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <deque>
 #include <limits>
 #include <random>

@@ -2,7 +2,6 @@
 // loads none, so the list is empty unless its owner places one there. Domain lock.
 #pragma once
 
-#include <optional>
 #include <vector>
 
 #include "wavechip/wave_records.h"

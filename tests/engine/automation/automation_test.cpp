@@ -4,7 +4,6 @@
 
 #include "support/engine_rig.h"
 #include "tables/effect_param_numbers.h"
-#include "tables/effect_types.h"
 
 namespace qvl::test {
 namespace {

@@ -1,8 +1,6 @@
 // The multisample part: each key plays the wave that its entry names, at the key's own pitch.
-#include "engine/params/record_loader.h"
 #include "engine/voice/assign/multisample_part.h"
 #include "engine/voice/voice_rig.h"
-#include "tables/init_records.h"
 
 namespace qvl::test {
 namespace {

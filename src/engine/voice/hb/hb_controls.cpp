@@ -1,7 +1,6 @@
 #include "engine/voice/hb/hb_controls.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "tables/param_numbers.h"
 

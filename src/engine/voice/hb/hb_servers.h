@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 
 #include "engine/parts/part_info.h"
 #include "engine/parts/timbre_state.h"

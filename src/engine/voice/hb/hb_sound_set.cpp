@@ -1,6 +1,5 @@
 // The instruments of the built-in sound set. A program names a wave and a manner of playing it, and perhaps a second
 // layer; its variations are derived from that.
-#include <algorithm>
 #include <boost/container/static_vector.hpp>
 #include <span>
 #include <vector>

@@ -1,7 +1,5 @@
 #include "engine/voice/settings/matrix.h"
 
-#include <cstdlib>
-
 #include "engine/voice/common/units.h"
 
 namespace qvl::voice {
