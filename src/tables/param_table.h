@@ -70,16 +70,4 @@ extern const ParamTable SystemParamTable;       // system, performance, multi, s
 extern const ParamTable HbParamTable;           // the HB sound set, whose part block holds every part's live values
 extern const ParamTable MultisampleParamTable;  // user multisamples
 
-// Short forms for a bare block of the sound table and, with a 2, of the system table. A null block reads as the
-// defaults.
-inline ParamValue GetParamValueOrDefault(const uint8_t* block, int param) {
-  return SoundParamTable.GetParamValueOrDefault(block, param);
-}
-inline ParamValue GetParamValueAny(const uint8_t* block, int param, int base) {
-  return SoundParamTable.GetParamValueAny(block, param, base);
-}
-inline ParamValue GetParam2(const uint8_t* block, int param) {
-  return SystemParamTable.GetParamValueOrDefault(block, param);
-}
-
 }  // namespace qvl

@@ -91,19 +91,19 @@ TEST(ParamTable, ValuesOutOfRangeAreRefusedOrReadAsTheDefault) {
   SystemParamTable.SetParamValue(block.data(), QORC_KEY_SHIFT, 5);
 
   SystemParamTable.UnpackSysExToParamsChecked(block.data(), QORC_KEY_SHIFT, tooHigh);
-  EXPECT_EQ(GetParam2(block.data(), QORC_KEY_SHIFT), 5);
+  EXPECT_EQ(SystemParamTable.GetParamValueOrDefault(block.data(), QORC_KEY_SHIFT), 5);
   SystemParamTable.UnpackSysExToParams(block.data(), QORC_KEY_SHIFT, tooHigh);
-  EXPECT_EQ(GetParam2(block.data(), QORC_KEY_SHIFT), 0);
+  EXPECT_EQ(SystemParamTable.GetParamValueOrDefault(block.data(), QORC_KEY_SHIFT), 0);
 }
 
 TEST(ParamTable, ATypedParameterIsAGenericOneWithItsTypesRange) {
   const int base = kPatchMfxBlock.typedBase;
   Bytes block = Defaults(kPatchMfxBlock);
   EXPECT_EQ(SoundParamTable.SetTypedParamValue(block.data(), base, EMEFX_STEQ_LO_GAIN, 99), EMPF_EFX_PRM2);
-  EXPECT_EQ(GetParamValueOrDefault(block.data(), EMPF_EFX_PRM2), 30);
+  EXPECT_EQ(SoundParamTable.GetParamValueOrDefault(block.data(), EMPF_EFX_PRM2), 30);
 
   SoundParamTable.SetParamValue(block.data(), EMPF_EFX_PRM2, 31);
-  EXPECT_EQ(GetParamValueAny(block.data(), EMEFX_STEQ_LO_GAIN, base), 15);
+  EXPECT_EQ(SoundParamTable.GetParamValueAny(block.data(), EMEFX_STEQ_LO_GAIN, base), 15);
 }
 
 TEST(EffectTypes, RunsStartAtTheirFixedNumbers) {
@@ -122,8 +122,10 @@ TEST(InitRecords, OnlyAnUnnamedPatchSounds) {
     Bytes record(kPatchRecordSize, 0xFF);
     InitPatchBlock(record.data(), name);
     std::string text;
-    for (int i = 0; i < 12; ++i) text += static_cast<char>(GetParamValueOrDefault(record.data(), EMPC_NAME1 + i));
-    return text + (GetParamValueOrDefault(kPatchTmtBlock.In(record.data()), EMPX_TMT1_SW) ? "on" : "off");
+    for (int i = 0; i < 12; ++i)
+      text += static_cast<char>(SoundParamTable.GetParamValueOrDefault(record.data(), EMPC_NAME1 + i));
+    return text +
+           (SoundParamTable.GetParamValueOrDefault(kPatchTmtBlock.In(record.data()), EMPX_TMT1_SW) ? "on" : "off");
   };
   EXPECT_EQ(describe(nullptr), "INIT PATCH  on");
   EXPECT_EQ(describe("A very long name"), "A very long off");

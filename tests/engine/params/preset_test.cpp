@@ -56,10 +56,13 @@ TEST(PresetBank, OlderPerformanceKeepsItsBlocksAndTakesDefaultsForTheRest) {
   SystemParamTable.SetParamValue(&legacy[164], PRFV_REV_TYPE, 4);
   Bytes record(kPerformanceRecordSize);
   ASSERT_TRUE((PresetBank{.count = 1, .legacy = legacy}.Load(record, 1)));
-  EXPECT_EQ(GetParam2(kPerformancePartBlock.In(record.data(), 15), PRFP_LEVEL), 77);
-  EXPECT_EQ(GetParam2(kPerformancePartBlock.In(record.data(), 15), PRFP_VIB_RATE), 0);
-  EXPECT_EQ(GetParam2(kPerformanceReverbBlock.In(record.data()), PRFV_REV_TYPE), 4);
-  EXPECT_EQ(GetParam2(kPerformanceMfxBlock.In(record.data(), 2), PRFF_EFX_DRY_SEND), 127);
+  const auto read = [](const uint8_t* block, int param) {
+    return SystemParamTable.GetParamValueOrDefault(block, param);
+  };
+  EXPECT_EQ(read(kPerformancePartBlock.In(record.data(), 15), PRFP_LEVEL), 77);
+  EXPECT_EQ(read(kPerformancePartBlock.In(record.data(), 15), PRFP_VIB_RATE), 0);
+  EXPECT_EQ(read(kPerformanceReverbBlock.In(record.data()), PRFV_REV_TYPE), 4);
+  EXPECT_EQ(read(kPerformanceMfxBlock.In(record.data(), 2), PRFF_EFX_DRY_SEND), 127);
 }
 
 TEST(SoundSelect, ResolvesAndEncodesBack) {
