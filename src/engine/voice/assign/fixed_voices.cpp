@@ -11,25 +11,32 @@ constexpr HoldMode kSustains = {.sustains = true};
 // The most that a tone record's level or send can be, twice that of a patch tone.
 constexpr int kDoubleLevel = 0xFFFF;
 
-VoiceSetUp SetUpOf(const chip::WaveRomSpace& waves, const FixedWave& fixed, int key) {
-  return {.output = fixed.output, .wave = SelectWave(waves, fixed.wave, key, 0, false)};
+// The voice's key is the part's present one.
+VoiceSetUp SetUpOf(const VoiceClaim& claim, const FixedWave& (*waveOf)(int key)) {
+  const int key = claim.part.notes.key();
+  const FixedWave& fixed = waveOf(key);
+  return {.output = fixed.output, .wave = SelectWave(claim.context.servers.waves, fixed.wave, key, 0, false)};
+}
+
+VoiceSetUp SampleSetUp(const VoiceClaim& claim, const UserSample& sample) {
+  constexpr WaveRecord kEveryKey = {.keyFollow = kSemitone};
+  return {.wave = {.pitch = WavePitch(kEveryKey, claim.part.notes.key(), 0),
+                   .samples = {WaveSample{sample.record, sample.bank}}}};
 }
 
 }  // namespace
 
+void FixedWaveVoice::KeyOn(bool /*silent*/) {
+  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
+  context_.driver.StartToneGenVoices(first(), frame_);
+}
+
 CEMASGNVoiceMetro::CEMASGNVoiceMetro(const VoiceClaim& claim, int velocity)
-    : CASGNVoice(claim, kSustains),
-      fade_(velocity),
-      setUp_(SetUpOf(context_.servers.waves, MetronomeWave(key()), key())) {
+    : FixedWaveVoice(claim, kSustains, SetUpOf(claim, MetronomeWave)), fade_(velocity) {
   frame_.amplitude = {kUnity, kUnity, 0};
   frame_.control = {.bend = 0, .volume = kMaxData, .expression = kMaxData, .pan = kCentre};
   frame_.tone = {
       .level = MulQ15(kDoubleLevel, fade_.loudnessGain()), .rangeGain = kDoubleLevel, .drySend = kDoubleLevel};
-}
-
-void CEMASGNVoiceMetro::KeyOn(bool /*silent*/) {
-  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
-  context_.driver.StartToneGenVoices(first(), frame_);
 }
 
 bool CEMASGNVoiceMetro::Service() {
@@ -39,7 +46,7 @@ bool CEMASGNVoiceMetro::Service() {
 }
 
 CEMASGNVoiceTMode::CEMASGNVoiceTMode(const VoiceClaim& claim, int velocity)
-    : CASGNVoice(claim, kSustains), setUp_(SetUpOf(context_.servers.waves, ToneModeWave(key()), key())) {
+    : FixedWaveVoice(claim, kSustains, SetUpOf(claim, ToneModeWave)) {
   frame_.amplitude = {kUnity, kUnity, kTickMs};
   frame_.control.volume = kMaxData;
   frame_.tone = {.level = MulQ15(LevelGain(ToneModeWave(key()).level), LevelGain(velocity)),
@@ -47,24 +54,12 @@ CEMASGNVoiceTMode::CEMASGNVoiceTMode(const VoiceClaim& claim, int velocity)
                  .drySend = kUnity};
 }
 
-void CEMASGNVoiceTMode::KeyOn(bool /*silent*/) {
-  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
-  context_.driver.StartToneGenVoices(first(), frame_);
-}
-
 // Every key plays the sample, a semitone apart.
 CEMASGNVoiceSmp::CEMASGNVoiceSmp(const VoiceClaim& claim, const UserSample& sample)
-    : CASGNVoice(claim, {.sustains = true, .receivesHold = true}) {
-  constexpr WaveRecord kEveryKey = {.keyFollow = kSemitone};
-  setUp_.wave = {.pitch = WavePitch(kEveryKey, key(), 0), .samples = {WaveSample{sample.record, sample.bank}}};
+    : FixedWaveVoice(claim, {.sustains = true, .receivesHold = true}, SampleSetUp(claim, sample)) {
   frame_.amplitude = {kUnity, kUnity, kTickMs};
   frame_.control = {.bend = 0, .pan = kCentre};
   frame_.tone = {.level = kUnity, .rangeGain = kUnity, .drySend = kDoubleLevel};
-}
-
-void CEMASGNVoiceSmp::KeyOn(bool /*silent*/) {
-  context_.driver.SetUpToneGenVoices(first(), structure(), setUp_);
-  context_.driver.StartToneGenVoices(first(), frame_);
 }
 
 bool CEMASGNVoiceSmp::Service() {

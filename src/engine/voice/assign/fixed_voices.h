@@ -7,49 +7,50 @@
 
 namespace qvl::voice {
 
+// What the three have in common: one set-up and one frame, started together, and cut as soon as they are released.
+class FixedWaveVoice : public CASGNVoice {
+ protected:
+  FixedWaveVoice(const VoiceClaim& claim, HoldMode hold, const VoiceSetUp& setUp)
+      : CASGNVoice(claim, hold), setUp_(setUp) {}
+
+  VoiceFrame frame_;
+
+ private:
+  void KeyOn(bool silent) final;
+  void StartRelease(int /*velocity*/) final { Cut(); }
+
+  VoiceSetUp setUp_;
+};
+
 // A click, which fades out in a second whatever happens to the keys. It is never stolen.
-class CEMASGNVoiceMetro final : public CASGNVoice {
+class CEMASGNVoiceMetro final : public FixedWaveVoice {
  public:
   CEMASGNVoiceMetro(const VoiceClaim& claim, int velocity);
 
   bool IsMetronome() const override { return true; }
 
  private:
-  void KeyOn(bool silent) override;
-  void StartRelease(int /*velocity*/) override { Cut(); }
   bool Service() override;
 
   MetronomeFade fade_;
-  VoiceSetUp setUp_;
-  VoiceFrame frame_;
 };
 
 // A steady test tone for as long as the key is down. Nothing changes it once it has started.
-class CEMASGNVoiceTMode final : public CASGNVoice {
+class CEMASGNVoiceTMode final : public FixedWaveVoice {
  public:
   CEMASGNVoiceTMode(const VoiceClaim& claim, int velocity);
 
  private:
-  void KeyOn(bool silent) override;
-  void StartRelease(int /*velocity*/) override { Cut(); }
   bool Service() override { return false; }
-
-  VoiceSetUp setUp_;
-  VoiceFrame frame_;
 };
 
 // A user sample, at the pitch of the key, for as long as the key or the hold pedal keeps it.
-class CEMASGNVoiceSmp final : public CASGNVoice {
+class CEMASGNVoiceSmp final : public FixedWaveVoice {
  public:
   CEMASGNVoiceSmp(const VoiceClaim& claim, const UserSample& sample);
 
  private:
-  void KeyOn(bool silent) override;
-  void StartRelease(int /*velocity*/) override { Cut(); }
   bool Service() override;
-
-  VoiceSetUp setUp_;
-  VoiceFrame frame_;
 };
 
 }  // namespace qvl::voice
