@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
+#include <random>
+
 #include "effects/rig.h"
+#include "effects/system/mix_program.h"
 #include "effects/system/system_programs.h"
 
 namespace qvl::test {
@@ -90,6 +95,94 @@ TEST_F(Mixer, AStrongerHolderKeepsASwitchOff) {
   EXPECT_TRUE(control.SetSwitch(kMfx0, true, kSoundChange));
   EXPECT_EQ(Onset(Ping(kMfxBus).left), 96);
   EXPECT_TRUE(control.SetSwitch(kMfx0, false, kSetup));
+}
+
+// One mixer with its memory, its slots' buffers and its voice buses.
+struct LoneMixer {
+  DspMemory memory;
+  std::array<SlotBuffers, kEffectUnitCount> slots;
+  std::array<Block, kVoiceBusCount> voices{};
+  std::array<Block, 4> outputs{};
+  CDSP_sys_mix mixer{memory, Slots()};
+
+  CDSP_sys_mix::Slots Slots() {
+    CDSP_sys_mix::Slots list;
+    for (size_t i = 0; i < list.size(); ++i) list[i] = &slots[i];
+    return list;
+  }
+
+  void Run(bool fast) {
+    MixBuses buses;
+    for (int i = 0; i < kVoiceBusCount; ++i) buses.voices[i] = voices[i].data();
+    for (int i = 0; i < 4; ++i) buses.outputs[i] = outputs[i].data();
+    memory.StartBlock();
+    fast ? mixer.ProcessFast(buses) : mixer.ProcessPlain(buses);
+    memory.FinishBlock();
+  }
+};
+
+template <class Blocks>
+bool SameBits(const Blocks& a, const Blocks& b) {
+  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
+}
+
+TEST(MixerPaths, TheFastOneMatchesThePlainOneBitForBit) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "This processor runs only the plain mixer.";
+  std::mt19937 random(7);
+  const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
+  // Loud, quiet, denormal, signed zeros, and what a broken effect might return.
+  const auto sample = [&] {
+    switch (below(100)) {
+      case 0: return std::nan("");
+      case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
+      case 2: return below(2) ? 0.0 : -0.0;
+      case 3: return std::bit_cast<double>(uint64_t{random()});  // Denormal.
+      case 4: return (below(2000) - 1000) * 1.0;
+      default: return (below(20001) - 10000) * 3e-5;
+    }
+  };
+  const auto word = [&] { return below(3) == 0 ? 0 : below(3) == 0 ? 0x4000 : below(65536) - 32768; };
+
+  auto plain = std::make_unique<LoneMixer>(), fast = std::make_unique<LoneMixer>();
+  for (int setting = 0; setting < 24; ++setting) {
+    // Every word anew, with the slots chained in a few settings only; then the blocks while they move and after.
+    for (int index = mix::kFirstWord; index < mix::kFirstWord + mix::kWordCount; ++index) {
+      const int value = word();
+      for (LoneMixer* rig : {plain.get(), fast.get()}) rig->mixer.SetParamWord(index, value);
+    }
+    if (setting % 2 == 0) {
+      for (const auto& row : mix::kChain) {
+        for (int index : row) {
+          for (LoneMixer* rig : {plain.get(), fast.get()}) rig->mixer.SetParamWord(index, 0);
+        }
+      }
+    }
+    for (int index : {mix::kExternalGain[0], mix::kExternalGain[1], mix::kSendBusGain, mix::kOutputB.rightToLeft}) {
+      const int value = word();
+      for (LoneMixer* rig : {plain.get(), fast.get()}) rig->mixer.SetCoef(index, value);
+    }
+    for (int block = 0; block < 40; ++block) {
+      for (int bus = 0; bus < kVoiceBusCount; ++bus) {
+        for (int i = 0; i < kBlockSize; ++i) plain->voices[bus][i] = sample();
+      }
+      for (SlotBuffers& slot : plain->slots) {
+        for (Block& out : slot.out) {
+          for (double& x : out) x = sample();
+        }
+      }
+      fast->voices = plain->voices;
+      for (int unit = 0; unit < kEffectUnitCount; ++unit) fast->slots[unit].out = plain->slots[unit].out;
+
+      plain->Run(false);
+      fast->Run(true);
+      ASSERT_TRUE(SameBits(plain->outputs, fast->outputs)) << "setting " << setting << ", block " << block;
+      ASSERT_TRUE(SameBits(plain->voices, fast->voices)) << "setting " << setting << ", block " << block;
+      for (int unit = 0; unit < kEffectUnitCount; ++unit) {
+        ASSERT_TRUE(SameBits(plain->slots[unit].in, fast->slots[unit].in)) << "unit " << unit << ", block " << block;
+        ASSERT_TRUE(SameBits(plain->slots[unit].out, fast->slots[unit].out)) << "unit " << unit << ", block " << block;
+      }
+    }
+  }
 }
 
 TEST(SmoothedWords, MoveByThreePercentAndThenLandExactly) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <utility>
 
 #include "effects/dsp/coef_groups.h"
@@ -91,6 +92,15 @@ class ShortDelay {
     const Sample delayed = std::exchange(samples_[position_], x);
     if (++position_ == kLength) position_ = 0;
     return delayed;
+  }
+
+  // The next `count` samples at once, for a caller that reads each one and then stores its input there, as Run()
+  // would. The count divides the length, so a line run only this way or a sample at a time never wraps inside one.
+  Sample* Window(int count) {
+    assert(kLength % count == 0 && position_ % count == 0);
+    Sample* window = samples_.data() + position_;
+    position_ = (position_ + count) % kLength;
+    return window;
   }
 
  private:

@@ -24,7 +24,8 @@ void SmoothedWords::Step() {
   }
 }
 
-CDSP_sys_mix::CDSP_sys_mix(DspMemory& memory, const Slots& slots) : TrqDspSim({memory, kMixerBlock}), slots_(slots) {
+CDSP_sys_mix::CDSP_sys_mix(DspMemory& memory, const Slots& slots)
+    : TrqDspSim({memory, kMixerBlock}), fast_(__builtin_cpu_supports("avx2")), slots_(slots) {
   for (int gain : kExternalGain) BindCoef(gain, 0.0625);
   BindCoef(kSendBusGain, 0.5);
   for (const OutputStageCoefs& stage : {kOutputA, kOutputB}) {
@@ -37,12 +38,25 @@ void CDSP_sys_mix::SetParamWord(int word, int value) {
   if (word >= kFirstWord && word < kFirstWord + kWordCount) words_.Set(word, Q15(static_cast<int16_t>(value)));
 }
 
-[[gnu::flatten]] void CDSP_sys_mix::Process(const MixBuses& buses) {
+[[gnu::flatten]] void CDSP_sys_mix::ProcessPlain(const MixBuses& buses) {
   for (int i = 0; i < kBlockSize; ++i) {
     MixSample(buses, i);
     words_.Step();
     StepSample();
   }
+}
+
+// A slot that no other feeds adds nothing but zeros to its bus, which the bus noise keeps from being -0, so its
+// samples depend on nothing that the sample before worked out, and every other state moves by whole blocks. The feeds
+// are then of no use to anyone: a chain word written now moves only after the next sample, which they have no say in.
+bool CDSP_sys_mix::SamplesStandApart() const {
+  if (words_.Moving() || half() == 0) return false;
+  for (int from = 0; from < kMfxSlotCount; ++from) {
+    for (int to = 0; to < kMfxSlotCount; ++to) {
+      if (from != to && words_[kChain[from][to]] != 0) return false;
+    }
+  }
+  return true;
 }
 
 void CDSP_sys_mix::MixSample(const MixBuses& buses, int i) {

@@ -29,6 +29,7 @@ class SmoothedWords {
   void Set(int word, double target);
   void Step();
   double operator[](int word) const { return values_[word - mix::kFirstWord]; }
+  bool Moving() const { return moving_ != 0; }
 
  private:
   std::array<double, mix::kWordCount> values_{};
@@ -46,7 +47,13 @@ class CDSP_sys_mix : public TrqDspSim {
   CDSP_sys_mix(DspMemory& memory, const Slots& slots);
 
   void SetParamWord(int word, int value);
-  void Process(const MixBuses& buses);
+  void Process(const MixBuses& buses) { fast_ ? ProcessFast(buses) : ProcessPlain(buses); }
+
+  // One sample at a time. This defines the sound.
+  void ProcessPlain(const MixBuses& buses);
+  // The same samples, four at a time with AVX2 while no word moves and no slot feeds another; otherwise as the plain
+  // one. Only for a processor that has AVX2.
+  void ProcessFast(const MixBuses& buses);
 
   double word(int index) const { return words_[index]; }
 
@@ -79,6 +86,10 @@ class CDSP_sys_mix : public TrqDspSim {
   void Send(EffectUnit unit, int i, Stereo signal);
   Stereo Return(EffectUnit unit, int i);
 
+  // Whether the whole block's samples can be worked out side by side.
+  bool SamplesStandApart() const;
+
+  const bool fast_;
   const Slots slots_;
   SmoothedWords words_;
   std::array<Stereo, kMfxSlotCount> feeds_{};
