@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstring>
+#include <random>
+
 #include "effects/rig.h"
+#include "effects/system/reverb/tank.h"
 #include "tables/param_table.h"
 
 namespace qvl::test {
@@ -88,6 +93,74 @@ TEST(Reverb, ANewTypeStartsFromSilence) {
     rig.Run(Noise(0.5, 1));
     rig.SetType(type, {{time, 127}});
     EXPECT_LT(Peak(rig.Run(Silence(1)).left), 1e-9) << type;
+  }
+}
+
+// One tank reverb program with its own memory.
+struct LoneTank {
+  LoneTank(fx::ReverbProgramId id, bool plain) : program(fx::reverb::MakeTank({memory, kBlock}, id, plain)) {}
+
+  void Run() {
+    memory.StartBlock();
+    program->Process(io);
+    memory.FinishBlock();
+  }
+
+  static constexpr const fx::DspBlockDesc& kBlock = fx::BlockOf(fx::EffectUnit::kReverb);
+  fx::DspMemory memory;
+  fx::SlotBuffers io;
+  std::unique_ptr<fx::DspProgram> program;
+};
+
+TEST(ReverbPaths, TheFastTanksMatchThePlainOnesBitForBit) {
+  if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "This processor runs only the plain reverbs.";
+  using fx::reverb::kPreDelayLine;
+  constexpr int kLastAddress = LoneTank::kBlock.addresses.origin + LoneTank::kBlock.addresses.count - 1;
+  for (const fx::ReverbProgramId id : {fx::kRoomId, fx::kHallId, fx::kPlateId}) {
+    std::mt19937 random(id);
+    const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
+    const auto sample = [&] {
+      switch (below(100)) {
+        case 0: return std::nan("");
+        case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
+        case 2: return below(2) ? 0.0 : -0.0;
+        case 3: return std::bit_cast<double>(uint64_t{random()});  // Denormal.
+        default: return (below(20001) - 10000) * 1e-4;
+      }
+    };
+    LoneTank plain(id, true), fast(id, false);
+    const auto both = [&](auto write) {
+      write(*plain.program);
+      write(*fast.program);
+    };
+    const int gateOn = (id == fx::kPlateId ? fx::reverb::plate::kMap : fx::reverb::hall::kMap).gateOn;
+    both([&](fx::DspProgram& program) { program.SetCoef(gateOn, 0x4000); });
+    for (int block = 0; block < 1200; ++block) {
+      // Now and then new gains, or taps moved to anywhere, to just behind a line's write address, or to where their
+      // reads through the next block wrap round the ring.
+      if (block % 100 == 99) {
+        const int index = LoneTank::kBlock.coefs.origin + below(LoneTank::kBlock.coefs.count);
+        const int word = below(32769) - 16384;
+        both([&](fx::DspProgram& program) { program.SetCoef(index, word); });
+      } else if (block % 100 == 50) {
+        const int tap = kPreDelayLine + 1 + below(kLastAddress - kPreDelayLine);
+        const int line = kPreDelayLine + below(16);
+        const int writes = plain.program->address(line);
+        // The ring moves by a block each block, from 0.
+        const int wraps = fx::kBlockSize * block + fx::kBlockSize / 2;
+        const int address = below(3) == 0   ? below(fx::DspMemory::kDelayWords)
+                            : below(2) == 0 ? writes - below(fx::kBlockSize + 2)
+                                            : wraps;
+        both([&](fx::DspProgram& program) {
+          program.SetAddress(tap, static_cast<int>(address & fx::DspMemory::kDelayMask));
+        });
+      }
+      for (double& x : plain.io.in[0]) x = sample();
+      fast.io.in = plain.io.in;
+      plain.Run();
+      fast.Run();
+      ASSERT_EQ(std::memcmp(&plain.io, &fast.io, sizeof(plain.io)), 0) << "program " << id << ", block " << block;
+    }
   }
 }
 

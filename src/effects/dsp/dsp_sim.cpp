@@ -33,6 +33,7 @@ const double& TrqDspSim::BindCoef(int index, double value) {
 }
 
 const int& TrqDspSim::BindAddress(int index, int address) {
+  ++addressWrites_;
   hasAddress_.set(index);
   return addresses_[index] = address;
 }
@@ -50,6 +51,7 @@ void TrqDspSim::SetCoefShift(int index, int word, int shiftCode) {
 
 void TrqDspSim::SetAddress(int index, int address) {
   constexpr int kRing = DspMemory::kDelayWords;
+  ++addressWrites_;
   if (HasAddress(index)) addresses_[index] = address <= kRing ? address : address % kRing;
 }
 

@@ -80,6 +80,16 @@ class TrqDspSim {
   // Reads at the address that an address word holds.
   double ReadTap(int addressIndex) const { return ReadDelay(address(addressIndex)); }
 
+  // The words that ReadDelay(address) reads in this sample and the `count - 1` after it, from the last of them back to
+  // this one. Null where they wrap around the ring.
+  const double* NextReads(int address, int count) const {
+    const uint32_t last = (base_ + address - (count - 1)) & DspMemory::kDelayMask;
+    return last + count <= DspMemory::kDelayWords ? delay_ + last : nullptr;
+  }
+
+  // Goes up with every write of an address word, so that a program can tell when to look at them again.
+  uint32_t addressWrites() const { return addressWrites_; }
+
   int regionStart() const { return regionStart_; }
 
   // Ends a sample.
@@ -101,6 +111,7 @@ class TrqDspSim {
   const double& noise_;
   const int regionStart_;
   uint32_t base_;
+  uint32_t addressWrites_ = 0;
   double half_ = 0;
   std::array<int, kAddressCount> addresses_{};
   std::array<double, kCoefCount> coefs_{};

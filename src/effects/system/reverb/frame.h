@@ -18,20 +18,30 @@ class CInternalReverb : public DspProgram {
   CInternalReverb(const ProgramSite& site, int gateOn, Store inputStore = Store::kNoisy)
       : DspProgram(site), dcCut_(*this, SectionAt(1056), kLowDcBlocker, inputStore), gate_(*this, gateOn - 1, gateOn) {}
 
-  [[gnu::flatten]] void Process(SlotBuffers& io) final {
-    for (int i = 0; i < kBlockSize; ++i) {
-      const double in = Saturate(dcCut_.Run(Noisy(Take(io.in[0][i]))));
+  void Process(SlotBuffers& io) override { ProcessPlain(io); }
+
+  // One sample at a time. This defines the sound.
+  [[gnu::flatten]] void ProcessPlain(SlotBuffers& io) {
+    RunSamples(io, [&](int i, double in) {
       const Stereo out = Saturate(static_cast<Program*>(this)->Tick(in));
+      io.out[0][i] = out.left;
+      io.out[1][i] = out.right;
+    });
+  }
+
+ protected:
+  // Calls `sample(i, in)` for each sample of the block, and then feeds the lines.
+  template <class Sample>
+  void RunSamples(SlotBuffers& io, Sample sample) {
+    for (int i = 0; i < kBlockSize; ++i) {
+      sample(i, Saturate(dcCut_.Run(Noisy(Take(io.in[0][i])))));
       const double gate = gate_.Next();
 #pragma GCC unroll 20
       for (int line = 0; line < kLines; ++line) WriteDelay(address(kPreDelayLine + line), gate * feeds_[line]);
-      io.out[0][i] = out.left;
-      io.out[1][i] = out.right;
       StepSample();
     }
   }
 
- protected:
   void Feed(Line line, double x) { feeds_[line.write - kPreDelayLine] = Saturate(x); }
   double End(Line line) const { return ReadTap(line.end); }
 

@@ -1,6 +1,7 @@
 #include "effects/system/reverb/tank.h"
 
 #include "effects/system/reverb/frame.h"
+#include "effects/system/reverb/tap_mix.h"
 
 namespace qvl::fx::reverb {
 namespace {
@@ -46,11 +47,68 @@ class LoopTone {
   FixedLowPass damping_;
 };
 
+// What the two diffusers give the outputs in one sample.
+struct Diffused {
+  double first, second;
+};
+
+// The program's Loops(in) gives the diffusers' sample and feeds the lines. The output taps are then read for the whole
+// block at once, after its samples have fed the lines: all but those that lie less than a block behind a line's write
+// address, which a later sample of the block writes over, and which are read a sample at a time as before.
 template <class Program, int kLines>
 class TankReverb : public CInternalReverb<Program, kLines> {
+  static constexpr int kTapsPerOutput = std::tuple_size_v<decltype(OutputMix::taps)>;
+  static constexpr int kTapCount = 2 * kTapsPerOutput;  // The left output's, then the right's.
+
+ public:
+  [[gnu::flatten]] void Process(SlotBuffers& io) final {
+    if (plain_) return this->ProcessPlain(io);
+    std::array<TapReads, kTapCount> taps;
+    std::array<int, kTapCount> late;  // The taps read a sample at a time.
+    int lateCount = 0;
+    std::array<Block, kTapCount> lateReads;
+    FindReadsAhead();
+    for (int k = 0; k < kTapCount; ++k) {
+      const OutputTap& tap = mixes_[k / kTapsPerOutput].taps[k % kTapsPerOutput];
+      const double* reads = readsAhead_[k] ? this->NextReads(this->address(tap.address), kBlockSize) : nullptr;
+      if (!reads) {
+        late[lateCount++] = k;
+        reads = lateReads[k].data();
+      }
+      taps[k] = {reads, tap.gain};
+    }
+
+    Block first, second;
+    this->RunSamples(io, [&](int i, double in) {
+      for (int n = 0; n < lateCount; ++n) {
+        const int k = late[n];
+        lateReads[k][kBlockSize - 1 - i] = this->ReadTap(mixes_[k / kTapsPerOutput].taps[k % kTapsPerOutput].address);
+      }
+      const Diffused diffused = static_cast<Program*>(this)->Loops(in);
+      first[i] = diffused.first;
+      second[i] = diffused.second;
+    });
+    Block left, right;
+    MixTapsAvx2(mixes_[0].diffuserGain, second, std::span(taps).first(kTapsPerOutput), left);
+    MixTapsAvx2(mixes_[1].diffuserGain, first, std::span(taps).last(kTapsPerOutput), right);
+    for (int i = 0; i < kBlockSize; ++i) {
+      const Stereo out = Saturate(Output(left[i], right[i]));
+      io.out[0][i] = out.left;
+      io.out[1][i] = out.right;
+    }
+  }
+
+  Stereo Tick(double in) {
+    const Diffused diffused = static_cast<Program*>(this)->Loops(in);
+    return Output(Mix(mixes_[0], diffused.second), Mix(mixes_[1], diffused.first));
+  }
+
  protected:
-  TankReverb(const ProgramSite& site, const TankMap& map, std::span<const TankLine> lines, Store inputStore)
+  TankReverb(const ProgramSite& site, const TankMap& map, std::span<const TankLine> lines,
+             const std::array<OutputMix, 2>& mixes, Store inputStore, bool plain)
       : CInternalReverb<Program, kLines>(site, map.gateOn, inputStore),
+        mixes_(mixes),
+        plain_(plain || !__builtin_cpu_supports("avx2")),
         leftHighCut_(*this, {map.highCut[0].gain, 0.73798}, {map.highCut[0].pole, 0.26202}),
         rightHighCut_(*this, {map.highCut[1].gain, 0.73798}, {map.highCut[1].pole, 0.26202}) {
     this->BindAddress(map.preDelay.write, kReverbRegion);
@@ -84,11 +142,6 @@ class TankReverb : public CInternalReverb<Program, kLines> {
     return lows + this->coef(gain) * x + this->coef(cut) * lows;
   }
 
-  Stereo Output(const std::array<OutputMix, 2>& mixes, double firstDiffuser, double secondDiffuser) {
-    return kUnity *
-           Stereo{leftHighCut_.Run(Mix(mixes[0], secondDiffuser)), rightHighCut_.Run(Mix(mixes[1], firstDiffuser))};
-  }
-
  private:
   double Mix(const OutputMix& mix, double diffuser) const {
     double sum = mix.diffuserGain * diffuser;
@@ -97,6 +150,26 @@ class TankReverb : public CInternalReverb<Program, kLines> {
     return sum;
   }
 
+  Stereo Output(double left, double right) { return kUnity * Stereo{leftHighCut_.Run(left), rightHighCut_.Run(right)}; }
+
+  // Which output taps no write of a later sample reaches within a block, looked at again after address writes.
+  void FindReadsAhead() {
+    if (checkedWrites_ == this->addressWrites()) return;
+    checkedWrites_ = this->addressWrites();
+    for (int k = 0; k < kTapCount; ++k) {
+      const int address = this->address(mixes_[k / kTapsPerOutput].taps[k % kTapsPerOutput].address);
+      readsAhead_[k] = true;
+      for (int line = 0; line < kLines; ++line) {
+        const uint32_t behind = this->address(kPreDelayLine + line) - address;
+        if ((behind & DspMemory::kDelayMask) < kBlockSize) readsAhead_[k] = false;
+      }
+    }
+  }
+
+  const std::array<OutputMix, 2>& mixes_;
+  const bool plain_;
+  uint32_t checkedWrites_ = 0;
+  std::array<bool, kTapCount> readsAhead_{};
   OnePole leftHighCut_;
   OnePole rightHighCut_;
 };
@@ -148,14 +221,16 @@ constexpr std::array<OutputMix, 2> kOutputs = {{
 // The hall and the room. They differ in their lines, and in that the hall keeps four words free of the block noise.
 class CDSP_rev_brhl final : public TankReverb<CDSP_rev_brhl, 19> {
  public:
-  CDSP_rev_brhl(const ProgramSite& site, std::span<const TankLine> lines, Store store)
-      : TankReverb(site, kMap, lines, store), firstTone_(*this, kMap, 0, store), diffuserNoise_(BindNoise(store)) {
+  CDSP_rev_brhl(const ProgramSite& site, std::span<const TankLine> lines, Store store, bool plain)
+      : TankReverb(site, kMap, lines, kOutputs, store, plain),
+        firstTone_(*this, kMap, 0, store),
+        diffuserNoise_(BindNoise(store)) {
     DeclareAllpasses(kDiffusers, Q15(26624), 0.33984);
     DeclareAllpasses(kLoopAllpasses, -0.5, 0.75);
     DeclareAllpasses(std::array{kLoopAllpasses[0], kLoopAllpasses[3]}, -0.33252, 0.88943);
   }
 
-  Stereo Tick(double in) {
+  Diffused Loops(double in) {
     const double delayed = Delay(kMap.preDelay, kInputLevel * in);
     const double first = Allpass(kDiffusers[1], Delay(kDiffuserGaps[0], Allpass(kDiffusers[0], delayed)));
     const double second = Allpass(kDiffusers[3], Delay(kDiffuserGaps[1], Allpass(kDiffusers[2], delayed)));
@@ -170,7 +245,7 @@ class CDSP_rev_brhl final : public TankReverb<CDSP_rev_brhl, 19> {
     x = coef(kInnerGains[2]) * Delay(kSecondLoopDelays[1], Allpass(kLoopAllpasses[4], x));
     Feed(kSecondLoopDelays[2], Allpass(kLoopAllpasses[5], x));
 
-    return Output(kOutputs, Saturate(first), Saturate(second + diffuserNoise_));
+    return {Saturate(first), Saturate(second + diffuserNoise_)};
   }
 
  private:
@@ -227,12 +302,12 @@ constexpr std::array<OutputMix, 2> kOutputs = {{
 // Short diffusers of three stages, with no gaps, make it dense from the start.
 class CDSP_rev_plate final : public TankReverb<CDSP_rev_plate, 17> {
  public:
-  explicit CDSP_rev_plate(const ProgramSite& site) : TankReverb(site, kMap, kLines, Store::kNoisy) {
+  CDSP_rev_plate(const ProgramSite& site, bool plain) : TankReverb(site, kMap, kLines, kOutputs, Store::kNoisy, plain) {
     DeclareAllpasses(kDiffusers, Q15(26624), 0.33984);
     DeclareAllpasses(kLoopAllpasses, -0.33252, 0.88943);
   }
 
-  Stereo Tick(double in) {
+  Diffused Loops(double in) {
     const double delayed = Delay(kMap.preDelay, kInputLevel * in);
     const double first = Allpass(kDiffusers[2], Allpass(kDiffusers[1], Allpass(kDiffusers[0], delayed)));
     const double second = Allpass(kDiffusers[5], Allpass(kDiffusers[4], Allpass(kDiffusers[3], delayed)));
@@ -246,7 +321,7 @@ class CDSP_rev_plate final : public TankReverb<CDSP_rev_plate, 17> {
     x = coef(kInnerGains[1]) * Delay(kSecondLoopDelays[1], Allpass(kLoopAllpasses[3], x));
     Feed(kSecondLoopDelays[2], Allpass(kLoopAllpasses[4], x));
 
-    return Output(kOutputs, Noisy(first), Noisy(second));
+    return {Noisy(first), Noisy(second)};
   }
 
  private:
@@ -257,14 +332,16 @@ class CDSP_rev_plate final : public TankReverb<CDSP_rev_plate, 17> {
 }  // namespace
 }  // namespace plate
 
-std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site) {
-  return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kRoomLines, Store::kNoisy);
+std::unique_ptr<DspProgram> MakeTank(const ProgramSite& site, ReverbProgramId id, bool plain) {
+  switch (id) {
+    case kRoomId: return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kRoomLines, Store::kNoisy, plain);
+    case kHallId: return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kHallLines, Store::kPlain, plain);
+    default: return std::make_unique<plate::CDSP_rev_plate>(site, plain);
+  }
 }
 
-std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site) {
-  return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kHallLines, Store::kPlain);
-}
-
-std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site) { return MakeProgram<plate::CDSP_rev_plate>(site); }
+std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site) { return MakeTank(site, kRoomId, false); }
+std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site) { return MakeTank(site, kHallId, false); }
+std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site) { return MakeTank(site, kPlateId, false); }
 
 }  // namespace qvl::fx::reverb

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "effects/dsp/program.h"
+#include "effects/system/system_programs.h"
 
 namespace qvl::fx::reverb {
 
@@ -19,5 +20,9 @@ std::unique_ptr<DspProgram> MakeTwinLoop(const ProgramSite& site);
 std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site);
 std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site);
 std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site);
+
+// The room, the hall or the plate. A plain one runs a sample at a time, as the sound is defined; the others read their
+// output taps for the whole block at once where this processor lets them, and sound the same.
+std::unique_ptr<DspProgram> MakeTank(const ProgramSite& site, ReverbProgramId id, bool plain);
 
 }  // namespace qvl::fx::reverb
