@@ -21,10 +21,12 @@ struct CZqChipMixer {
     return nullptr;
   }
 
+  // A send that holds a level of 0 adds nothing, not even the NaN of an overflowing voice.
   void Mix(const Block& in) const {
     for (int send = 0; send < kSendCount; ++send) {
       if (!buses[send]) continue;
       const CZqChipEnvAsgn* driver = DriverOf(send);
+      if (!driver && levels[send] == 0) continue;
       for (int i = 0; i < kBlockSize; ++i) buses[send][i] += (driver ? driver->out[i] : levels[send]) * in[i];
     }
   }

@@ -308,7 +308,7 @@ QVL_AVX2 void ReadWaves(const Batch<CZqChipWG>& batch) {
 struct FilterLanes {
   const double *in[kLanes], *f[kLanes], *q[kLanes];
   double band[kLanes], low[kLanes];
-  double takesBand[kLanes], takesHigh[kLanes], isEqualiser[kLanes];  // Negative for true.
+  double takesBand[kLanes], takesHigh[kLanes], isEqualiser[kLanes], addsHigh[kLanes];  // Negative for true.
   double highWeight[kLanes];
   // Where all four voices of a vector hold their cutoff or resonance, the held values.
   double heldF[kLanes], heldQ[kLanes];
@@ -327,7 +327,8 @@ struct FilterLanes {
       takesBand[lane] = mode == kBandPass || mode == kPeakingEq ? -1 : 1;
       takesHigh[lane] = mode == kHighPass || mode == kHighShelf ? -1 : 1;
       isEqualiser[lane] = mode >= kLowShelf ? -1 : 1;
-      highWeight[lane] = mode == kPeak ? -1 : mode == kNotch ? 1 : 0;
+      addsHigh[lane] = mode == kPeak || mode == kNotch ? -1 : 1;
+      highWeight[lane] = mode == kPeak ? -1 : 1;
       heldF[lane] = structure.cutoff.out[0];
       heldQ[lane] = structure.resonance.out[0];
     }
@@ -370,7 +371,10 @@ QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, k
         band[v] += f.rows[k] * high;
         const Vector node = _mm256_blendv_pd(_mm256_blendv_pd(low[v], band[v], Load(lanes.takesBand + lane)), high,
                                              Load(lanes.takesHigh + lane));
-        out[k] = _mm256_blendv_pd(node + Load(lanes.highWeight + lane) * high, x + 2 * q.rows[k] * node, isEqualiser);
+        // A peak or notch adds the high-pass output to the low-pass one; the others give theirs as it stands.
+        const Vector response =
+            _mm256_blendv_pd(node, node + Load(lanes.highWeight + lane) * high, Load(lanes.addsHigh + lane));
+        out[k] = _mm256_blendv_pd(response, x + 2 * q.rows[k] * node, isEqualiser);
       }
       const Square byVoice = Transpose(out[0], out[1], out[2], out[3]);
 #pragma GCC unroll 4

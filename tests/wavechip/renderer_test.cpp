@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <random>
 
@@ -8,8 +9,9 @@
 namespace qvl::chip {
 namespace {
 
-// One register write or note start, as a driver might make it and as none would.
-void Disturb(ChipRig& rig, std::mt19937& random) {
+// One register write or note start, as a driver might make it and as none would. Structure words may be held to single
+// low-pass voices, which the fast renderer filters its own way.
+void Disturb(ChipRig& rig, std::mt19937& random, bool lowPasses) {
   const auto below = [&](uint32_t limit) { return static_cast<uint32_t>(random() % limit); };
   // Round levels and targets meet each other often, as a driver's do.
   const auto round = [&](uint32_t unit) { return below(3) * unit; };
@@ -32,9 +34,13 @@ void Disturb(ChipRig& rig, std::mt19937& random) {
     case 5: return chip.SetEnv1Control(voice, control(0x6000));
     case 6: return chip.SetEnv2Control(voice, control(0x8000));
     case 7: return chip.SetEnv3Control(voice, control(0x10000));
-    case 8: return chip.SetStructure(voice, random() & 0xFFFF);
+    case 8:
     case 9:
-    case 10: return chip.SetStructure(voice, below(8));
+    case 10: {
+      using namespace structure_word;
+      const uint32_t word = below(3) == 0 ? random() & 0xFFFF : below(8);
+      return chip.SetStructure(voice, lowPasses ? word & ~(kFilterMode(~0u) | kType(~0u)) : word);
+    }
     case 11: return chip.SetAsgnEnvControl(voice, static_cast<int>(below(2)), control(0x8000));
     case 12: {
       const int send = static_cast<int>(below(kSendCount));
@@ -58,19 +64,23 @@ void Disturb(ChipRig& rig, std::mt19937& random) {
 
 TEST(ChipRenderer, TheFastOneMatchesThePlainOneBitForBit) {
   if (BestRenderer() == RenderPlain) GTEST_SKIP() << "This processor runs only the plain renderer.";
-  const auto plain = std::make_unique<ChipRig>(RenderPlain), fast = std::make_unique<ChipRig>(RenderAvx2);
-  std::mt19937 plainRandom, fastRandom;
-  for (int block = 0; block < 6000; ++block) {
-    for (int i = 0; i < 3; ++i) {
-      Disturb(*plain, plainRandom);
-      Disturb(*fast, fastRandom);
+  for (const bool lowPasses : {false, true}) {
+    const auto plain = std::make_unique<ChipRig>(RenderPlain), fast = std::make_unique<ChipRig>(RenderAvx2);
+    std::mt19937 plainRandom, fastRandom;
+    for (int block = 0; block < 6000; ++block) {
+      for (int i = 0; i < 3; ++i) {
+        Disturb(*plain, plainRandom, lowPasses);
+        Disturb(*fast, fastRandom, lowPasses);
+      }
+      plain->Render(1e-6);
+      fast->Render(1e-6);
+      // Bit for bit, so that NaNs and signed zeros count too.
+      ASSERT_EQ(std::memcmp(&plain->buses, &fast->buses, sizeof(plain->buses)), 0)
+          << "block " << block << (lowPasses ? ", low-passes only" : "");
     }
-    plain->Render(1e-6);
-    fast->Render(1e-6);
-    ASSERT_TRUE(plain->buses == fast->buses) << "block " << block;
+    EXPECT_EQ(plain->events, fast->events);
+    EXPECT_NE(plain->buses[0], Block{});
   }
-  EXPECT_EQ(plain->events, fast->events);
-  EXPECT_NE(plain->buses[0], Block{});
 }
 
 // Two voices hold one pitch. The upper follows the lower for the first block of a glide, and then holds its own again.
