@@ -349,7 +349,9 @@ QVL_AVX2 inline Square LoadControls(const double* const* blocks, const double* h
   return {{values, values, values, values}};
 }
 
-// Filters and amplifies single voices into `outs`, one block for each lane.
+// Filters and amplifies single voices into `outs`, one block for each lane. Where every voice is a low-pass, the masks
+// that pick the other modes' outputs are left out.
+template <bool kLowPasses>
 QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, kLanes>& outs) {
   FilterLanes lanes(batch);
   Vector band[kVectors] = {Load(lanes.band), Load(lanes.band + kWidth)};
@@ -367,6 +369,12 @@ QVL_AVX2 void FilterVoices(const Batch<CZqChipVoice>& batch, std::array<Block, k
       for (int k = 0; k < kWidth; ++k) {
         const Vector x = in.rows[k] + (k % 2 == 0 ? CZQTVF::kDither : -CZQTVF::kDither);
         low[v] += f.rows[k] * band[v];
+        if constexpr (kLowPasses) {
+          const Vector high = x - (q.rows[k] * band[v] + low[v]);
+          band[v] += f.rows[k] * high;
+          out[k] = low[v];
+          continue;
+        }
         const Vector high = x - (_mm256_blendv_pd(q.rows[k], _mm256_set1_pd(1), isEqualiser) * band[v] + low[v]);
         band[v] += f.rows[k] * high;
         const Vector node = _mm256_blendv_pd(_mm256_blendv_pd(low[v], band[v], Load(lanes.takesBand + lane)), high,
@@ -421,7 +429,10 @@ void FlushWaves(Batch<CZqChipWG>& batch) {
 void FlushFilters(Batch<CZqChipVoice>& batch) {
   if (batch.count == 0) return;
   std::array<Block, kLanes> outs;
-  FilterVoices(batch, outs);
+  const bool lowPasses = std::all_of(batch.lanes.begin(), batch.lanes.begin() + batch.count, [](CZqChipVoice* voice) {
+    return voice->structure.filter.mode == CZQTVF::kLowPass;
+  });
+  lowPasses ? FilterVoices<true>(batch, outs) : FilterVoices<false>(batch, outs);
   for (int lane = 0; lane < batch.count; ++lane) Mix(batch.lanes[lane]->mixer, outs[lane]);
   batch.count = 0;
 }
