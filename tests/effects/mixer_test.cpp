@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <random>
 
@@ -130,17 +129,8 @@ TEST(MixerPaths, TheFastOneMatchesThePlainOneBitForBit) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "This processor runs only the plain mixer.";
   std::mt19937 random(7);
   const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
-  // Loud, quiet, denormal, signed zeros, and what a broken effect might return.
-  const auto sample = [&] {
-    switch (below(100)) {
-      case 0: return std::nan("");
-      case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
-      case 2: return below(2) ? 0.0 : -0.0;
-      case 3: return std::bit_cast<double>(uint64_t{random()});  // Denormal.
-      case 4: return (below(2000) - 1000) * 1.0;
-      default: return (below(20001) - 10000) * 3e-5;
-    }
-  };
+  const auto sample = [&] { return AwkwardSample(random, 3e-5); };
+
   const auto word = [&] { return below(3) == 0 ? 0 : below(3) == 0 ? 0x4000 : below(65536) - 32768; };
 
   auto plain = std::make_unique<LoneMixer>(), fast = std::make_unique<LoneMixer>();

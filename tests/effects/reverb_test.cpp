@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <random>
 
@@ -119,15 +118,8 @@ TEST(ReverbPaths, TheFastTanksMatchThePlainOnesBitForBit) {
   for (const fx::ReverbProgramId id : {fx::kRoomId, fx::kHallId, fx::kPlateId}) {
     std::mt19937 random(id);
     const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
-    const auto sample = [&] {
-      switch (below(100)) {
-        case 0: return std::nan("");
-        case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
-        case 2: return below(2) ? 0.0 : -0.0;
-        case 3: return std::bit_cast<double>(uint64_t{random()});  // Denormal.
-        default: return (below(20001) - 10000) * 1e-4;
-      }
-    };
+    const auto sample = [&] { return AwkwardSample(random, 1e-4); };
+
     LoneTank plain(id, true), fast(id, false);
     const auto both = [&](auto write) {
       write(*plain.program);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
 #include <numbers>
 
 #include "tables/param_table.h"
@@ -37,6 +39,18 @@ Signal Impulse(double level, double seconds) {
   Signal signal = Silence(seconds);
   signal[0] = static_cast<float>(level);
   return signal;
+}
+
+double AwkwardSample(std::mt19937& random, double scale) {
+  const auto below = [&](uint32_t limit) { return static_cast<int>(random() % limit); };
+  switch (below(100)) {
+    case 0: return std::nan("");
+    case 1: return below(2) ? HUGE_VAL : -HUGE_VAL;
+    case 2: return below(2) ? 0.0 : -0.0;
+    case 3: return std::bit_cast<double>(uint64_t{random()});  // Denormal.
+    case 4: return (below(2000) - 1000) * 1.0;
+    default: return (below(20001) - 10000) * scale;
+  }
 }
 
 Signal Sine(double hertz, double level, double seconds) {

@@ -1,6 +1,7 @@
 // Effects without an engine: set a type by its parameter values, and run audio through it.
 #pragma once
 
+#include <random>
 #include <vector>
 
 #include "effects/control/effect_rack.h"
@@ -21,6 +22,10 @@ Signal Constant(double level, double seconds);
 Signal Impulse(double level, double seconds);
 Signal Sine(double hertz, double level, double seconds);
 Signal Noise(double level, double seconds);  // White, and the same each time.
+
+// One sample of what a fast path must treat as its plain twin does: mostly within +-scale, and one time in a hundred
+// each a NaN, an infinity, a signed zero, a denormal or a loud value.
+double AwkwardSample(std::mt19937& random, double scale);
 
 struct Setting {
   int param;
