@@ -6,7 +6,8 @@
 
 namespace qvl {
 
-static_assert(kEngineBlockSamples == chip::kBlockSize);
+// The chip, the effect engine and the engine's clock each count in blocks of their own; they must agree.
+static_assert(kEngineBlockSamples == chip::kBlockSize && kEngineBlockSamples == fx::kBlockSize);
 
 CVedoDomain::CVedoDomain(WaveRomImages images) {
   waves_.InstallWaveRomImages(images.internal, images.expansion);

@@ -133,8 +133,7 @@ void CVst2Conductor::idle() {
 
   CZelModuleContext& context = instance_->context;
   if (context.GetChanges().empty()) return;
-  context.RefreshViews();
-  context.ClearChanges();
+  context.ShowChanges();
 }
 
 void CVst2Conductor::ApplyHostNumbers() {

@@ -61,8 +61,7 @@ void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleC
     }
   }
   if (writeSwitch) context.SetNumber(*writeSwitch, kWriteEnds, true);
-  context.RefreshViews();
-  context.ClearChanges();
+  context.ShowChanges();
 }
 
 }  // namespace qvl
