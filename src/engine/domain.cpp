@@ -39,7 +39,7 @@ void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) 
   // Read before the pickup point, so that the first voice to need the pass joins it only from its second block on.
   const bool twoMsGate = soundTask_.WantsTwoMsPass();
   midiIn_.AdmitBacklog();
-  // The worker sleeps here, or waits in a pass that the pickup resumes, so the effects may be asked without the lock.
+  // No pass runs here, though one may wait for the pickup to resume it, so the effects may be asked without the lock.
   const int loneTicks = kernel_.worker.WaitForFlagPickup(!effectTask_.TickWaits());
   const std::lock_guard lock(kernel_.worker.domainLock());
   for (int tick = 0; tick < loneTicks; ++tick) TickEngineClock();

@@ -1,7 +1,7 @@
 // One synthesiser: it owns every part of the engine, starts them, and renders.
 //
 // Construction, Start and destruction belong to the thread that opens the instrument. In between, one thread renders
-// and feeds MIDI, and the engine's worker runs only while that thread waits for it inside RenderBlock.
+// and feeds MIDI, and the engine's worker runs its passes on that thread, at the pickup point inside RenderBlock.
 #pragma once
 
 #include <span>

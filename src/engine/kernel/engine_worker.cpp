@@ -6,22 +6,21 @@ namespace qvl {
 
 void CEngineWorker::Start() {
   const std::lock_guard lock(signalMutex_);
-  thread_ = std::thread([this] { Run(); });
-  workerId_ = thread_.get_id();
+  passes_.emplace([](void* worker) noexcept { static_cast<CEngineWorker*>(worker)->Run(); }, this, kStackSize);
   running_ = true;
 }
 
 void CEngineWorker::Stop() {
-  if (!thread_.joinable()) return;
+  if (!passes_) return;
   {
     const std::lock_guard lock(signalMutex_);
     running_ = false;
     wakeBits_ |= wake::kLastPass;
     pendingTicks_ = 0;
-    workersTurn_ = true;
+    passThread_ = std::this_thread::get_id();
   }
-  signal_.notify_all();
-  thread_.join();
+  passes_->Resume();
+  passes_.reset();
 }
 
 void CEngineWorker::Post(uint32_t bits) {
@@ -31,55 +30,56 @@ void CEngineWorker::Post(uint32_t bits) {
 }
 
 int CEngineWorker::WaitForFlagPickup(bool takeLoneTicks) {
-  std::unique_lock lock(signalMutex_);
-  if (!running_ || (wakeBits_ == 0 && pendingTicks_ == 0 && !suspended_)) return 0;
-  if (takeLoneTicks && wakeBits_ == 0 && !suspended_) return std::exchange(pendingTicks_, 0);
-  workersTurn_ = true;
-  signal_.notify_all();
-  signal_.wait(lock, [this] { return !workersTurn_; });
+  {
+    const std::lock_guard lock(signalMutex_);
+    if (!running_ || (wakeBits_ == 0 && pendingTicks_ == 0 && !suspended_)) return 0;
+    if (takeLoneTicks && wakeBits_ == 0 && !suspended_) return std::exchange(pendingTicks_, 0);
+    passThread_ = std::this_thread::get_id();
+  }
+  passes_->Resume();
+  const std::lock_guard lock(signalMutex_);
+  passThread_ = {};
   return 0;
 }
 
 bool CEngineWorker::Yield() {
-  std::unique_lock lock(signalMutex_);
-  if (!running_ || std::this_thread::get_id() != workerId_) return false;
+  {
+    const std::lock_guard lock(signalMutex_);
+    if (!running_ || std::this_thread::get_id() != passThread_) return false;
+    suspended_ = true;
+  }
   domainLock_.unlock();
-  suspended_ = true;
-  workersTurn_ = false;
-  signal_.notify_all();
-  signal_.wait(lock, [this] { return workersTurn_; });
-  suspended_ = false;
-  const bool rendered = running_;
-  lock.unlock();
+  passes_->Suspend();
   domainLock_.lock();
-  return rendered;
+  const std::lock_guard lock(signalMutex_);
+  suspended_ = false;
+  return running_;
 }
 
 void CEngineWorker::Run() {
-  std::unique_lock lock(signalMutex_);
   while (true) {
-    signal_.wait(lock, [this] { return workersTurn_; });
     while (const uint32_t flags = TakeWork()) {
-      lock.unlock();
-      {
-        const std::lock_guard pass(domainLock_);
-        scheduler_.SignalTask(Task::kMidiReceive, flags);
-      }
-      lock.lock();
+      const std::lock_guard pass(domainLock_);
+      scheduler_.SignalTask(Task::kMidiReceive, flags);
     }
-    if (!running_) return;
-    workersTurn_ = false;
-    signal_.notify_all();
+    if (!Running()) return;
+    passes_->Suspend();
   }
 }
 
 uint32_t CEngineWorker::TakeWork() {
+  const std::lock_guard lock(signalMutex_);
   uint32_t flags = std::exchange(wakeBits_, 0);
   if (pendingTicks_ > 0) {
     --pendingTicks_;
     flags |= wake::kClockTick;
   }
   return flags;
+}
+
+bool CEngineWorker::Running() {
+  const std::lock_guard lock(signalMutex_);
+  return running_;
 }
 
 }  // namespace qvl

@@ -1,15 +1,17 @@
-// The thread that runs the engine's long jobs, in step with rendering.
+// The engine's long jobs, run in step with rendering.
 //
-// The worker and the audio thread take turns. The worker runs only while the audio thread waits at the pickup point
-// before a block, and a job that needs time to pass hands the turn back for exactly one block. What the engine plays
-// therefore depends on the events alone, never on the system's scheduler or on the speed of rendering.
+// The worker's passes run on a stack of their own, on the audio thread, and take turns with rendering: a pass runs
+// only at the pickup point before a block, and a job that needs time to pass hands the turn back for exactly one
+// block. What the engine plays therefore depends on the events alone, never on the system's scheduler or on the speed
+// of rendering; and no second thread has to wake, or wait for a processor, before a block can be made.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <thread>
 
+#include "engine/kernel/coroutine.h"
 #include "engine/kernel/task_scheduler.h"
 
 namespace qvl {
@@ -34,7 +36,7 @@ class CEngineWorker {
 
   void Start();
 
-  // Lets a suspended pass finish, makes one last pass and joins the thread. No block may be rendering.
+  // Lets a suspended pass finish and makes one last pass, on the calling thread. No block may be rendering.
   void Stop();
 
   // Records work for the next pickup point. Every clock tick is delivered, in a pass of its own. Any thread.
@@ -43,33 +45,34 @@ class CEngineWorker {
   // The pickup point. Resumes a suspended pass, runs what was posted, and returns when the worker is idle or has
   // yielded. Audio thread, without the domain lock.
   //
-  // Waking the worker costs more than a tick's own work. So where `takeLoneTicks` is set and nothing but clock ticks
-  // waits, the worker stays asleep: this returns their number, and the caller runs them, under the domain lock, just
-  // as their passes would have. Otherwise it returns 0.
+  // Where `takeLoneTicks` is set and nothing but clock ticks waits, no pass runs: this returns their number, and the
+  // caller runs them, under the domain lock, just as their passes would have. Otherwise it returns 0.
   int WaitForFlagPickup(bool takeLoneTicks = false);
 
   // Suspends the calling pass while one block is rendered. False means that no block will come, because the engine is
-  // stopping or the caller is not on the worker: a loop that waits for rendering must then give up.
+  // stopping or the caller is not in a pass: a loop that waits for rendering must then give up.
   [[nodiscard]] bool Yield();
 
   // Held by every pass and every block.
   std::mutex& domainLock() { return domainLock_; }
 
  private:
+  // The deepest pass yet seen took under 8 KiB: this leaves a wide margin.
+  static constexpr size_t kStackSize = 256 * 1024;
+
   void Run();
   uint32_t TakeWork();
+  bool Running();
 
   TaskScheduler& scheduler_;
   std::mutex domainLock_;
-  std::thread thread_;
+  std::optional<Coroutine> passes_;
 
-  std::mutex signalMutex_;  // Guards everything below.
-  std::condition_variable signal_;
-  std::thread::id workerId_;
+  std::mutex signalMutex_;      // Guards everything below.
+  std::thread::id passThread_;  // The thread that runs the passes, while they run.
   uint32_t wakeBits_ = 0;
   int pendingTicks_ = 0;
   bool running_ = false;
-  bool workersTurn_ = false;
   bool suspended_ = false;
 };
 
