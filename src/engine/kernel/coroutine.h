@@ -35,18 +35,18 @@ class Coroutine {
   Body body_;
   void* context_;
   std::unique_ptr<std::byte[]> stack_;
-  size_t stackSize_;
-  void* bodyContext_ = nullptr;    // The body's saved stack pointer while it is suspended.
-  void* callerContext_ = nullptr;  // The resumer's, while the body runs.
+  [[maybe_unused]] size_t stackSize_;  // Read only to tell the sanitizers.
+  void* bodyContext_ = nullptr;        // The body's saved stack pointer while it is suspended.
+  void* callerContext_ = nullptr;      // The resumer's, while the body runs.
   bool finished_ = false;
 
   // What the sanitizers are told of the two stacks. A plain build leaves them alone.
-  void* callerThreadState_ = nullptr;
-  void* bodyThreadState_ = nullptr;
-  void* callerFakeStack_ = nullptr;
-  void* bodyFakeStack_ = nullptr;
-  const void* callerStackBottom_ = nullptr;
-  size_t callerStackSize_ = 0;
+  [[maybe_unused]] void* callerThreadState_ = nullptr;
+  [[maybe_unused]] void* bodyThreadState_ = nullptr;
+  [[maybe_unused]] void* callerFakeStack_ = nullptr;
+  [[maybe_unused]] void* bodyFakeStack_ = nullptr;
+  [[maybe_unused]] const void* callerStackBottom_ = nullptr;
+  [[maybe_unused]] size_t callerStackSize_ = 0;
 };
 
 }  // namespace qvl
