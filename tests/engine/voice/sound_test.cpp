@@ -1,4 +1,6 @@
 // What the parameters of a patch do to its sound, measured at the engine's output.
+#include <functional>
+
 #include "engine/voice/voice_rig.h"
 
 namespace qvl::test {
@@ -74,6 +76,55 @@ TEST_F(PatchSound, AnEditReachesASoundingNote) {
   Tone({{EMPT_WAV_NUML, kSawWave}});
   const std::vector<float> saw = Steady();
   EXPECT_NEAR(AmplitudeAt(saw, HertzOf(81.5)) / AmplitudeAt(saw, HertzOf(69.5)), 0.5, 0.05);
+}
+
+// A note hears what moves its envelopes or its bend: through a patch edit, or through the part's controllers and then
+// an edit that leaves the envelopes and the matrix as they were.
+TEST_F(PatchSound, EnvelopeAndBendChangesReachASoundingNoteAmongOtherEdits) {
+  struct Case {
+    const char* name;
+    std::function<void(VoiceRig&)> change;
+    bool bends;  // Else it lengthens the release.
+  };
+  const Case cases[] = {
+      {"tone release",
+       [](VoiceRig& rig) {
+         rig.Tone({{EMPT_AENV_T4, 100}});
+       },
+       false},
+      {"part release offset",
+       [](VoiceRig& rig) {
+         rig.Feed({0xB0, 99, 1, 98, 0x66, 6, 127});
+       },
+       false},
+      {"part bend range",
+       [](VoiceRig& rig) {
+         rig.Feed({0xB0, 101, 0, 100, 0, 6, 12});
+       },
+       true},
+  };
+  for (const auto& [name, change, bends] : cases) {
+    VoiceRig rig;
+    rig.UseQuietSine();
+    rig.engine->PitchBend(8191);
+    rig.On(69);
+    const auto otherEdit = [&](int pan) {
+      rig.Tone({{EMPT_PAN, pan}});
+      rig.Control(74, pan);
+      rig.Steady(0.05);
+    };
+    otherEdit(40);
+    otherEdit(90);
+    EXPECT_NEAR(PitchOf(rig.Steady()), 71, 0.02) << name;
+    change(rig);
+    otherEdit(60);
+    const std::vector<float> held = rig.Steady();
+    if (bends) {
+      EXPECT_NEAR(PitchOf(held), 81, 0.02) << name;
+    }
+    rig.Off(69);
+    EXPECT_EQ(LevelAt(rig.Listen(0.4), 0.35) > 0.01 * Peak(held), !bends) << name;
+  }
 }
 
 TEST_F(PatchSound, BendHasARangeForEachDirection) {

@@ -26,11 +26,23 @@ void CEMASGNPartPat::NoteOff(ChannelNoteState& channel) {
   if (patch_.mono) PlayMono(channel, std::nullopt);
 }
 
+// Every voice of the part was started or last reloaded with the settings held here, unless they were still to be read.
 void CEMASGNPartPat::ReloadPartVoices() {
+  const bool held = !pending_;
+  const Tones before = patch_.tones;
+  const int velocityOffsetBefore = part_.velocityOffset;
   pending_ = true;
+  std::array<bool, kToneCount> shapesKept{};
   for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) {
-    ApplyPendingCommon();
-    voice->ReloadTones(patch_.tones, part_, patch_.portamento.time);
+    if (pending_) {
+      ApplyPendingCommon();
+      for (int tone = 0; tone < kToneCount; ++tone) {
+        const std::optional<ToneSettings>&now = patch_.tones[tone], &then = before[tone];
+        shapesKept[tone] = held && now && then && part_.velocityOffset == velocityOffsetBefore &&
+                           now->envelopes == then->envelopes && now->modulation == then->modulation;
+      }
+    }
+    voice->ReloadTones(patch_.tones, part_, patch_.portamento.time, shapesKept);
   }
   if (!pending_ && slot_.servers.lastGlide) slot_.servers.lastGlide->SetTime(patch_.portamento.time);
 }

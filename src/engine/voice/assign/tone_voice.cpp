@@ -64,12 +64,14 @@ EnvelopeResult CEMASGNVoice::TickTones(EnvelopeMode mode, int damper) {
 }
 
 // A tone that has been switched off plays on as it was.
-void CEMASGNVoice::ReloadTones(const Tones& tones, const PartSettings& part, int glideTime) {
+void CEMASGNVoice::ReloadTones(const Tones& tones, const PartSettings& part, int glideTime,
+                               const std::array<bool, kToneCount>& shapesKept) {
   if (IsCut()) return;
   bool newWave = false;
   ForTones([&](ToneParams& tone, int i) {
-    if (!tones[firstTone_ + i]) return;
-    newWave |= tone.Reload({*tones[firstTone_ + i], part}, glideTime);
+    const int index = firstTone_ + i;
+    if (!tones[index]) return;
+    newWave |= tone.Reload({*tones[index], part}, glideTime, shapesKept[index]);
     context_.driver.ChangeFilterType(first() + i, tone.setUp().filterType);
   });
   if (newWave) RestartWaves();

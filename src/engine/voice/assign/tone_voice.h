@@ -23,7 +23,9 @@ class CEMASGNVoice : public CASGNVoice {
 
   // Ticks every tone and hands the frames to the driver. The result is that of the last.
   EnvelopeResult TickTones(EnvelopeMode mode, int damper);
-  void ReloadTones(const Tones& tones, const PartSettings& part, int glideTime);
+  // `shapesKept` is by the tone's place in its patch: see ToneParams::Reload.
+  void ReloadTones(const Tones& tones, const PartSettings& part, int glideTime,
+                   const std::array<bool, kToneCount>& shapesKept = {});
   // Plays the waves that the tones name now, from their starts.
   void RestartWaves();
 

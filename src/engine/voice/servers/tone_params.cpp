@@ -105,13 +105,18 @@ int ToneParams::RetargetTone(ToneSource source, const Note& note, const std::opt
   return setUp_.wave.pitch = WavePitch(wave_, note.key, PartShift() + SystemShift());
 }
 
-bool ToneParams::Reload(ToneSource source, int glideTime) {
+// Loading the same shapes again would leave the envelopes where they are and the matrix giving what it gives.
+bool ToneParams::Reload(ToneSource source, int glideTime, bool shapesKept) {
   const ToneSettings& tone = source.tone;
   setUp_.filterType = tone.filterType;
   ComputeStaticValues(source);
   frame_.tone.sourceTarget = static_.sourceTarget;  // A new source starts there when its wave restarts below.
-  modulation_.Load(tone.modulation);
-  LoadEnvelope(source);
+  const LoadedPartValues partValues = ReadLoadedPartValues();
+  if (!shapesKept || loadedPartValues_ != partValues) {
+    loadedPartValues_ = partValues;
+    modulation_.Load(tone.modulation);
+    LoadEnvelope(source);
+  }
   if (isPatchTone_) lfos_.Load(*tone.lfos, note_.key);
   if (glide_) glide_->SetTime(glideTime);
   drift_.Follow(tone.analogFeel);
@@ -125,6 +130,11 @@ bool ToneParams::Reload(ToneSource source, int glideTime) {
 void ToneParams::RekeyWave() { ChooseWave(PartShift() + SystemShift()); }
 
 int ToneParams::PartShift() const { return note_.part->Get(HBP_PIT_CRS); }
+
+ToneParams::LoadedPartValues ToneParams::ReadLoadedPartValues() const {
+  const CPrmPartInfo& part = *note_.part;
+  return {part.Get(HBP_ATK_OFST), part.Get(HBP_DECAY_OFST), part.Get(HBP_REL_OFST), part.Get(HBP_PART_BEND_RANGE)};
+}
 
 void ToneParams::ChooseWave(int shift) { setUp_.wave = SelectWave(context_.waves, wave_, note_.key, shift, stereo_); }
 

@@ -51,15 +51,20 @@ class ToneParams {
   void UpdateControllers() { frame_.control = modulation_.ModulationControlRecord(); }
   void ReleaseTone(int velocity) { envelope_.Release(velocity); }
 
-  // After an edit. True when the set-up has another wave now.
-  bool Reload(ToneSource source, int glideTime);
+  // After an edit. True when the set-up has another wave now. `shapesKept` says that the tone's envelopes and matrix,
+  // and the part's velocity offset, are those of the last reload; then only the part's own offsets can move them.
+  bool Reload(ToneSource source, int glideTime, bool shapesKept);
   // After the system's key shift has changed.
   void RekeyWave();
 
   void StopSharing() { lfos_.StopSharing(); }
 
  private:
+  // The part's values that the envelopes and the matrix are loaded with.
+  using LoadedPartValues = std::array<int, 4>;
+
   int PartShift() const;
+  LoadedPartValues ReadLoadedPartValues() const;
   int SystemShift() const { return isPatchTone_ ? context_.system.keyShift : 0; }
   void ChooseWave(int shift);
   void LoadEnvelope(ToneSource source);
@@ -81,6 +86,7 @@ class ToneParams {
   int velocityRangeGain_ = kUnity;
   std::optional<int> inheritedRangeGain_;
   std::optional<FadedRange> matrixRange_;
+  std::optional<LoadedPartValues> loadedPartValues_;  // Those of the last reload.
 
   VoiceModulation modulation_{context_};
   VoiceEnvelope envelope_{modulation_};

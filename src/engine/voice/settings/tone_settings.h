@@ -21,6 +21,8 @@ struct EnvelopeShape {
   int timeKeyFollow = 0;
   int velocitySens = 0;  // -200..200
   int velocityCurve = 0;
+
+  bool operator==(const EnvelopeShape&) const = default;
 };
 
 struct EnvelopeBlock {
@@ -29,6 +31,8 @@ struct EnvelopeBlock {
   int releaseOffset = 0;
   int velocityOffset = 0;
   bool reportsLoudness = false;  // Then the quietest note is stolen first, and not the oldest.
+
+  bool operator==(const EnvelopeBlock&) const = default;
 };
 
 enum class LfoWave {
@@ -85,6 +89,8 @@ struct MatrixRoute {
   int control;
   Destination destination;
   int sensitivity;
+
+  bool operator==(const MatrixRoute&) const = default;
 };
 
 struct ModulationSettings {
@@ -95,6 +101,8 @@ struct ModulationSettings {
   int bendDown = 0;
   std::array<int, kMatrixControlCount> sources{};
   boost::container::static_vector<MatrixRoute, 16> routes;
+
+  bool operator==(const ModulationSettings&) const = default;
 };
 
 struct HoldMode {
