@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 #include "effects/rig.h"
@@ -119,11 +118,6 @@ struct LoneMixer {
     memory.FinishBlock();
   }
 };
-
-template <class Blocks>
-bool SameBits(const Blocks& a, const Blocks& b) {
-  return std::memcmp(a.data(), b.data(), sizeof(a)) == 0;
-}
 
 TEST(MixerPaths, TheFastOneMatchesThePlainOneBitForBit) {
   if (!__builtin_cpu_supports("avx2")) GTEST_SKIP() << "This processor runs only the plain mixer.";

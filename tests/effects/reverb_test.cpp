@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <random>
 
 #include "effects/rig.h"
@@ -151,7 +150,7 @@ TEST(ReverbPaths, TheFastTanksMatchThePlainOnesBitForBit) {
       fast.io.in = plain.io.in;
       plain.Run();
       fast.Run();
-      ASSERT_EQ(std::memcmp(&plain.io, &fast.io, sizeof(plain.io)), 0) << "program " << id << ", block " << block;
+      ASSERT_TRUE(SameBits(plain.io, fast.io)) << "program " << id << ", block " << block;
     }
   }
 }

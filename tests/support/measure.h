@@ -1,6 +1,9 @@
 // Measurements of rendered audio.
 #pragma once
 
+#include <array>
+#include <bit>
+#include <cstddef>
 #include <span>
 
 namespace qvl::test {
@@ -8,6 +11,13 @@ namespace qvl::test {
 using Samples = std::span<const float>;
 
 inline constexpr double kEngineRate = 44100;
+
+// Whether two objects hold the same bits, so that NaNs and the signs of zeros count, as == would not let them.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  using Bytes = std::array<std::byte, sizeof(T)>;
+  return std::bit_cast<Bytes>(a) == std::bit_cast<Bytes>(b);
+}
 
 // The samples between two times, in seconds.
 Samples Between(Samples samples, double from, double to, double rate = kEngineRate);

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <memory>
 #include <random>
 
+#include "support/measure.h"
 #include "wavechip/chip_rig.h"
 
 namespace qvl::chip {
@@ -75,7 +75,7 @@ TEST(ChipRenderer, TheFastOneMatchesThePlainOneBitForBit) {
       plain->Render(1e-6);
       fast->Render(1e-6);
       // Bit for bit, so that NaNs and signed zeros count too.
-      ASSERT_EQ(std::memcmp(&plain->buses, &fast->buses, sizeof(plain->buses)), 0)
+      ASSERT_TRUE(test::SameBits(plain->buses, fast->buses))
           << "block " << block << (lowPasses ? ", low-passes only" : "");
     }
     EXPECT_EQ(plain->events, fast->events);
