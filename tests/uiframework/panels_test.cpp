@@ -1,3 +1,4 @@
+#include "general/profile.h"
 #include "support/gallery.h"
 #include "support/ui_rig.h"
 
@@ -63,6 +64,52 @@ TEST_F(Panels, ZoomScalesTheWindowAndMapsThePointerBack) {
     ui.Window().listener.OnMouse(platform::MouseMessage::kLeftUp, {x, 160}, {});
     EXPECT_EQ(ui.Number("g.v.on") == 1, hits) << x;
   }
+}
+
+// Zoom mode: five window pixels to the right or down are one step, the wheel steps by one, and the controls hear
+// nothing until a click that does not move.
+TEST_F(Panels, ZoomModeDragsAndWheelsTheZoomUntilAStillClick) {
+  ASSERT_TRUE(Load(PanelWith(GalleryControls(), "zoomValueRef=g.v.zoom; textWriterRef=centred")));
+  const auto mouse = [this](platform::MouseMessage message, GT::CPoint point) {
+    ui.Window().listener.OnMouse(message, point, {});
+  };
+  ui.Click("knob");
+  const std::vector<uint32_t> plain = ui.Window().Paint().pixels;
+  ui.Root().EnterZoomMode();
+  EXPECT_NE(ui.Window().Paint().pixels, plain) << "no zoom text";
+  EXPECT_TRUE(ui.IsPaintedUpToDate());
+  const int32_t level = ui.Number("g.v.level");
+  EXPECT_TRUE(ui.KeyDown(UL::kKeyUp));
+  ui.Wait(300);
+  ui.KeyUp(UL::kKeyUp);
+  EXPECT_EQ(ui.Number("g.v.level"), level);
+
+  const GT::CPoint button = ui.Centre("latchButton");
+  mouse(platform::MouseMessage::kLeftDown, button);
+  mouse(platform::MouseMessage::kMove, button + GT::CPoint{15, 10});
+  EXPECT_EQ(ui.Number("g.v.zoom"), 105);
+  EXPECT_EQ(ui.Window().ClientSize(), (GT::CSize{840, 525}));
+  mouse(platform::MouseMessage::kLeftUp, button + GT::CPoint{15, 10});
+  EXPECT_TRUE(ui.Root().IsInZoomMode());
+  EXPECT_TRUE(ui.Wheel(button, -1));
+  EXPECT_EQ(ui.Number("g.v.zoom"), 104);
+  for (const auto& [by, zoom] : {std::pair{-2000, 25}, {2000, 200}}) {
+    mouse(platform::MouseMessage::kLeftDown, button);
+    mouse(platform::MouseMessage::kMove, button + GT::CPoint{0, by});
+    mouse(platform::MouseMessage::kLeftUp, button + GT::CPoint{0, by});
+    EXPECT_EQ(ui.Number("g.v.zoom"), zoom);
+  }
+  EXPECT_EQ(ui.Number("g.v.on"), 0);
+
+  ui.Window().Paint();
+  ui.Click(button);
+  EXPECT_FALSE(ui.Root().IsInZoomMode());
+  EXPECT_EQ(ui.Number("g.v.on"), 0);
+  EXPECT_TRUE(ui.IsPaintedUpToDate());
+  ui.Click(button);
+  EXPECT_EQ(ui.Number("g.v.on"), 1);
+  ui.Root().ForceClose();
+  EXPECT_TRUE(GT::GetIniProfile().ReadString("BufferObject/Value", "").ends_with("g.v.zoom,0,200"));
 }
 
 TEST_F(Panels, AZoomTooLargeForTheScreenIsLowered) {
