@@ -94,6 +94,50 @@ TEST_F(Controls, AComboOffersItsTable) {
   EXPECT_FALSE(IsEditOpen());
 }
 
+// A long menu comes in groups of 32, by a delimiter in its texts or by a table of groups; whichever way, the n-th entry
+// chooses index n.
+TEST(ComboMenus, DivideTheTextsAndStillChooseByPosition) {
+  const std::string tables = Element("stringTable", "name=paths; table=A/x,A/y,B/z,A/w") +
+                             Element("stringTable", "name=sounds; table=Deep,Sub,Wide,Saw,Square") +
+                             Element("stringTable", "name=groups; table=*Bass,3,*Lead,*Soft,2");
+  // The top of the menu: each entry, the size of its submenu, and a star on the way to the current index.
+  const auto top = [](const std::vector<platform::MenuEntry>& entries) {
+    std::vector<std::string> texts;
+    texts.reserve(entries.size());
+    for (const platform::MenuEntry& entry : entries) {
+      texts.push_back(entry.text + GT::FormatString(" (%zu)", entry.submenu.size()) + (entry.current ? " *" : ""));
+    }
+    return texts;
+  };
+  struct Case {
+    const char* attributes;
+    std::vector<std::string> top;
+    const char* choice;
+    int32_t index;
+  };
+  const Case cases[] = {
+      {"valueRef=g.v.long; divisionItemOffset=1", {" 1... (32) *", "33... (32)", "65... (6)"}, "33.../40", 40},
+      {"valueRef=g.v.long; divisionItemOffset=5", {"0... (32) *", "32... (32)", "64... (6)"}, "64.../69", 69},
+      {"valueRef=g.v.wave; stringTableRef=paths; divisionDelimiter=/", {"A (2) *", "B (1)", "A (1)"}, "A/w", 3},
+      {"valueRef=g.v.wave; stringTableRef=sounds; divisionStringTableRef=groups",
+       {"Bass (3) *", "Lead (1)"},
+       "Lead/Soft/Square",
+       4},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.attributes);
+    UiRig ui;
+    ASSERT_TRUE(ui.Load(tables + PanelWith(Control(std::string("type=combo; name=combo; size=160,28; "
+                                                               "textWriterRef=field; ") +
+                                                   test.attributes)),
+                        GalleryFolder()));
+    ui.desktop.menuChoices = {test.choice};
+    ui.Click("combo");
+    EXPECT_EQ(top(ui.desktop.lastMenu), test.top);
+    EXPECT_EQ(ui.View("combo").GetValueRefBuffer().GetNumber(), test.index);
+  }
+}
+
 TEST_F(Controls, ATypedNumberLandsWithinTheRange) {
   for (const auto& [text, number] : {std::pair{"42", 42}, {"999", 127}}) {
     ui.desktop.typedTexts = {text};

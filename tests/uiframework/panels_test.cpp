@@ -142,6 +142,10 @@ TEST_F(Panels, ABadDefinitionIsRefusedWithItsReason) {
       {PanelWith("", "openCondition=g.v.page,=="), "open condition"},
       {PanelWith(Element("panel", "type=loop")) + Panel("loop", "", Element("panel", "type=loop")), "loop"},
       {PanelWith(Element("panel", "type=short")) + Panel("short", "scrollColor=1,2,3", Button("on")), "scroll range"},
+      {Element("stringTable", "name=groups; table=*Bass,3") +
+           PanelWith(Control("type=combo; size=160,28; valueRef=g.v.wave; textWriterRef=field; stringTableRef=waves; "
+                             "divisionStringTableRef=groups")),
+       "Summation"},
   };
   for (const auto& [definitions, reason] : cases) {
     ui.log.clear();
