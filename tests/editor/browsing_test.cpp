@@ -1,5 +1,6 @@
 // The controls that choose patches and rhythm keys, in the installed editor.
 #include "editor/controls/name_controls.h"
+#include "general/text.h"
 #include "installed_editor.h"
 
 namespace qvl::test {
@@ -17,6 +18,14 @@ class Browsing : public InstalledEditor {
   }
   PatchLocation Selected() const { return {manager.GetCurrentBankIndex(kMainList), manager.GetPatchIndex(kMainList)}; }
   PatchLocation Loaded() const { return {ui.Number("kt.gl.bankId"), ui.Number("kt.gl.patchId")}; }
+  // The one of the patch's name, not the rhythm set's.
+  CPatchNameControl& PatchName() const {
+    const auto views = ui.Views();
+    const auto found = std::ranges::find_if(
+        views, [](CZelView* view) { return view->IsOpen() && dynamic_cast<CPatchNameControl*>(view); });
+    if (found == views.end()) throw std::runtime_error("No patch name is shown");
+    return static_cast<CPatchNameControl&>(**found);
+  }
 };
 
 TEST_F(Browsing, AClickSelectsInACategoryAndReturnLoads) {
@@ -77,11 +86,7 @@ TEST_F(Browsing, ANameOpensItsMenu) {
     ui.Click(ui.Get<CZelDisplayControl>(name).GetTextOperator().GetTextRect().Center());
     return ui.desktop.MenuCommands();
   };
-  const auto views = ui.Views();
-  const auto patchName = std::ranges::find_if(
-      views, [](CZelView* view) { return view->IsOpen() && dynamic_cast<CPatchNameControl*>(view); });
-  ASSERT_NE(patchName, views.end());
-  const std::string name = (*patchName)->GetName();
+  const std::string name = PatchName().GetName();
   const std::vector<std::string> patches = clickText(name.c_str());
   ASSERT_EQ(std::ssize(patches), manager.GetBankCount() * kPatchesPerBank);
   ui.desktop.menuChoices.push_back(patches[kPatchesPerBank + 40]);
@@ -90,6 +95,31 @@ TEST_F(Browsing, ANameOpensItsMenu) {
 
   ui.Set("kt.ui.overlay", kWriter);
   EXPECT_EQ(std::ssize(clickText("bankName")), manager.GetBankCount());
+}
+
+// The pencil beside the name edits it in place. The name keeps its twelve characters, from a blank to a tilde.
+TEST_F(Browsing, ANameTypedAtThePencilFillsItsTwelveCharacters) {
+  const CZelValue& name = ui.Value("fm.pat.com.patName");
+  const GT::CPoint pencil = PatchName().GetButtonRect().Center();
+  ui.Window().Paint();
+  for (const auto& [typed, stored] : {std::pair{"Warm Pad", "Warm Pad    "},
+                                      {"A name far too long", "A name far t"},
+                                      {"Tab\tcaf\u00E9", "Tab caf~~   "}}) {
+    const std::vector<std::string> starts = {GT::Trim(name.GetString())};
+    ui.desktop.editStarts.clear();
+    ui.desktop.typedTexts = {typed};
+    ui.Click(pencil);
+    EXPECT_EQ(ui.desktop.editStarts, starts);
+    EXPECT_EQ(name.GetString(), stored);
+  }
+  EXPECT_TRUE(ui.IsPaintedUpToDate());
+  ASSERT_FALSE(ui.edits.empty());
+  EXPECT_EQ(ui.edits.back().path, "fm.pat.com.patName");
+
+  // A cancelled edit leaves the name, and the pencil opens no menu of patches.
+  ui.Click(pencil);
+  EXPECT_EQ(name.GetString(), "Tab caf~~   ");
+  EXPECT_TRUE(ui.desktop.lastMenu.empty());
 }
 
 TEST_F(Browsing, RhythmKeysComeByOctavesAndStopAtTheEnds) {

@@ -123,7 +123,10 @@ int FakeDesktop::TrackMenu(const std::vector<MenuEntry>& entries, Point, WindowH
   return found == commands.end() ? -1 : static_cast<int>(found - commands.begin());
 }
 
-std::optional<std::string> FakeDesktop::EditLine(const LineEditOptions&) { return Answer(typedTexts); }
+std::optional<std::string> FakeDesktop::EditLine(const LineEditOptions& options) {
+  editStarts.push_back(options.text);
+  return Answer(typedTexts);
+}
 
 BoxAnswer FakeDesktop::ShowMessageBox(const MessageBoxOptions& options) {
   boxes.push_back(options);

@@ -64,6 +64,7 @@ class FakeDesktop final : public platform::Desktop {
   // What the user was shown.
   std::vector<platform::MenuEntry> lastMenu;
   platform::FileChooserOptions lastChooser;
+  std::vector<std::string> editStarts;  // The text that each line edit began with.
   std::vector<platform::MessageBoxOptions> boxes;
   std::vector<platform::ProgressWindow::State> progress;
   std::function<void()> cancelProgress;
