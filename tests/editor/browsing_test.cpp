@@ -122,6 +122,54 @@ TEST_F(Browsing, ANameTypedAtThePencilFillsItsTwelveCharacters) {
   EXPECT_TRUE(ui.desktop.lastMenu.empty());
 }
 
+// The writer's list has four columns of 32. Its arrows choose without loading and stop at the edges, and a held arrow
+// repeats. Letters act only with Ctrl, Space renames, Return loads and closes the list, Escape only closes it.
+TEST_F(Browsing, TheListsKeysChooseLoadAndClose) {
+  ui.Set("kt.ui.overlay", kWriter);
+  for (const auto& [from, key, to] : {std::tuple{5, UL::kKeyUp, 4},
+                                      {0, UL::kKeyUp, 0},
+                                      {31, UL::kKeyDown, 32},
+                                      {127, UL::kKeyDown, 127},
+                                      {5, UL::kKeyRight, 37},
+                                      {100, UL::kKeyRight, 100},
+                                      {100, UL::kKeyLeft, 68},
+                                      {5, UL::kKeyLeft, 5}}) {
+    manager.SetPatchIndex(kMainList, from);
+    EXPECT_TRUE(ui.KeyDown(key));
+    ui.KeyUp(key);
+    EXPECT_EQ(Selected().patch, to) << from << ", key " << key;
+  }
+  const PatchLocation first = Loaded();
+  manager.SetPatchIndex(kMainList, 10);
+  ui.KeyDown(UL::kKeyDown);
+  ui.Wait(150);
+  EXPECT_EQ(Selected().patch, 11);
+  ui.Wait(150);
+  ui.KeyUp(UL::kKeyDown);
+  ui.Wait(500);
+  EXPECT_EQ(Selected().patch, 14);
+  EXPECT_EQ(Loaded(), first);
+
+  for (const auto& [key, modifiers] : {std::pair{int{'D'}, int{UL::kCtrl}}, {'A', 0}, {'S', UL::kShift}}) {
+    EXPECT_FALSE(ui.KeyDown(key, modifiers)) << static_cast<char>(key);
+  }
+  ui.desktop.typedTexts = {"Renamed"};
+  ui.Key(' ');
+  EXPECT_EQ(GT::Trim(GetPatchName(*manager.GetPatchRecord(14))), "Renamed");
+  ui.Key('K', UL::kCtrl);
+  EXPECT_TRUE(ui.Root().IsInZoomMode());
+  ui.Click(GT::CPoint{0, 0});
+
+  ui.Key(UL::kKeyReturn);
+  EXPECT_EQ(ui.Number("kt.ui.overlay"), kNone);
+  EXPECT_EQ(Loaded(), (PatchLocation{first.bank, 14}));
+  ui.Set("kt.ui.overlay", kWriter);
+  ui.Key(UL::kKeyDown);
+  ui.Key(UL::kKeyEscape);
+  EXPECT_EQ(ui.Number("kt.ui.overlay"), kNone);
+  EXPECT_EQ(Loaded(), (PatchLocation{first.bank, 14}));
+}
+
 TEST_F(Browsing, RhythmKeysComeByOctavesAndStopAtTheEnds) {
   ui.Set("fm.stp.soundMode", 1);
   ui.Set("kt.gl.rhyKeyId", 0);
