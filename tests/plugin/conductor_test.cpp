@@ -157,5 +157,49 @@ TEST_F(Conductor, InstancesShareTheSetUpPageButNotTheirSound) {
   EXPECT_NE(other.EngineValue(kMasterLevel), 3);
 }
 
+// The editor's right click on a parameter's control, over the conductor's controller map.
+class ControllerMenu : public Conductor {
+ protected:
+  void SetUp() override { ASSERT_TRUE(ui.Attach(instance)); }
+  void TearDown() override { ui.Detach(); }
+
+  GT::CPoint ControlOf(const char* path) const {
+    for (CZelView* view : ui.Views()) {
+      if (view->IsOpen() && dynamic_cast<CZelControl*>(view) && view->GetValueRefCount() == 1 &&
+          view->GetValueRefBuffer().GetPath() == path) {
+        return view->GetRect().Center();
+      }
+    }
+    throw std::runtime_error(std::string("No control shows ") + path);
+  }
+  // The entries of the menu that opened, or nothing. A disabled one is in brackets.
+  Texts RightClick(GT::CPoint point, int modifiers = 0, const char* choice = nullptr) {
+    ui.desktop.lastMenu.clear();
+    if (choice) ui.desktop.menuChoices = {choice};
+    ui.Click(point, UL::kRightButton | modifiers);
+    Texts entries;
+    for (const platform::MenuEntry& entry : ui.desktop.lastMenu)
+      entries.push_back(entry.enabled ? entry.text : '(' + entry.text + ')');
+    return entries;
+  }
+};
+
+TEST_F(ControllerMenu, LearnsAndForgetsTheControllerOfTheControlUnderThePointer) {
+  const GT::CPoint master = ControlOf(kMasterLevel);
+  EXPECT_EQ(RightClick(master, 0, "Learn MIDI CC"), (Texts{"Learn MIDI CC", "(Forget MIDI CC)"}));
+  side.Controller(7, 100);
+  side.Controller(7, 64);
+  EXPECT_EQ(Number(instance, kMasterLevel), 64);
+
+  EXPECT_EQ(RightClick(master, UL::kShift), Texts{});
+  // The sound mode is not a controller's to change.
+  EXPECT_EQ(RightClick(ControlOf("fm.stp.soundMode")), Texts{});
+  EXPECT_EQ(RightClick(master, 0, "Forget MIDI CC #7"), (Texts{"Learn MIDI CC", "Forget MIDI CC #7"}));
+  side.Controller(7, 20);
+  EXPECT_EQ(Number(instance, kMasterLevel), 64);
+  EXPECT_EQ(RightClick(master), (Texts{"Learn MIDI CC", "(Forget MIDI CC)"}));
+  EXPECT_TRUE(side.conductor.controllerMap().isDefaultControllerMap());
+}
+
 }  // namespace
 }  // namespace qvl::test
