@@ -108,6 +108,10 @@ bool IsSameFile(const std::string& a, const std::string& b) {
   return fs::equivalent(ToPath(a), ToPath(b), error);
 }
 
+bool IsSameFileName(std::string_view a, std::string_view b) { return platform::IsSameFileName(a, b); }
+
+bool IsPathLengthAllowed(const std::string& path) { return platform::IsPathLengthAllowed(ToPath(path)); }
+
 bool RemoveFile(const std::string& path) {
   std::error_code error;
   return fs::remove(ToPath(path), error);

@@ -41,6 +41,10 @@ bool ShellOpen(const std::string& path);
 bool IsExistingFile(const std::string& path);
 // Whether both paths lead to one existing file, as two spellings do where case is ignored.
 bool IsSameFile(const std::string& a, const std::string& b);
+// Whether two names of entries of one folder are one name to the file system.
+bool IsSameFileName(std::string_view a, std::string_view b);
+// Whether the system can make a file at the path, as far as the lengths of the path and its names go.
+bool IsPathLengthAllowed(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Fails when the target exists.
 bool RenameFile(const std::string& from, const std::string& to);

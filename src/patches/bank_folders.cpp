@@ -59,6 +59,11 @@ Texts FindBankFiles(const Texts& ownFiles) {
   return paths;
 }
 
+// Bank files hold a fixed number of bytes, and what follows is not looked at.
+std::optional<std::string> ReadBankBytes(const std::string& path) {
+  return GT::ReadWholeFile(path, BankFileSize() + 1);
+}
+
 std::optional<std::string> FreeBackupPath(const std::string& name) {
   Texts taken = ListFilesWithExtension(UserFolder(), kBackupExtension);
   for (std::string& backup : taken) backup = GT::CFilePath(backup).baseName;
@@ -67,61 +72,103 @@ std::optional<std::string> FreeBackupPath(const std::string& name) {
 }
 
 // The file under the bank's name may be another process's work, or all there is of a bank that had the name before.
-bool SaveBank(CPatchBank& bank) {
-  const CPatchBankVersion& version = bank.Current();
-  const std::string path = BankPath(version.name);
+// `taken` holds the names of the banks and of the files in the folder.
+bool SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
+  CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
-  if (GT::IsExistingFile(path)) {
-    const auto old = GT::ReadWholeFile(path);
+  if (GT::IsExistingFile(BankPath(version.name))) {
+    const auto old = ReadBankBytes(BankPath(version.name));
     if (!old) return false;
-    if (Hash(*old) != bank.fileHash && *old != bytes) {
+    if (*old != bytes && !files.Holds(version.name, *old)) {
+      // Both stay, and the next scan takes in each.
+      const auto free = MakeUniqueBankName(version.name, taken);
+      if (!free) return false;
+      files.Forget(version.name);
+      version.name = *free;
+      taken.push_back(*free);
+    } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
       const auto backup = FreeBackupPath(version.name);
       if (!backup || !GT::ReplaceWholeFile(*backup, *old)) return false;
       bank.fileHash = Hash(*old);
     }
   }
-  if (!WriteBankFile(version, path)) return false;
+  if (!WriteBankFile(version, BankPath(version.name))) return false;
+  files.Remember(version.name, bytes);
   bank.fileHash = Hash(bytes);
   return true;
 }
 
 }  // namespace
 
-std::vector<CPatchBank> ScanBankFolders() {
-  std::vector<CPatchBank> banks;
+bool OwnBankFiles::Holds(std::string_view name, std::string_view content) const {
+  const size_t hash = Hash(content);
+  return std::ranges::any_of(
+      hashes_, [&](const auto& known) { return GT::IsSameFileName(known.first, name) && known.second == hash; });
+}
+
+void OwnBankFiles::Remember(const std::string& name, std::string_view content) {
+  Forget(name);
+  hashes_.emplace_back(name, Hash(content));
+}
+
+void OwnBankFiles::Forget(std::string_view name) {
+  std::erase_if(hashes_, [&](const auto& known) { return GT::IsSameFileName(known.first, name); });
+}
+
+ScannedBanks ScanBankFolders() {
+  ScannedBanks scan;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
   for (const std::string& path : FindBankFiles(ownFiles)) {
     const std::string fileName = GT::CFilePath(path).baseName;
     const auto name = MakeUniqueBankName(fileName, names);
-    const auto bytes = GT::ReadWholeFile(path, BankFileSize());
-    auto bank = name && bytes ? DecodeBank(*bytes, *name) : std::nullopt;
-    if (!bank) continue;
+    if (!name) continue;
+    const auto bytes = ReadBankBytes(path);
+    auto bank = bytes ? DecodeBank(*bytes, *name) : std::nullopt;
+    if (!bank) {
+      scan.allRead = false;
+      continue;
+    }
     names.push_back(*name);
-    banks.emplace_back(std::move(*bank));
-    if (std::ranges::find(ownFiles, path) != ownFiles.end()) banks.back().fileHash = Hash(*bytes);
+    scan.banks.emplace_back(std::move(*bank));
+    if (std::ranges::find(ownFiles, path) == ownFiles.end()) continue;
+    scan.files.Remember(fileName, *bytes);
+    scan.banks.back().fileHash = Hash(*bytes);
   }
-  return banks;
+  return scan;
 }
 
-bool SaveAllBanks(std::span<CPatchBank> banks) {
+bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
+  Texts taken;
+  for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension))
+    taken.push_back(GT::CFilePath(path).baseName);
+  for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
   bool saved = true;
-  for (CPatchBank& bank : banks) saved &= SaveBank(bank);
+  for (CPatchBank& bank : banks) saved &= SaveBank(bank, files, taken);
   // After a failure, the file under a bank's former name may be its only one.
   if (!saved) return false;
 
   for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
+    const std::string name = GT::CFilePath(path).baseName;
     const auto isItsFile = [&](const CPatchBank& bank) {
-      const std::string bankPath = BankPath(bank.Current().name);
-      return path == bankPath || GT::IsSameFile(path, bankPath);
+      return GT::IsSameFileName(name, bank.Current().name) || GT::IsSameFile(path, BankPath(bank.Current().name));
     };
     if (std::ranges::any_of(banks, isItsFile)) continue;
-    if (const auto backup = FreeBackupPath(GT::CFilePath(path).baseName)) GT::RenameFile(path, *backup);
+    // Only a file of a bank that was deleted or renamed here; the next scan takes in any other.
+    const auto content = ReadBankBytes(path);
+    if (!content || !files.Holds(name, *content)) continue;
+    const auto backup = FreeBackupPath(name);
+    if (backup && GT::RenameFile(path, *backup)) files.Forget(name);
   }
   return true;
+}
+
+bool IsStorableBankName(const std::string& name) {
+  const std::string longestBackup = name + ' ' + std::to_string(kLastNameNumber) + kBackupExtension;
+  return GT::IsValidFileName(name) && GT::IsPathLengthAllowed(UserFolder() + '/' + longestBackup);
 }
 
 }  // namespace qvl

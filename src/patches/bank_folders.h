@@ -1,18 +1,43 @@
 // The banks on the disk. The user's folder holds one file for each bank and is the only one written. Installed banks
-// and those of an earlier installation are taken over once. Nothing is ever deleted: a file whose bank is gone, or
-// that a bank would replace without having read or written it, becomes a ".bak" file. Call with the UI lock held.
+// and those of an earlier installation are taken over once. Nothing is ever deleted: a file of this process's whose
+// bank is gone, or that a bank would replace without having read or written it, becomes a ".bak" file. A file that
+// another process wrote, or that could not be read, stays as it is. Call with the UI lock held.
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "patches/patch_bank.h"
 
 namespace qvl {
 
-// Every bank that can be read, under a name of its own.
-std::vector<CPatchBank> ScanBankFolders();
-// False when a bank could not be written; its old file then stays as it was.
-bool SaveAllBanks(std::span<CPatchBank> banks);
+// The files of the user's folder as this process last read or wrote them, each by a hash of its content. Only these
+// are its own to replace or to back up: any other is another process's work, or one that could not be read.
+class OwnBankFiles {
+ public:
+  bool Holds(std::string_view name, std::string_view content) const;
+  void Remember(const std::string& name, std::string_view content);
+  void Forget(std::string_view name);
+
+ private:
+  std::vector<std::pair<std::string, size_t>> hashes_;
+};
+
+struct ScannedBanks {
+  std::vector<CPatchBank> banks;  // Every bank that could be read, under a name of its own.
+  OwnBankFiles files;
+  bool allRead = true;
+};
+ScannedBanks ScanBankFolders();
+
+// False when a bank could not be written; its old file then stays as it was. A bank whose file another process has
+// written since is saved under a free name instead, which it takes.
+bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
+
+// Whether a bank can have a file of the name in the user's folder, and backups under every name that they may take.
+bool IsStorableBankName(const std::string& name);
 
 }  // namespace qvl

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "general/text.h"
+#include "general/files.h"
 
 namespace qvl {
 
@@ -53,10 +53,9 @@ void CPatchBank::ForgetInstance(const CZelModuleInstance& instance) {
 }
 
 std::optional<std::string> MakeUniqueBankName(const std::string& base, std::span<const std::string> taken) {
-  constexpr int kLastNumber = 999;
-  for (int number = 0; number <= kLastNumber; ++number) {
+  for (int number = 0; number <= kLastNameNumber; ++number) {
     const std::string name = number == 0 ? base : base + ' ' + std::to_string(number);
-    if (std::ranges::none_of(taken, [&](const std::string& other) { return GT::CompareNoCase(other, name) == 0; })) {
+    if (std::ranges::none_of(taken, [&](const std::string& other) { return GT::IsSameFileName(other, name); })) {
       return name;
     }
   }

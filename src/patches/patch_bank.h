@@ -53,8 +53,9 @@ class CPatchBank {
   size_t position_ = 0;
 };
 
-// The base itself, or else the first of "base 1" to "base 999" that is free. Since names become file names, those that
-// differ only in case are one name.
+// The base itself, or else the first of "base 1" to "base 999" that is free. Since names become file names, two names
+// are one when the file system takes them for one: on Windows, those that differ only in case.
+inline constexpr int kLastNameNumber = 999;
 std::optional<std::string> MakeUniqueBankName(const std::string& base, std::span<const std::string> taken);
 
 }  // namespace qvl

@@ -1,7 +1,6 @@
 // The commands of CPatchManager that the editor's keys and menus give.
 #include <algorithm>
 
-#include "general/path.h"
 #include "general/text.h"
 #include "general/text_codes.h"
 #include "patches/patch_id.h"
@@ -48,7 +47,7 @@ void CPatchManager::RenamePatch(PatchList list) {
 }
 
 bool CPatchManager::RenameBank(const std::string& name, PatchList list) {
-  if (!GT::IsValidFileName(name) || MakeUniqueBankName(name, OtherBankNames(list)) != name) return false;
+  if (!IsStorableBankName(name) || MakeUniqueBankName(name, OtherBankNames(list)) != name) return false;
   CurrentBank(list).Current().name = name;
   return true;
 }

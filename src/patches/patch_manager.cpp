@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "general/path.h"
 #include "general/profile.h"
 #include "general/ui_thread_timer.h"
 #include "patches/bank_file.h"
@@ -38,21 +37,31 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
   LoadInitialRecord(instance);
   clipboard_ = GetInitialPatchRecord();
   // Banks that could not be saved are still here, and get another chance.
-  if (banks_.empty()) banks_ = ScanBankFolders();
+  bool allRead = true;
+  if (banks_.empty()) {
+    ScannedBanks scan = ScanBankFolders();
+    banks_ = std::move(scan.banks);
+    ownFiles_ = std::move(scan.files);
+    allRead = scan.allRead;
+  }
   if (banks_.empty()) banks_.emplace_back();
 
   const std::vector<std::string> names = GetBankNames();
   const auto last = std::ranges::find(names, GT::GetIniProfile().ReadString(kLastBankSetting, ""));
   for (List& list : lists_) list.at = {last == names.end() ? 0 : static_cast<int>(last - names.begin()), 0};
   CUiThreadTimer::Instance().push(this);
+  // Last, since the host may open another instance while the message waits.
+  if (!allRead) ReportTextCode(kCodeReadFileError);
 }
 
 bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
   if (--instanceCount_ != 0) return true;
   CUiThreadTimer::Instance().remove(this);
+  const bool saved = SaveAllBanks();
+  // The save may have given the bank another name.
   GT::GetIniProfile().WriteString(kLastBankSetting, GetCurrentVersion().name);
-  if (!SaveAllBanks()) {
+  if (!saved) {
     ReportTextCode(kCodeWriteFileError);
     return false;
   }
@@ -139,7 +148,7 @@ void CPatchManager::MovePatch(int from, int to, PatchList list) {
 }
 
 bool CPatchManager::AddBank(CPatchBankVersion bank) {
-  const auto name = MakeUniqueBankName(GT::IsValidFileName(bank.name) ? bank.name : kInitialBankName, GetBankNames());
+  const auto name = MakeUniqueBankName(IsStorableBankName(bank.name) ? bank.name : kInitialBankName, GetBankNames());
   if (!name) return false;
   bank.name = *name;
   banks_.emplace_back(std::move(bank));

@@ -52,10 +52,11 @@ class CPatchManager : public GT::ITimerHandler {
 
   static CPatchManager& Instance();
 
-  // Each instance calls both. The first one reads the banks and the last one saves them, telling the user of a failure.
+  // Each instance calls both. The first one reads the banks and the last one saves them, telling the user of a file
+  // that could not be read or written.
   void LoadBanks(CZelModuleInstance& instance);
   bool Release(const CZelModuleInstance& instance);
-  bool SaveAllBanks() { return qvl::SaveAllBanks(banks_); }
+  bool SaveAllBanks() { return qvl::SaveAllBanks(banks_, ownFiles_); }
   // Saves about every five minutes.
   void OnTimer() override;
 
@@ -96,7 +97,7 @@ class CPatchManager : public GT::ITimerHandler {
   // tells the user.
   bool AddBank(CPatchBankVersion bank);
   bool NewBank();
-  // False for a name that is no file name, or another bank's.
+  // False for a name that no file in the user's folder could have, or that another bank's file would have.
   bool RenameBank(const std::string& name, PatchList list);
 
   void PushCurrentBankHistory(PatchList list) { CurrentBank(list).PushHistory(); }
@@ -124,6 +125,7 @@ class CPatchManager : public GT::ITimerHandler {
   void Travel(void (CPatchBank::*step)(), PatchList list);
 
   std::vector<CPatchBank> banks_;
+  OwnBankFiles ownFiles_;
   std::array<List, 2> lists_;
   SharedPatch clipboard_;
   int instanceCount_ = 0;

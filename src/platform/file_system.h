@@ -26,6 +26,12 @@ bool RenameOverTarget(const Path& from, const Path& to);
 bool RenameUnlessTargetExists(const Path& from, const Path& to);
 
 bool IsHidden(const Path& path);
+
+// Whether two names lead to one entry of a folder, as the system's file systems compare them. Windows ignores case by
+// its own table of upper-case letters, over all of Unicode; Linux compares the bytes.
+bool IsSameFileName(std::string_view a, std::string_view b);
+// Whether the system takes a file at this path: neither the whole path nor any name in it is too long.
+bool IsPathLengthAllowed(const Path& path);
 // A symbolic link or a junction.
 bool IsLink(const Path& path);
 

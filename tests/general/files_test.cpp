@@ -27,7 +27,47 @@ std::string NewFolder(const std::string& name) {
 TEST(Path, ChecksTheSyntaxOfPathsAndNames) {
   for (const char* path : {"\\\\server\\share", "a:b", "/a/b:c", ""}) EXPECT_TRUE(IsPathSyntaxValid(path)) << path;
   for (const char* path : {"ab:c", "C:\\a\\\\b"}) EXPECT_FALSE(IsPathSyntaxValid(path)) << path;
-  for (const char* name : {"", "..", "a/b", "a\\b", "a:b", "a|b"}) EXPECT_FALSE(IsValidFileName(name)) << name;
+  // Windows could store none of these, or would store another name, or open a device.
+  for (const char* name : {"", "..", "a/b", "a\\b", "a:b", "a|b", "a.", "a ", "a\tb", "\x1F", "CON", "con.bin",
+                           "Nul.tar.gz", "aux .x", "COM1", "lpt9", "COM\xC2\xB9"}) {
+    EXPECT_FALSE(IsValidFileName(name)) << name;
+  }
+  for (const char* name : {"a", " a", "a.b", "COM", "COM10", "LPT0", "CONSOLE", "x.con", "été"})
+    EXPECT_TRUE(IsValidFileName(name)) << name;
+}
+
+// Checked against the file system itself as well.
+TEST(Files, CompareNamesAndLengthsAsTheFileSystemDoes) {
+#ifdef _WIN32
+  constexpr bool kCaseIgnored = true;
+  constexpr size_t kLongestPath = 259;
+#else
+  constexpr bool kCaseIgnored = false;
+  constexpr size_t kLongestPath = 4095;
+#endif
+  const std::string folder = NewFolder("names");
+  for (const auto& [name, other] : {std::pair{"été", "ÉTÉ"}, {"Sisyphus", "SISYPHUS"}, {"музыка", "МУЗЫКА"}}) {
+    EXPECT_EQ(IsSameFileName(name, other), kCaseIgnored) << name;
+    ASSERT_TRUE(ReplaceWholeFile(folder + '/' + name, name));
+    EXPECT_EQ(IsExistingFile(folder + '/' + other), kCaseIgnored) << name;
+  }
+  for (const auto& [name, other] : {std::pair{"e", "é"}, {"ss", "ß"}, {"a", "b"}})
+    EXPECT_FALSE(IsSameFileName(name, other));
+  EXPECT_TRUE(IsSameFileName("été", "été"));
+
+  const std::string longestName(255, 'x');
+  EXPECT_TRUE(IsPathLengthAllowed('/' + longestName));
+  EXPECT_FALSE(IsPathLengthAllowed('/' + longestName + 'x'));
+  std::string deep;  // Of names of 100 letters at most, and as long as a path may be.
+  for (size_t left = kLongestPath - 1 - longestName.size(); left > 0;) {
+    const size_t length = left > 102 ? 100 : left - 1;
+    deep += '/' + std::string(length, 'y');
+    left -= length + 1;
+  }
+  deep += '/' + longestName;
+  ASSERT_EQ(deep.size(), kLongestPath);
+  EXPECT_TRUE(IsPathLengthAllowed(deep));
+  EXPECT_FALSE(IsPathLengthAllowed(deep + "/z"));
 }
 
 TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {

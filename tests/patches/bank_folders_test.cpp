@@ -52,51 +52,100 @@ TEST_F(BankFolders, FileHasItsLayoutAndOnlyACompleteOneIsRead) {
   EXPECT_EQ(GetPatchCategory(rhythm), 37);
 }
 
+// On Linux, names that differ in case are two files, and so two banks.
 TEST_F(BankFolders, InstalledAndEarlierBanksAreTakenOverOnce) {
   ASSERT_TRUE(GT::CreateFolder(root + "/Morvel/banks"));
   WriteBankFile(MakeBank("p"), folders.patch + "/Pads.BIN");
   WriteBankFile(MakeBank("k"), folders.patch + "/Keys.bin");
   WriteBankFile(MakeBank("o"), root + "/Morvel/banks/PADS.bin");
+  WriteBankFile(MakeBank("q"), root + "/Morvel/banks/Keys.bin");
   GT::ReplaceWholeFile(folders.patch + "/Broken.bin", "ZelBankFile00003");
 
   Open();
-  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Pads", "PADS 1"}));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Pads", "Keys 1", "PADS"}));
+  EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "for the broken one";
   ASSERT_TRUE(manager.SaveAllBanks());
   ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
   manager.DeleteBank();
   CloseAll();
-  EXPECT_EQ(UserFiles(), (Texts{"Keys.bak", "PADS 1.bin", "Pads.bin"}));
-  EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/Broken\r\nP/Keys\r\nP/Pads\r\nO/PADS\r\n");
+  EXPECT_EQ(UserFiles(), (Texts{"Keys 1.bin", "Keys.bak", "PADS.bin", "Pads.bin"}));
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")),
+            "P/Broken\r\nP/Keys\r\nP/Pads\r\nO/Keys\r\nO/PADS\r\n");
 
   Open();
-  EXPECT_EQ(manager.GetBankNames(), (Texts{"PADS 1", "Pads"}));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys 1", "PADS", "Pads"}));
   EXPECT_EQ(NameOf(manager.GetPatchRecord()), "p0") << "the bank that was in use";
+  EXPECT_EQ(ui.desktop.boxes.size(), 2u) << "and the question: the broken one was taken over once";
   CloseAll();
-  EXPECT_EQ(UserFiles().size(), 3u);
+  EXPECT_EQ(UserFiles().size(), 4u);
 }
 
-TEST_F(BankFolders, WhatAnotherProcessWroteIsBackedUp) {
-  WriteBankFile(MakeBank("old"), UserFile("A.bin"));
+TEST_F(BankFolders, ShippedBanksAllReadSoAFreshInstallationSaysNothing) {
+  folders.patch = GeneratedFolder() + "/install/Patch";
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"PR-A", "PR-B", "PR-C", "PR-D"}));
+  EXPECT_TRUE(ui.desktop.boxes.empty());
+}
+
+// Since the scan, another process has saved a bank of its own, two of ours and one that we have deleted.
+TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
+  WriteBankFile(MakeBank("oldA"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("oldC"), UserFile("C.bin"));
   Open();
   manager.AddBank(MakeBank("B"));
-  WriteBankFile(MakeBank("theirA"), UserFile("A.bin"));
-  WriteBankFile(MakeBank("theirB"), UserFile("B.bin"));
-  for (int tick = 0; tick < 6001; ++tick) manager.OnTimer();
-  EXPECT_EQ(UserFiles().size(), 2u);
-  manager.OnTimer();
-  EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "theirA0");
-  EXPECT_EQ(FirstNameIn(UserFile("B.bak")), "theirB0");
-  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "old0");
+  manager.SetCurrentBankIndex(kMainList, 1);
+  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+  ASSERT_TRUE(manager.DeleteBank());
+  for (const char* name : {"A", "B", "C", "Z"})
+    WriteBankFile(MakeBank(name + std::string("their")), UserFile(name + std::string(".bin")));
 
-  manager.DeletePatch(kMainList);
+  for (int tick = 0; tick < 6001; ++tick) manager.OnTimer();
+  EXPECT_EQ(UserFiles().size(), 4u);
+  manager.OnTimer();
+  EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B 1.bin", "B.bin", "C.bin", "Z.bin"}));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1"}));
+  EXPECT_EQ(FirstNameIn(UserFile("A 1.bin")), "oldA0");
+  EXPECT_EQ(FirstNameIn(UserFile("B 1.bin")), "B0");
+  for (const char* name : {"A", "B", "C"})
+    EXPECT_EQ(FirstNameIn(UserFile(name + std::string(".bin"))), name + std::string("their0"));
+
   CloseAll();
-  EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bak", "B.bin"}));
+  EXPECT_EQ(UserFiles().size(), 6u);
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "A", "B 1", "B", "C", "Z"}));
+  EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "only the question";
+}
+
+TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
+  const std::string good = EncodeBank(MakeBank("g"));
+  std::string high = good;
+  high.back() = '\x80';
+  const std::string cut = good.substr(0, good.size() - 1);
+  GT::ReplaceWholeFile(UserFile("Good.bin"), good);
+  GT::ReplaceWholeFile(UserFile("High.bin"), high);
+  GT::ReplaceWholeFile(UserFile("Cut.bin"), cut);
+
+  Open();
+  Open();
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(ui.desktop.boxes[0].text, GT::GetTextCodeTable().GetText(kCodeReadFileError));
+  EXPECT_EQ(manager.GetBankNames(), Texts{"Good"});
+  // The bank's own file becomes a backup, and it is saved beside the one that it could not read.
+  ASSERT_TRUE(manager.RenameBank("High", kMainList));
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"Cut.bin", "Good.bak", "High 1.bin", "High.bin"}));
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("High.bin")), high);
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("Cut.bin")), cut);
+
+  Close(Open());
+  EXPECT_EQ(ui.desktop.boxes.size(), 2u);
 }
 
 TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   WriteBankFile(MakeBank("a"), UserFile("A.bin"));
   Open();
-  ASSERT_TRUE(manager.RenameBank(std::string(300, 'x'), kMainList));
+  // A folder in the way of its file.
+  ASSERT_TRUE(manager.RenameBank("X", kMainList) && GT::CreateFolder(UserFile("X.bin")));
   manager.AddBank(MakeBank("A"));
   EXPECT_FALSE(manager.SaveAllBanks());
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
@@ -164,12 +213,12 @@ TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
   for (int round = 0; round < 5; ++round) {
     for (const std::string& file : UserFiles()) GT::RemoveFile(UserFile(file));
     WriteBankFile(MakeBank("old"), UserFile("A.bin"));
-    std::vector<CPatchBank> banks = ScanBankFolders();
+    ScannedBanks scan = ScanBankFolders();
     const CPatchBankVersion ours = MakeBank("ours"), theirs = MakeBank("theirs");
 
     const pid_t child = fork();
-    banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
-    const bool saved = SaveAllBanks(banks);
+    scan.banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
+    const bool saved = SaveAllBanks(scan.banks, scan.files);
     if (child == 0) _exit(saved ? 0 : 1);
     int status = -1;
     waitpid(child, &status, 0);

@@ -74,13 +74,27 @@ TEST_F(PatchManager, UndoOfALoadBringsTheEditBackWhileItsInstanceLives) {
 }
 
 TEST_F(PatchManager, UndoNeverGivesTwoBanksOneName) {
-  EXPECT_FALSE(manager.RenameBank("../q", kMainList));
-  EXPECT_FALSE(manager.RenameBank("INITIAL", kMainList));
+  EXPECT_FALSE(manager.RenameBank("Initial", kMainList));
   manager.DeletePatch(kMainList);
   ASSERT_TRUE(manager.RenameBank("q", kMainList));
-  ASSERT_TRUE(manager.RenameBank("P", kSubList));
+  ASSERT_TRUE(manager.RenameBank("p", kSubList));
   manager.Undo(kMainList);
-  EXPECT_EQ(manager.GetBankNames(), (Texts{"P", "p 1"}));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"p", "p 1"}));
+}
+
+// Names that no file could have on Windows are refused on Linux too, so that a folder of banks serves both. Case counts
+// as it does to the file system, here Linux's.
+TEST_F(PatchManager, BankNamesAreThoseThatAFileOnEitherTargetCanHave) {
+  const std::string longest(247, 'x');  // With " 999.bak" after it, as long as a name of a file can be.
+  for (const std::string& name : Texts{"con.bin", "LPT9", "a.", "a\tb", "Initial", longest + 'x'})
+    EXPECT_FALSE(manager.RenameBank(name, kMainList)) << name;
+  for (const std::string& name : Texts{"COM10", "INITIAL", longest}) EXPECT_TRUE(manager.RenameBank(name, kMainList));
+
+  ASSERT_TRUE(manager.RenameBank("été", kMainList) && manager.RenameBank("ÉTÉ", kSubList));
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(manager.SaveAllBanks());
+    EXPECT_EQ(UserFiles(), (Texts{"ÉTÉ.bin", "été.bin"}));
+  }
 }
 
 TEST_F(PatchManager, VerbsAndMenusChoosePatchesAndBanks) {
@@ -130,7 +144,7 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
   Call(instance, "ManagePatchBank", "export");
   Call(instance, "ManagePatchBank", "exportTsv");
   Import({root + "/P.bin", root + "/ignored.wav", root + "/t.TXT"});
-  ASSERT_EQ(manager.GetBankNames(), (Texts{"Initial", "p", "P 1", "t"}));
+  ASSERT_EQ(manager.GetBankNames(), (Texts{"Initial", "p", "P", "t"}));
   for (const int bank : {2, 3}) EXPECT_TRUE(EncodeBank(manager.GetCurrentVersion(bank)) == exported);
   EXPECT_EQ(CollectPatchRecord(instance), edit);
   EXPECT_TRUE(ui.desktop.boxes.empty());

@@ -4,7 +4,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 
 namespace qvl::platform {
@@ -33,6 +35,13 @@ bool RenameUnlessTargetExists(const Path& from, const Path& to) {
 }
 
 bool IsHidden(const Path& path) { return path.filename().native().starts_with('.'); }
+
+bool IsSameFileName(std::string_view a, std::string_view b) { return a == b; }
+
+bool IsPathLengthAllowed(const Path& path) {
+  return path.native().size() < PATH_MAX &&
+         std::ranges::all_of(path, [](const Path& name) { return name.native().size() <= NAME_MAX; });
+}
 
 bool IsLink(const Path& path) {
   std::error_code error;

@@ -4,6 +4,10 @@
 // These need windows.h first.
 #include <aclapi.h>
 
+#include <algorithm>
+
+#include "platform/windows/wide_text.h"
+
 namespace qvl::platform {
 namespace {
 
@@ -36,6 +40,19 @@ bool RenameUnlessTargetExists(const Path& from, const Path& to) {
 }
 
 bool IsHidden(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
+
+bool IsSameFileName(std::string_view a, std::string_view b) {
+  const std::wstring wideA = ToWide(a), wideB = ToWide(b);
+  return CompareStringOrdinal(wideA.data(), static_cast<int>(wideA.size()), wideB.data(),
+                              static_cast<int>(wideB.size()), TRUE) == CSTR_EQUAL;
+}
+
+// Without the prefix for long paths, which the library does not use, the whole path and its end fit MAX_PATH.
+bool IsPathLengthAllowed(const Path& path) {
+  constexpr size_t kLongestName = 255;
+  return Native(path).size() < MAX_PATH &&
+         std::ranges::all_of(path, [](const Path& name) { return name.native().size() <= kLongestName; });
+}
 
 bool IsLink(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_REPARSE_POINT); }
 
