@@ -11,11 +11,14 @@ using ML::Bytes;
 
 const Bytes kGoodbye = {0xF0, 0x41, 0x10, 0x00, 0x6B, 0x12, 0x70, 0x40, 0x01, 0x00, 0x00, 0x4F, 0xF7};
 
-// A unit on the preferred port, which keeps what it is sent and gives it back when asked.
+// A unit on the port that the user chose, which keeps what it is sent and gives it back when asked. The port is stored,
+// since only the first load in a process connects the preferred one by itself.
 class HardwareTransfer : public BankRig {
  protected:
   HardwareTransfer() {
     midi.plugged = {"Other", std::string("2- ") + PluginStrings::kPreferredMidiPortName};
+    for (const std::string word : {"In", "Out"})
+      GT::GetIniProfile().WriteString("MIDIConnection/MIDI" + word + "Device0", midi.plugged[1]);
     midi.onSent = [this](const Bytes& bytes) { Answer(bytes); };
   }
 

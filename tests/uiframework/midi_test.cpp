@@ -157,6 +157,45 @@ TEST_F(MidiPorts, TheScriptFunctionsSendWhatTheirPathsName) {
             Bytes({0xF0, 0x41, 0x10, 0, 0x6B, 0x11, 0x70, 0, 0, 0, 0, 0, 0, 0x1E, 0x72, 0xF7}));  // 30 bytes
 }
 
+// A setup of its own stands for a new process. Only the first endpoint of each kind connects by itself, and only at the
+// first load: a later registration of the module must not take back the user's "(none)".
+TEST(MidiSetup, ConnectsThePreferredPortOncePerProcess) {
+  FakeMidi midi;
+  midi.plugged = {"A", "2- UNIT CTRL"};
+  UiRig ui;
+  const std::string identity = "modelID=00 6B; midiStructRef=keys; rootStructRef=g";
+  ASSERT_TRUE(ui.Load(PanelWith("") + Element("midiIn", "name=in; " + identity) +
+                          Element("midiIn", "name=in2; " + identity) + Element("midiOut", "name=out; " + identity) +
+                          Element("midiOut", "name=out2; modelID=00 6B"),
+                      GalleryFolder()));
+  CZelMidiSet& set = *ui.Instance().midi;
+  CZelMidiSetup setup;
+  const auto load = [&] {
+    setup.SetPreferredPortName("UNIT CTRL");
+    setup.LoadConnections(set);
+    Texts names;
+    for (const CZelMidiIn& input : set.inputs) names.push_back(CZelMidiSetup::GetConnectedName(input));
+    for (const CZelMidiOut& output : set.outputs) names.push_back(CZelMidiSetup::GetConnectedName(output));
+    return names;
+  };
+  const auto stored = [] {
+    Texts values;
+    for (const std::string key : {"In0", "InDevice0", "In1", "InDevice1", "OutDevice0", "Out1", "OutDevice1"})
+      values.push_back(GT::GetIniProfile().ReadString("MIDIConnection/MIDI" + key, "unwritten"));
+    return values;
+  };
+
+  EXPECT_EQ(load(), (Texts{"2- UNIT CTRL (disabled)", "(none)", "2- UNIT CTRL (disabled)", "(none)"}));
+  EXPECT_EQ(stored(), (Texts{"in", "2- UNIT CTRL", "in2", "(none)", "2- UNIT CTRL", "out2", "(none)"}));
+  setup.Connect(set.inputs[0], CZelMidiSetup::kNoPort);
+  CZelMidiSetup::SaveConnections(set);
+  setup.DisconnectAll(set);
+
+  EXPECT_EQ(load(), (Texts{"(none)", "(none)", "2- UNIT CTRL (disabled)", "(none)"}));
+  EXPECT_EQ(stored()[1], "(none)");
+  setup.DisconnectAll(set);
+}
+
 TEST(MidiDefinitions, MistakesAreNamed) {
   const std::pair<std::string, const char*> cases[] = {
       {Element("midiIn", "name=a; deviceID=10 11"), "MIDI a deviceID size must be 1.\n"},

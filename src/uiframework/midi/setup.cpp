@@ -80,11 +80,10 @@ void CZelMidiSetup::LoadConnections(CZelMidiSet& set) {
   Load(set.inputs, "In");
   Load(set.outputs, "Out");
   set.applied = true;
-  if (!preferred_) return;
+  if (std::exchange(autoConnectDone_, true) || !preferred_) return;
   const bool input = ConnectPreferredPort(set.inputs);
   const bool output = ConnectPreferredPort(set.outputs);
   if (input || output) SaveConnections(set);
-  preferred_.reset();
 }
 
 void CZelMidiSetup::SaveConnections(const CZelMidiSet& set) {

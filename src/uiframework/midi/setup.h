@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "uiframework/midi/endpoints.h"
 
@@ -16,7 +17,8 @@ class CZelMidiSetup {
 
   static CZelMidiSetup& Instance();
 
-  // The next LoadConnections() gives a first input or output that has no port one whose name contains this.
+  // The first LoadConnections() of the process gives a first input or output that has no port one whose name contains
+  // this, and saves it at once. Later loads leave the stored choice alone, "(none)" included.
   void SetPreferredPortName(std::string fragment) { preferred_ = std::move(fragment); }
   // Runs before a set's ports are given up.
   void SetDisconnectHook(std::function<void(CZelMidiSet&)> hook) { disconnectHook_ = std::move(hook); }
@@ -47,6 +49,7 @@ class CZelMidiSetup {
   bool ConnectPreferredPort(std::deque<Endpoint>& endpoints);
 
   std::optional<std::string> preferred_;
+  bool autoConnectDone_ = false;
   std::function<void(CZelMidiSet&)> disconnectHook_;
   std::map<std::string, std::weak_ptr<ML::CInDevice>> inDevices_;
   std::map<std::string, std::weak_ptr<ML::COutDevice>> outDevices_;
