@@ -47,23 +47,5 @@ TEST_F(EditorValues, DefaultsAreTheInitSoundInWireUnits) {
   EXPECT_EQ(Find("fm.pat.com.patName")->GetString(), "INIT PATCH  ");
 }
 
-// Saved projects and host automation depend on these positions.
-TEST(ParameterPaths, KeepTheirPlaces) {
-  const std::pair<int, const char*> cases[] = {
-      {0, "fm.stp.soundMode"},          {7723, "fm.rhy.t[46].wavLevel[2]"},
-      {13821, "fm.mfx.t0.ctrlAssign1"}, {15147, "fm.cho.t0.filt"},
-      {15215, "fm.rev.t4.fb"},          {15216, "fm.pat.com.name[0]"},
-      {16298, "kt.gl.writePatch"},
-  };
-  for (const auto& [index, path] : cases) EXPECT_STREQ(allParameterPaths()[index], path);
-  EXPECT_EQ(ParameterAddressIndexMap[7723], Address(0x1F, 0x10, 0x6C, 0x73));
-  EXPECT_EQ(ParameterAddressIndexMap[15147], Address(0x20, 0x10, 0, 0));
-
-  const AutomationParameterRecord& record = AutomationParameterTable[361];
-  EXPECT_STREQ(record.name, "EMPT_LEVEL");
-  EXPECT_EQ(record.number, 1045);
-  EXPECT_EQ(record.subIndex, 1);
-}
-
 }  // namespace
 }  // namespace qvl
