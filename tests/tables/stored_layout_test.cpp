@@ -326,6 +326,7 @@ TEST(StoredLayout, TellingRowsStand) {
 
   // Behind the automation positions: the name characters, then the editor's view.
   std::vector<std::string> tail;
+  tail.reserve(kParameterPathCount - kAutomationParameterCount);
   for (int c = 0; c < 8; ++c) tail.push_back(fmt::format("fm.pat.com.name[{}]", c));
   for (int c = 0; c < 12; ++c) tail.push_back(fmt::format("fm.rhy.com.name[{}]", c));
   for (int key = 0; key < 88; ++key)

@@ -1,10 +1,12 @@
 // Writes Script.xml and its pictures: the schema's structs, the MIDI ports, and the views that data/editor lays out.
+// Beside them, the program's icon.
 #include <fmt/core.h>
 
 #include <fstream>
 #include <sstream>
 
 #include "face/layout.h"
+#include "face/program_icon.h"
 #include "schema/write_structs.h"
 
 namespace qvl::face {
@@ -63,6 +65,7 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
   file << "<script>\n"
        << schema::StructDefinitions(editor) << ReadFile(data / "editor/ports.xml") << script.Text() << "</script>\n";
   if (!file.flush()) throw std::runtime_error("cannot write Script.xml");
+  SaveProgramIcon(output / "icon/program.ico");
 }
 
 }  // namespace

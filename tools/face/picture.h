@@ -32,6 +32,11 @@ class Picture {
   int StateCount() const { return stateCount_; }
   void Save(const std::filesystem::path& path) const;
 
+  // In the picture's own pixels, all states, top row first.
+  int PixelWidth() const { return width_; }
+  int PixelHeight() const { return height_ * stateCount_; }
+  const std::vector<Color>& Pixels() const { return pixels_; }
+
  private:
   int width_, height_, stateCount_;  // Of one state, in the picture's own pixels.
   std::vector<Color> pixels_;

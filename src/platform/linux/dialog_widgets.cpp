@@ -1,5 +1,6 @@
 #include <cstdio>
 
+#include "platform/linux/program_icon.h"
 #include "platform/linux/widget.h"
 #include "platform/linux/widgets.h"
 
@@ -12,6 +13,7 @@ constexpr int kWidestText = 440;
 constexpr int kLeastWidth = 320;
 constexpr int kButtonGap = 8;
 constexpr Size kButtonSize{84, 28};
+constexpr int kAboutIconSize = 48;
 
 struct Button {
   const char* label;
@@ -89,9 +91,11 @@ class Dialog : public Widget {
   int pressed_ = -1;
 };
 
+// With a picture in place of the sign of its icon, it is the about box.
 class MessageBox final : public Dialog {
  public:
-  explicit MessageBox(const MessageBoxOptions& options) : icon_(options.icon) {
+  explicit MessageBox(const MessageBoxOptions& options, std::optional<Image> picture = std::nullopt)
+      : icon_(options.icon), picture_(std::move(picture)) {
     buttons_ = ButtonsOf(options.buttons);
     Wrap(options.text);
   }
@@ -99,7 +103,8 @@ class MessageBox final : public Dialog {
   Size FittedSize() const {
     int width = kLeastWidth;
     for (const std::string& line : lines_) width = std::max(width, TextLeft() + Measure(line).cx + kMargin);
-    return {width, static_cast<int>(lines_.size()) * kLineHeight + kButtonSize.cy + 3 * kMargin};
+    const int text = static_cast<int>(lines_.size()) * kLineHeight;
+    return {width, std::max(text, picture_ ? picture_->size.cy : 0) + kButtonSize.cy + 3 * kMargin};
   }
 
   std::optional<BoxAnswer> answer;
@@ -107,7 +112,10 @@ class MessageBox final : public Dialog {
  private:
   static constexpr int kIconRadius = 11;
 
-  int TextLeft() const { return icon_ == BoxIcon::kNone ? kMargin : kMargin + 3 * kIconRadius + 2; }
+  int TextLeft() const {
+    if (picture_) return 2 * kMargin + picture_->size.cx;
+    return icon_ == BoxIcon::kNone ? kMargin : kMargin + 3 * kIconRadius + 2;
+  }
 
   void Wrap(std::string_view text) {
     lines_.emplace_back();
@@ -124,7 +132,11 @@ class MessageBox final : public Dialog {
   void Draw() override {
     Dialog::Draw();
     Rect row{0, kMargin, Bounds().right, kMargin + kLineHeight};
-    if (icon_ != BoxIcon::kNone) DrawIcon(row);
+    if (picture_) {
+      DrawImage(*picture_, {kMargin, kMargin});
+    } else if (icon_ != BoxIcon::kNone) {
+      DrawIcon(row);
+    }
     for (const std::string& line : lines_) {
       Write(line, TextLeft(), row, theme::kText);
       row = row.Offset({0, kLineHeight});
@@ -146,8 +158,20 @@ class MessageBox final : public Dialog {
   }
 
   BoxIcon icon_;
+  std::optional<Image> picture_;
   std::vector<std::string> lines_;
 };
+
+BoxAnswer Show(MessageBox& box, const MessageBoxOptions& options) {
+  if (const auto display = X11Display::Acquire()) {
+    if (box.OpenOver(options.owner, options.title, box.FittedSize())) {
+      SystemDesktop().RunModalLoop([&] { return box.answer.has_value(); });
+      return box.answer.value_or(BoxAnswer::kCancel);
+    }
+  }
+  std::fprintf(stderr, "%s%s%s\n", options.title.c_str(), options.title.empty() ? "" : ": ", options.text.c_str());
+  return BoxAnswer::kCancel;
+}
 
 class ProgressDialog final : public Dialog, public ProgressWindow {
  public:
@@ -183,15 +207,17 @@ class ProgressDialog final : public Dialog, public ProgressWindow {
 }  // namespace
 
 BoxAnswer ShowMessageBox(const MessageBoxOptions& options) {
-  if (const auto display = X11Display::Acquire()) {
-    MessageBox box(options);
-    if (box.OpenOver(options.owner, options.title, box.FittedSize())) {
-      SystemDesktop().RunModalLoop([&] { return box.answer.has_value(); });
-      return box.answer.value_or(BoxAnswer::kCancel);
-    }
-  }
-  std::fprintf(stderr, "%s%s%s\n", options.title.c_str(), options.title.empty() ? "" : ": ", options.text.c_str());
-  return BoxAnswer::kCancel;
+  MessageBox box(options);
+  return Show(box, options);
+}
+
+// A program that carries no icon shows the information sign.
+void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\n';
+  const MessageBoxOptions options{owner, title, text, BoxButtons::kOk, BoxIcon::kInformation};
+  MessageBox box(options, ReadIconPicture(CarriedProgramIcon(), kAboutIconSize));
+  Show(box, options);
 }
 
 std::unique_ptr<ProgressWindow> OpenProgressWindow(WindowHandle owner, std::function<void()> onCancel) {

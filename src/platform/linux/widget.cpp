@@ -64,6 +64,24 @@ void Widget::DrawLines(std::initializer_list<Point> points, Color color) {
   canvas_->Stroke({.kind = Shape::Kind::kLines, .points = points, .antialias = true}, {color, 2, true}, Bounds());
 }
 
+void Widget::DrawImage(const Image& image, Point corner) {
+  const PixelView target = canvas_->Pixels();
+  const Rect area = Rect::At(corner, image.size).Intersection(target.Bounds());
+  for (int y = area.top; y < area.bottom; ++y) {
+    for (int x = area.left; x < area.right; ++x) {
+      const uint32_t over = image.View().Row(y - corner.y)[x - corner.x];
+      uint32_t& under = target.Row(y)[x];
+      const uint32_t alpha = image.hasAlpha ? over >> 24 : 255;
+      uint32_t mixed = 0;
+      for (const int shift : {0, 8, 16}) {
+        const uint32_t channel = ((over >> shift & 0xFF) * alpha + (under >> shift & 0xFF) * (255 - alpha) + 127) / 255;
+        mixed |= channel << shift;
+      }
+      under = mixed;
+    }
+  }
+}
+
 void Widget::Write(std::string_view text, int x, const Rect& area, Color color) {
   if (font_) canvas_->Write(text, *font_, color, {x, area.top + (area.Height() - Measure(text).cy) / 2}, area);
 }

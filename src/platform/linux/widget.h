@@ -45,6 +45,8 @@ class Widget : public WindowListener {
   void FillPolygon(std::initializer_list<Point> points, Color color);
   void FillDisc(Point centre, int radius, Color color);
   void DrawLines(std::initializer_list<Point> points, Color color);
+  // Lays the image, whose colours are not multiplied by alpha, over what is drawn.
+  void DrawImage(const Image& image, Point corner);
   // Starts at x and is centred between the area's top and bottom.
   void Write(std::string_view text, int x, const Rect& area, Color color);
 

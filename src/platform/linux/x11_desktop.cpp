@@ -119,9 +119,7 @@ class X11Desktop final : public Desktop {
   }
 
   void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vector<std::string>& lines) override {
-    std::string text;
-    for (const std::string& line : lines) text += line + '\n';
-    ShowMessageBox({owner, title, text, BoxButtons::kOk, BoxIcon::kInformation});
+    widgets::ShowAboutBox(owner, title, lines);
   }
 
   std::unique_ptr<ProgressWindow> OpenProgressWindow(WindowHandle owner, std::function<void()> onCancel) override {

@@ -3,6 +3,7 @@
 #include "platform/ui_lock.h"
 #include "platform/windows/message_window.h"
 #include "platform/windows/modal_wait.h"
+#include "platform/windows/resource_ids.h"
 #include "platform/windows/this_module.h"
 #include "platform/windows/wide_text.h"
 // Needs the definitions of windows.h first.
@@ -14,6 +15,7 @@ namespace {
 // In the order of BoxButtons and BoxIcon.
 constexpr UINT kButtonFlags[] = {MB_OK, MB_OKCANCEL, MB_YESNO, MB_YESNOCANCEL};
 constexpr UINT kIconFlags[] = {0, MB_ICONINFORMATION, MB_ICONQUESTION, MB_ICONWARNING, MB_ICONERROR};
+constexpr int kAboutIconSize = 48;
 
 // A captioned popup of standard controls, laid out in dialog units. Escape and the close box mean Cancel.
 class Dialog : public MessageWindow {
@@ -111,8 +113,12 @@ void ShowAboutBox(WindowHandle owner, const std::string& title, const std::vecto
   bool closed = false;
   Dialog box([&] { closed = true; });
   if (!box.Open(owner, title, WS_SYSMENU, {250, 74})) return;
+  // A program without the library's resources shows no icon. The control takes the icon's size.
   const HWND icon = box.Add(L"STATIC", "", SS_ICON, Rect::At({9, 22}, {18, 18}));
-  SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, IDI_APPLICATION)), 0);
+  if (const HANDLE picture = LoadImageW(ThisModule(), MAKEINTRESOURCEW(QVL_PROGRAM_ICON), IMAGE_ICON, kAboutIconSize,
+                                        kAboutIconSize, LR_SHARED)) {
+    SendMessageW(icon, STM_SETICON, reinterpret_cast<WPARAM>(picture), 0);
+  }
   Rect row = Rect::At({45, 8}, {200, 9});
   for (const std::string& line : lines) {
     box.Add(L"STATIC", line, SS_NOPREFIX, row);
