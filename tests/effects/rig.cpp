@@ -129,8 +129,20 @@ bool RackRig::Yield() {
     return false;
   }
   ++blocksWaited_;
+  if (waitUnit_) {
+    // The unit takes its input before the mixer writes the next.
+    fx::SlotBuffers& buffers = rack_.dsp().slot(*waitUnit_).buffers();
+    for (fx::Block& channel : buffers.in) Load(channel, waitSignal_, waitPlayed_);
+    waitPlayed_ += kBlockSize;
+  }
   Mix(0, Signal(kBlockSize));
   return true;
+}
+
+void RackRig::PlayWhileWaiting(fx::EffectUnit unit, Signal signal) {
+  waitUnit_ = unit;
+  waitSignal_ = std::move(signal);
+  waitPlayed_ = 0;
 }
 
 EffectRig::EffectRig(EffectFamily family, int type, const Settings& settings) : family_(family), unit_(UnitOf(family)) {

@@ -1,7 +1,9 @@
 // Effects without an engine: set a type by its parameter values, and run audio through it.
 #pragma once
 
+#include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "effects/control/effect_rack.h"
@@ -52,6 +54,9 @@ class RackRig : private fx::RenderWaiter {
   fx::EffectRack& rack() { return rack_; }
   int blocksWaited() const { return blocksWaited_; }
 
+  // From now on each wait plays the next block of `signal` into both inputs of `unit`, where it gave them silence.
+  void PlayWhileWaiting(fx::EffectUnit unit, Signal signal);
+
  protected:
   // Fails the test if `work` waits for the DSP, which it could not do on the audio thread.
   void AsAudioThread(auto work) {
@@ -66,6 +71,9 @@ class RackRig : private fx::RenderWaiter {
   fx::EffectRack rack_{*this};
   int blocksWaited_ = 0;
   bool onAudioThread_ = false;
+  std::optional<fx::EffectUnit> waitUnit_;
+  Signal waitSignal_;
+  size_t waitPlayed_ = 0;
 };
 
 // One multi-effect, chorus or reverb type, at its default values but for the settings.
@@ -80,6 +88,7 @@ class EffectRig : public RackRig {
 
   StereoSignal Run(const Signal& left, const Signal& right) { return RunUnit(unit_, left, right); }
   StereoSignal Run(const Signal& both) { return Run(both, both); }
+  void PlayWhileWaiting(Signal signal) { RackRig::PlayWhileWaiting(unit_, std::move(signal)); }
   // Runs silence until the smoothers and fades have arrived.
   void Settle() { Run(Silence(0.1)); }
 

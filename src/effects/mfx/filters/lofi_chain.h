@@ -1,6 +1,8 @@
 // The converter that the lo-fi compressor, the lo-fi noise and the radio share, and the base of their types.
 #pragma once
 
+#include <array>
+
 #include "effects/dsp/coef_lists.h"
 #include "effects/dsp/filters.h"
 #include "effects/mfx/wired_prm.h"
@@ -64,9 +66,12 @@ class LofiChain {
           shortenedNoise_(dsp.BindNoise(stores.shortened)),
           heldNoise_(dsp.BindNoise(stores.postFilter)),
           postFilter_(dsp, coefs.postFilter, kClosedSection, stores.postFilter) {
+      // Until the set-up writes them, the factors cut the word to 7 bits and give back its level.
+      static constexpr std::array<double, 3> kDown = {Q15(256), Q15(256), Q15(4096)};
+      static constexpr std::array<double, 5> kUp = {-1, -1, -1, -1, Q15(4096)};
       dsp.BindCoef(coefs.rounding);
-      for (int factor : coefs.down) dsp.BindCoef(factor);
-      for (int factor : coefs.up) dsp.BindCoef(factor);
+      for (size_t i = 0; i < kDown.size(); ++i) dsp.BindCoef(coefs.down[i], kDown[i]);
+      for (size_t i = 0; i < kUp.size(); ++i) dsp.BindCoef(coefs.up[i], kUp[i]);
     }
 
     double Shorten(double x) {

@@ -29,6 +29,11 @@ constexpr SourceCoefs kDisc = {156, SectionAt(238)};
 constexpr int kDiscRate = 200;
 constexpr int kStrayClicks = 236;
 
+// Until the set-up writes them: a hum of 50 Hz, a steady hiss, and the slowest disc with stray clicks.
+constexpr CoefDefault kDefaults[] = {
+    {kHumRate, Q15(1188)}, {kPulsingHiss, 0}, {kSteadyHiss, 0.5}, {kDiscRate, Q15(844)}, {kStrayClicks, 0.5},
+};
+
 constexpr LofiCoefs kLofi = {LofiChannelAt(252, 303), LofiChannelAt(270, 316), 294};
 constexpr LofiStores kLofiStores = {{Store::kPlain, Store::kNoisy}, {Store::kPlain, Store::kNoisy}};
 constexpr StereoEqCoefs kOutputEq = StereoEqAt(326);
@@ -47,9 +52,7 @@ class Source {
 
 class CDSP_mfx_lfnoiz final : public CInternalMfx<CDSP_mfx_lfnoiz> {
  public:
-  explicit CDSP_mfx_lfnoiz(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kHumRate, kPulsingHiss, kSteadyHiss, kDiscRate, kStrayClicks}) BindCoef(index);
-  }
+  explicit CDSP_mfx_lfnoiz(const ProgramSite& site) : CInternalMfx(site) { Declare(kDefaults); }
 
   Stereo Tick(Stereo in) {
     constexpr double kSawRate = Q15(11888) / 16;  // 500 Hz

@@ -18,7 +18,7 @@ constexpr StereoEqCoefs kOutputEq = StereoEqAt(257);
 class Channel {
  public:
   Channel(TrqDspSim& dsp, const CascadeCoefs& band, SectionStores dcBlocker)
-      : dcBlocker_(dsp, dcBlocker), band_(dsp, band, Response::kBandPass, Store::kPlain) {}
+      : dcBlocker_(dsp, dcBlocker), band_(dsp, band, Response::kBandPass, /*sections=*/3, Store::kPlain) {}
 
   double Run(double in, Tuning tuning, double gain) {
     const double x = Saturate(dcBlocker_.Run(in, kDcBlocker));

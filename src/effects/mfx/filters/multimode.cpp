@@ -47,7 +47,7 @@ class Channel {
   Channel(TrqDspSim& dsp, const ChannelCoefs& coefs, ChannelStores stores)
       : dcBlocker_(dsp),
         blockedNoise_(dsp.BindNoise(stores.blocked)),
-        cascade_(dsp, coefs.cascade, Response::kLowPass, Store::kNoisy, stores.firstBand),
+        cascade_(dsp, coefs.cascade, std::nullopt, /*sections=*/3, Store::kNoisy, stores.firstBand),
         gain_(dsp.BindCoef(coefs.gain)),
         level_(dsp.BindCoef(coefs.level)) {}
 

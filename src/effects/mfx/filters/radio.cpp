@@ -21,11 +21,15 @@ constexpr int kLeftStatic = 260;
 constexpr int kRightStatic = 269;
 constexpr StereoEqCoefs kOutputEq = StereoEqAt(287);
 
+// Until the set-up writes them: the dial half off the station, and the rates of the whistles at 44.1 kHz.
+constexpr CoefDefault kDefaults[] = {
+    {kDetune, 0.5},   {kRisingSlope, Q15(5936)}, {kFallingBase, Q15(-11888)}, {kFallingSlope, Q15(14860)},
+    {kLeftStatic, 0}, {kRightStatic, 0},
+};
+
 class CDSP_mfx_radio final : public CInternalMfx<CDSP_mfx_radio> {
  public:
-  explicit CDSP_mfx_radio(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kDetune, kRisingSlope, kFallingBase, kFallingSlope, kLeftStatic, kRightStatic}) BindCoef(index);
-  }
+  explicit CDSP_mfx_radio(const ProgramSite& site) : CInternalMfx(site) { Declare(kDefaults); }
 
   Stereo Tick(Stereo in) {
     const double detune = coef(kDetune);

@@ -36,7 +36,8 @@ constexpr double Sign(double x) { return x >= 0 ? kUnity : -kUnity; }
 class Clicks {
  public:
   explicit Clicks(TrqDspSim& dsp) : dsp_(dsp), crackle_(dsp), scratch_(dsp) {
-    for (int index : {kDiscRate, kDust, kScratch}) dsp.BindCoef(index);
+    dsp.BindCoef(kDiscRate, Q15(9130));  // 45 turns a minute, until the set-up writes it.
+    for (int index : {kDust, kScratch}) dsp.BindCoef(index);
   }
 
   double Next() {
@@ -142,7 +143,8 @@ class Channel {
 class CDSP_mfx_phono final : public CInternalMfx<CDSP_mfx_phono> {
  public:
   explicit CDSP_mfx_phono(const ProgramSite& site) : CInternalMfx(site) {
-    for (int index : {kDistortion, kNarrowness, kLeft.hiss, kRight.hiss, kLeft.level, kRight.level}) BindCoef(index);
+    BindCoef(kNarrowness, Q15(32512));  // As a range of 0, until the set-up writes it.
+    for (int index : {kDistortion, kLeft.hiss, kRight.hiss, kLeft.level, kRight.level}) BindCoef(index);
   }
 
   Stereo Tick(Stereo in) {

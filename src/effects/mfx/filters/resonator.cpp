@@ -71,8 +71,8 @@ constexpr ChannelCoefs kRight = ChannelAt({16471, 25138, 35350, 47877, 38829, 28
 class Channel {
  public:
   Channel(TrqDspSim& dsp, const ChannelCoefs& coefs) : dsp_(dsp), coefs_(coefs) {
-    for (int index : {coefs.dry, coefs.wet, coefs.lidHighPass, coefs.lidLow.gain, coefs.lidHigh.gain, coefs.level})
-      dsp.BindCoef(index);
+    for (int index : {coefs.dry, coefs.wet}) dsp.BindCoef(index, kUnity);
+    for (int index : {coefs.lidHighPass, coefs.lidLow.gain, coefs.lidHigh.gain, coefs.level}) dsp.BindCoef(index);
   }
 
   double Run(double dry, double lidGain) {

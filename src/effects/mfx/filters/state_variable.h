@@ -1,6 +1,8 @@
 // The two-integrator filters: a peaking band, and a cascade of multimode sections.
 #pragma once
 
+#include <optional>
+
 #include "effects/dsp/coef_groups.h"
 #include "effects/dsp/dsp_sim.h"
 
@@ -75,11 +77,12 @@ struct Tuning {
 
 class MultimodeSection {
  public:
-  // `band` says how the band-pass state is kept; the low-pass state takes the block noise.
-  MultimodeSection(TrqDspSim& dsp, MultimodeCoefs coefs, Response response, Store band = Store::kNoisy)
+  // `response` is what the section passes until its words are written; with none, it passes nothing. `band` says how
+  // the band-pass state is kept; the low-pass state takes the block noise.
+  MultimodeSection(TrqDspSim& dsp, MultimodeCoefs coefs, std::optional<Response> response, Store band = Store::kNoisy)
       : dsp_(dsp),
         bandNoise_(dsp.BindNoise(band)),
-        gain_(dsp.BindCoef(coefs.gain, kUnity)),
+        gain_(dsp.BindCoef(coefs.gain, response ? kUnity : 0)),
         highWeight_(dsp.BindCoef(coefs.high, response == Response::kHighPass ? 0.5 : 0)),
         bandWeight_(dsp.BindCoef(coefs.band, response == Response::kBandPass ? 0.5 : 0)),
         lowWeight_(dsp.BindCoef(coefs.low, response == Response::kLowPass ? 0.5 : 0)) {}
@@ -111,17 +114,18 @@ class MultimodeSection {
 // Three sections in series, tuned alike. The slope words choose after which of them the output is taken.
 class Cascade {
  public:
-  // `between` says how each section's output is kept for the next, `firstBand` how the first section keeps its
-  // band-pass state.
-  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, Response response, Store between = Store::kNoisy,
-          Store firstBand = Store::kNoisy)
+  // Until its words are written the cascade passes `response` (or nothing) and takes its output after `sections`
+  // sections. `between` says how each section's output is kept for the next, `firstBand` how the first section keeps
+  // its band-pass state.
+  Cascade(TrqDspSim& dsp, const CascadeCoefs& coefs, std::optional<Response> response, int sections,
+          Store between = Store::kNoisy, Store firstBand = Store::kNoisy)
       : dsp_(dsp),
         betweenNoise_(dsp.BindNoise(between)),
         slopes_(coefs.slopes),
         first_(dsp, coefs.sections[0], response, firstBand),
         second_(dsp, coefs.sections[1], response),
         third_(dsp, coefs.sections[2], response) {
-    for (int slope : slopes_) dsp.BindCoef(slope);
+    for (int i = 0; i < 3; ++i) dsp.BindCoef(slopes_[i], i + 1 == sections ? 0.5 : 0);
   }
 
   double Run(double x, Tuning tuning) {

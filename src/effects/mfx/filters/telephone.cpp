@@ -28,7 +28,9 @@ constexpr int kWet = 168;
 class BandEdge {
  public:
   BandEdge(TrqDspSim& dsp, const EdgeCoefs& coefs, Response response)
-      : frequency_(dsp, coefs.frequency), feedback_(dsp, coefs.feedback, -1), cascade_(dsp, coefs.cascade, response) {}
+      : frequency_(dsp, coefs.frequency),
+        feedback_(dsp, coefs.feedback, -1),
+        cascade_(dsp, coefs.cascade, response, /*sections=*/2) {}
 
   double Run(double x) { return cascade_.Run(x, {frequency_.Follow(), feedback_.Follow(), LastForce::kInput}); }
 

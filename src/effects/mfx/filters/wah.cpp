@@ -31,14 +31,22 @@ struct ChannelCoefs {
 constexpr ChannelCoefs kLeft = {187, 194, 196, 199, 245, 246, 248, 252, 253, 255, 274, 282, 283};
 constexpr ChannelCoefs kRight = {190, 209, 211, 214, 258, 259, 261, 265, 266, 268, 290, 298, 299};
 
+// What the program holds until the set-up writes it: detectors that pass above an eighth of the sample rate, the
+// weights of the upward polarity, and a frequency glide of 256 samples.
+constexpr SectionValues kDetectorHighPass = {0.70710678, -0.70710678, 0.41421356};
+constexpr double kOffset = -0.1;
+constexpr double kGlideGain = 0.00390625;
+constexpr double kGlidePole = 0.99609375;
+constexpr double kFrequencyScale = Q15(21845);
+
 // How hard the input is played, from 0 to 1. It listens to the highs, where the attack of a note lies.
 class TouchDetector {
  public:
   explicit TouchDetector(TrqDspSim& dsp)
       : dsp_(dsp),
         sensitivity_(dsp.BindCoef(kSensitivity)),
-        first_(dsp, kFirstDetector, kClosedSection),
-        second_(dsp, kSecondDetector, kClosedSection) {}
+        first_(dsp, kFirstDetector, kDetectorHighPass),
+        second_(dsp, kSecondDetector, kDetectorHighPass) {}
 
   double Run(double x) {
     constexpr double kInputGain = 12.7841796875;
@@ -60,10 +68,12 @@ class TouchDetector {
 class Channel {
  public:
   Channel(TrqDspSim& dsp, const ChannelCoefs& coefs)
-      : dsp_(dsp), coefs_(coefs), glide_(dsp, {coefs.glideGain, 0}, {coefs.glidePole, 0}) {
-    for (int index :
-         {coefs.depth, coefs.touchWeight, coefs.lfoWeight, coefs.offset, coefs.frequencyScale, coefs.dampingBase,
-          coefs.dampingSlope, coefs.dampingScale, coefs.feedback, coefs.lowWeight, coefs.bandWeight}) {
+      : dsp_(dsp), coefs_(coefs), glide_(dsp, {coefs.glideGain, kGlideGain}, {coefs.glidePole, kGlidePole}) {
+    for (int index : {coefs.touchWeight, coefs.lfoWeight}) dsp.BindCoef(index, kUnity);
+    dsp.BindCoef(coefs.offset, kOffset);
+    dsp.BindCoef(coefs.frequencyScale, kFrequencyScale);
+    for (int index : {coefs.depth, coefs.dampingBase, coefs.dampingSlope, coefs.dampingScale, coefs.feedback,
+                      coefs.lowWeight, coefs.bandWeight}) {
       dsp.BindCoef(index);
     }
   }

@@ -64,6 +64,20 @@ TEST(StepFilter, PlaysItsStepsInOrderAndRestartsEveryTime) {
   }
 }
 
+// The set-up waits a block before it writes the filter. The sections take nothing in till then, so a tone that plays
+// through the set-up comes out no louder than itself; had they been open, the first millisecond would ring at 0.54.
+TEST(StepFilter, ATonePlayingThroughTheSetupStartsFromRest) {
+  const Signal tone = Sine(1000, 0.1, 0.2);
+  MfxRig rig(EMEFX_TYPE_THRU);
+  rig.PlayWhileWaiting(tone);
+  const int waited = rig.blocksWaited();
+  rig.SetType(EMEFX_TYPE_STEPFIL);
+  const std::ptrdiff_t played = std::ptrdiff_t{fx::kBlockSize} * (rig.blocksWaited() - waited);
+  ASSERT_GT(played, 0);
+  const Signal out = rig.Run(Signal(tone.begin() + played, tone.end())).left;
+  EXPECT_LT(Peak(Between(out, 0, 0.001)), 0.12);
+}
+
 MfxRig StillWah(int manual) {
   return MfxRig(EMEFX_TYPE_WAH, {{EMEFX_WAH_MODE, 1},
                                  {EMEFX_WAH_MANUAL, manual},
