@@ -26,13 +26,15 @@ TEST(WordMath, WrapsLikeAnAccumulatorAndAlwaysReturns) {
   EXPECT_EQ(Quantize24(-0x1p-24), 0);
 }
 
+// A stored NaN reads 0, whatever the sign of the NaN.
 TEST(WordMath, SaturatesToTheSameBitsAsTheComparisonsItStandsFor) {
   constexpr double kInfinity = std::numeric_limits<double>::infinity();
-  const double kCases[] = {0.0,    -0.0,    0.5, -0.5, 1,         -1,         std::nextafter(1.0, 2.0),
-                           1e-310, -1e-310, 7,   -7,   kInfinity, -kInfinity, std::nan("")};
+  const double kCases[] = {0.0,          -0.0,    0.5, -0.5, 1,         -1,         std::nextafter(1.0, 2.0),
+                           1e-310,       -1e-310, 7,   -7,   kInfinity, -kInfinity, std::nan(""),
+                           -std::nan("")};
   const auto bits = [](double x) { return std::bit_cast<uint64_t>(x); };
   for (const double x : kCases) {
-    const uint64_t expected = bits(std::min(1.0, std::max(-1.0, x)));
+    const uint64_t expected = bits(std::isnan(x) ? 0.0 : std::min(1.0, std::max(-1.0, x)));
     EXPECT_EQ(bits(Saturate(x)), expected) << x;
     EXPECT_EQ(bits(Saturate(Stereo{x, x}).right), expected) << x;
     EXPECT_EQ(bits(AbsSaturate(x)), bits(std::min(1.0, std::abs(x)))) << x;

@@ -25,11 +25,14 @@ inline constexpr double kUnity = Q15(32767);
 inline constexpr double kHeadroom = 12.7998046875;
 inline constexpr double kInverseHeadroom = Q15(2560);
 
-// What every stored word passes through. Programs see only finite inputs and do not divide, so no NaN gets here.
-// The limits go through one instruction each, which keep the order and the results of std::min and std::max.
+// What every stored word passes through: a NaN becomes 0, and the rest is held within +-1. Programs take their inputs
+// healed and do not divide, so a NaN could only come from an infinity that no store has limited yet.
+// The limits go through one instruction each, which let a NaN pass to the mask that clears it.
 constexpr double Saturate(double x) {
-  if (std::is_constant_evaluated()) return std::min(1.0, std::max(-1.0, x));
-  return _mm_cvtsd_f64(_mm_min_sd(_mm_max_sd(_mm_set_sd(x), _mm_set_sd(-1)), _mm_set_sd(1)));
+  if (std::is_constant_evaluated()) return x != x ? 0 : std::min(1.0, std::max(-1.0, x));
+  const __m128d v = _mm_set_sd(x);
+  const __m128d limited = _mm_min_sd(_mm_set_sd(1), _mm_max_sd(_mm_set_sd(-1), v));
+  return _mm_cvtsd_f64(_mm_and_pd(limited, _mm_cmpord_sd(v, v)));
 }
 
 inline double AbsSaturate(double x) { return _mm_cvtsd_f64(_mm_min_sd(_mm_set_sd(std::abs(x)), _mm_set_sd(1))); }
@@ -64,7 +67,11 @@ inline Stereo Unpack(__m128d x) { return {x[0], x[1]}; }
 inline Stereo operator+(Stereo a, Stereo b) { return Unpack(Pack(a) + Pack(b)); }
 inline Stereo operator*(double gain, Stereo x) { return Unpack(gain * Pack(x)); }
 inline Stereo operator*(Stereo x, double gain) { return gain * x; }
-inline Stereo Saturate(Stereo x) { return Unpack(_mm_min_pd(_mm_max_pd(Pack(x), _mm_set1_pd(-1)), _mm_set1_pd(1))); }
+inline Stereo Saturate(Stereo x) {
+  const __m128d v = Pack(x);
+  const __m128d limited = _mm_min_pd(_mm_set1_pd(1), _mm_max_pd(_mm_set1_pd(-1), v));
+  return Unpack(_mm_and_pd(limited, _mm_cmpord_pd(v, v)));
+}
 constexpr double Mono(Stereo x) { return 0.5 * x.left + 0.5 * x.right; }
 
 }  // namespace qvl::fx

@@ -76,7 +76,10 @@ QVL_AVX2 inline Vector Load(const double* from) { return _mm256_loadu_pd(from); 
 QVL_AVX2 inline void Store(double* to, Vector x) { _mm256_storeu_pd(to, x); }
 QVL_AVX2 inline Vector Splat(double x) { return _mm256_set1_pd(x); }
 
-QVL_AVX2 inline Vector Saturate(Vector x) { return _mm256_min_pd(_mm256_max_pd(x, Splat(-1)), Splat(1)); }
+// As the plain path's Saturate(): a NaN becomes 0.
+QVL_AVX2 inline Vector Saturate(Vector x) {
+  return _mm256_and_pd(_mm256_min_pd(Splat(1), _mm256_max_pd(Splat(-1), x)), _mm256_cmp_pd(x, x, _CMP_ORD_Q));
+}
 QVL_AVX2 inline Sides Saturate(Sides x) { return {Saturate(x.left), Saturate(x.right)}; }
 QVL_AVX2 inline Sides operator+(Sides a, Sides b) { return {a.left + b.left, a.right + b.right}; }
 QVL_AVX2 inline Sides operator*(double gain, Sides x) { return {gain * x.left, gain * x.right}; }
