@@ -10,11 +10,12 @@
 
 namespace qvl::fx {
 
-// A tap between two delay words. The DSP serves such a read one sample after it is asked for.
+// A tap between two delay words. The DSP serves such a read one sample after it is asked for, before that sample
+// writes anything. Here the words are read when the program takes the tap, so a program takes its taps before it
+// writes a line that they reach.
 class InterpolatedTap {
  public:
-  // The region is clear, so starting there makes the first sample read 0.
-  explicit InterpolatedTap(const TrqDspSim& dsp) : dsp_(dsp), position_(WordsToPosition(dsp.regionStart())) {}
+  explicit InterpolatedTap(const TrqDspSim& dsp) : dsp_(dsp) {}
 
   // Asks for `position`, and returns the read that the previous sample asked for.
   double Read(double position) {
@@ -23,18 +24,24 @@ class InterpolatedTap {
     return value;
   }
 
+  // 0 until a read has been asked for: the words that a read lands in start cleared.
   double Value() const {
+    if (!queued_) return 0;
     const double words = position_ * 0x1p19;
     const int address = static_cast<int>(words);
     const double fraction = words - address;
     return fraction * dsp_.ReadDelay(address + 1) - (fraction - 1) * dsp_.ReadDelay(address);
   }
 
-  void QueueInterpRead(double position) { position_ = position; }
+  void QueueInterpRead(double position) {
+    position_ = position;
+    queued_ = true;
+  }
 
  private:
   const TrqDspSim& dsp_;
-  double position_;
+  double position_ = 0;
+  bool queued_ = false;
 };
 
 // Changes a delay time without a click: the set-up moves the silent tap, then fades over to it.
