@@ -119,7 +119,12 @@ class CDSP_mfx_bandcf final : public CInternalMfx<CDSP_mfx_bandcf> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return levels_.Run(Saturate(mix_.Run(in, low_.Run(in) + high_.Run(in)))); }
+  // The high band goes first: its taps read ahead of the low band's lines.
+  Stereo Tick(Stereo in) {
+    const Stereo high = high_.Run(in);
+    const Stereo low = low_.Run(in);
+    return levels_.Run(Saturate(mix_.Run(in, low + high)));
+  }
 
  private:
   VoicePair<Sweep::kLate> high_{*this, kHighBand};

@@ -156,7 +156,12 @@ class CDSP_mfx_tvps final : public CInternalMfx<CDSP_mfx_tvps> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  Stereo Tick(Stereo in) { return outputEq_.Run(mix_.Run(in, first_.Run(Mono(in)) + second_.Run(Mono(in)))); }
+  // The first voice goes first: its taps read ahead of the second voice's lines.
+  Stereo Tick(Stereo in) {
+    const Stereo first = first_.Run(Mono(in));
+    const Stereo second = second_.Run(Mono(in));
+    return outputEq_.Run(mix_.Run(in, second + first));
+  }
 
  private:
   Voice first_{*this, 0, tvps::kVoices[0]};
