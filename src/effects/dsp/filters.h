@@ -185,18 +185,22 @@ class ShelfPair {
   FirstOrder high_;
 };
 
-// The usual end of a program: each channel is saturated, passes a shelf pair and takes its output level.
+// Whether a block takes its input as stored, or as computed. Either way its own memory keeps the stored value.
+enum class Input { kStored, kComputed };
+
+// The usual end of a program: each channel passes a shelf pair and takes its output level.
 class OutputEq {
  public:
-  OutputEq(TrqDspSim& dsp, StereoEqCoefs coefs, double defaultLevel)
+  OutputEq(TrqDspSim& dsp, StereoEqCoefs coefs, double defaultLevel, Input input = Input::kStored)
       : left_(dsp, coefs.left),
         right_(dsp, coefs.right),
         leftLevel_(dsp.BindCoef(coefs.left.level, defaultLevel)),
-        rightLevel_(dsp.BindCoef(coefs.right.level, defaultLevel)) {}
+        rightLevel_(dsp.BindCoef(coefs.right.level, defaultLevel)),
+        input_(input) {}
 
   Stereo Run(Stereo x, ShelfOrder leftOrder = {}, ShelfOrder rightOrder = {}) {
-    return {leftLevel_ * left_.Run(Saturate(x.left), leftOrder),
-            rightLevel_ * right_.Run(Saturate(x.right), rightOrder)};
+    if (input_ == Input::kStored) x = Saturate(x);
+    return {leftLevel_ * left_.Run(x.left, leftOrder), rightLevel_ * right_.Run(x.right, rightOrder)};
   }
 
  private:
@@ -204,6 +208,7 @@ class OutputEq {
   ShelfPair right_;
   const double& leftLevel_;
   const double& rightLevel_;
+  const Input input_;
 };
 
 }  // namespace qvl::fx

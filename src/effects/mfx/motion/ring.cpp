@@ -10,7 +10,10 @@ namespace {
 class Modulator {
  public:
   Modulator(TrqDspSim& dsp, StereoEqCoefs outputEq)
-      : half_(dsp.half()), dry_(dsp, kDry), wet_(dsp, kWet, kUnity), outputEq_(dsp, outputEq, /*defaultLevel=*/0) {}
+      : half_(dsp.half()),
+        dry_(dsp, kDry),
+        wet_(dsp, kWet, kUnity),
+        outputEq_(dsp, outputEq, /*defaultLevel=*/0, Input::kComputed) {}
 
   // Two integrators circle around (0, 0.5). They would slowly grow, but the limit on the second holds them at 0.5.
   Stereo Run(Stereo in, double frequency) {

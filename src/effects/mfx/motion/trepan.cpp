@@ -28,7 +28,7 @@ class CDSP_mfx_trepan final : public CInternalMfx<CDSP_mfx_trepan> {
   Lfo lfo_{*this, kRate, kAlign, /*defaultOffset=*/-1};
   WaveSelector wave_{*this, kWaves};
   OnePole rounding_{*this, {kRoundingGain, Q15(320)}, {kRoundingPole, Q15(32448)}, Store::kPlain};
-  OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0};
+  OutputEq outputEq_{*this, kOutputEq, /*defaultLevel=*/0, Input::kComputed};
 };
 
 }  // namespace
