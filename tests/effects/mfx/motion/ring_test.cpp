@@ -26,7 +26,7 @@ TEST(RingModulator, TheInputsLevelMovesTheCarrierEitherWay) {
   }
 }
 
-TEST(StepRingModulator, EachStepHasItsCarrier) {
+TEST(StepRingModulator, EachStepHasItsCarrierAndEveryTriggerStartsThemAgain) {
   // A cycle of four seconds, so a step lasts a quarter of one.
   MfxRig rig(EMEFX_TYPE_STEPRING, {{EMEFX_STEPRING_STEP01, 69},
                                    {EMEFX_STEPRING_STEP02, 81},
@@ -35,10 +35,15 @@ TEST(StepRingModulator, EachStepHasItsCarrier) {
                                    {EMEFX_STEPRING_ATTACK, 127},
                                    {EMEFX_STEPRING_BAL, 100}});
   rig.Assign(0, 4);
-  rig.Control(0, 32767);
-  const Signal out = rig.Run(Constant(0.5, 0.5)).left;
-  EXPECT_NEAR(StrongestFrequency(Between(out, 0.05, 0.22)), 440, 3);
-  EXPECT_NEAR(StrongestFrequency(Between(out, 0.3, 0.47)), 880, 3);
+  // Each rise of the trigger starts the steps again, wherever they are.
+  for (const double lead : {0.0, 0.3, 0.41}) {
+    rig.Run(Constant(0.5, lead));
+    rig.Control(0, 0);
+    rig.Control(0, 32767);
+    const Signal out = rig.Run(Constant(0.5, 0.5)).left;
+    EXPECT_NEAR(StrongestFrequency(Between(out, 0.05, 0.22)), 440, 3) << lead;
+    EXPECT_NEAR(StrongestFrequency(Between(out, 0.3, 0.47)), 880, 3) << lead;
+  }
 }
 
 }  // namespace

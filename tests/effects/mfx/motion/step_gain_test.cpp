@@ -55,7 +55,7 @@ TEST(Slicer, AnAttackInTheInputRestartsTheStepsWhenAskedTo) {
   }
 }
 
-TEST(StepPan, MovesFromSideToSide) {
+TEST(StepPan, MovesFromSideToSideAndEveryTriggerStartsItAgain) {
   MfxRig rig(EMEFX_TYPE_STEPPAN, {{EMEFX_STEPPAN_STEP01, 0},
                                   {EMEFX_STEPPAN_STEP02, 127},
                                   {EMEFX_STEPPAN_STEP03, 64},
@@ -63,12 +63,15 @@ TEST(StepPan, MovesFromSideToSide) {
                                   {EMEFX_STEPPAN_RATE_HZ, 20},
                                   {EMEFX_STEPPAN_ATTACK, 127}});
   rig.Assign(0, 3);
-  Restart(rig);
-  const StereoSignal out = rig.Run(Constant(0.5, 0.2));
-  constexpr double kGains[][2] = {{1, 0}, {0, 1}, {0.75, 0.75}};
-  for (int step = 0; step < 3; ++step) {
-    EXPECT_NEAR(ValueAt(out.left, step + 0.7) / 127, kGains[step][0], 0.02) << step;
-    EXPECT_NEAR(ValueAt(out.right, step + 0.7) / 127, kGains[step][1], 0.02) << step;
+  for (const double lead : {0.0, 0.1, 0.37}) {
+    rig.Run(Constant(0.5, lead));
+    Restart(rig);
+    const StereoSignal out = rig.Run(Constant(0.5, 0.2));
+    constexpr double kGains[][2] = {{1, 0}, {0, 1}, {0.75, 0.75}};
+    for (int step = 0; step < 3; ++step) {
+      EXPECT_NEAR(ValueAt(out.left, step + 0.7) / 127, kGains[step][0], 0.02) << step << " " << lead;
+      EXPECT_NEAR(ValueAt(out.right, step + 0.7) / 127, kGains[step][1], 0.02) << step << " " << lead;
+    }
   }
 }
 
