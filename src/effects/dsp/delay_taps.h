@@ -10,38 +10,22 @@
 
 namespace qvl::fx {
 
-// A tap between two delay words. The DSP serves such a read one sample after it is asked for, before that sample
-// writes anything. Here the words are read when the program takes the tap, so a program takes its taps before it
-// writes a line that they reach.
+// A tap between two delay words, which the DSP serves one sample after it is asked for.
 class InterpolatedTap {
  public:
-  explicit InterpolatedTap(const TrqDspSim& dsp) : dsp_(dsp) {}
+  explicit InterpolatedTap(TrqDspSim& dsp) { dsp.Serve(read_); }
+  InterpolatedTap(const InterpolatedTap&) = delete;
+  InterpolatedTap& operator=(const InterpolatedTap&) = delete;
 
   // Asks for `position`, and returns the read that the previous sample asked for.
   double Read(double position) {
-    const double value = Value();
-    QueueInterpRead(position);
-    return value;
-  }
-
-  // 0 until a read has been asked for: the words that a read lands in start cleared.
-  double Value() const {
-    if (!queued_) return 0;
-    const double words = position_ * 0x1p19;
-    const int address = static_cast<int>(words);
-    const double fraction = words - address;
-    return fraction * dsp_.ReadDelay(address + 1) - (fraction - 1) * dsp_.ReadDelay(address);
-  }
-
-  void QueueInterpRead(double position) {
-    position_ = position;
-    queued_ = true;
+    read_.position = position;
+    read_.asked = true;
+    return read_.value;
   }
 
  private:
-  const TrqDspSim& dsp_;
-  double position_ = 0;
-  bool queued_ = false;
+  InterpolatedRead read_;
 };
 
 // Changes a delay time without a click: the set-up moves the silent tap, then fades over to it.

@@ -13,7 +13,6 @@ constexpr double kZero = 0;
 TrqDspSim::TrqDspSim(const ProgramSite& site)
     : delay_(site.memory.delay()),
       noise_(site.memory.noise()),
-      regionStart_(site.block.region.origin),
       base_(site.memory.base() + site.block.region.ToGlobal(0)) {
   site.memory.Clear(site.block.region.base, site.block.region.count);
 }

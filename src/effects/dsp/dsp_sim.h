@@ -28,6 +28,14 @@ struct AddressDefault {
   int address;
 };
 
+// A read between two delay words, by position. The DSP serves it at the end of the sample that asks for it, after
+// every write of that sample, so the program takes it in the next.
+struct InterpolatedRead {
+  double position = 0;
+  double value = 0;  // 0 until a read has been asked for: the words that a read lands in start cleared.
+  bool asked = false;
+};
+
 // Whether a state word takes the block noise when it is stored. Either way it is saturated.
 enum class Store { kNoisy, kPlain };
 
@@ -90,12 +98,17 @@ class TrqDspSim {
   // Goes up with every write of an address word, so that a program can tell when to look at them again.
   uint32_t addressWrites() const { return addressWrites_; }
 
-  int regionStart() const { return regionStart_; }
+  // A read that the program asks for again in each sample. It lives as long as the program.
+  void Serve(InterpolatedRead& read) {
+    assert(readCount_ < kMaxReads);
+    reads_[readCount_++] = &read;
+  }
 
   // Ends a sample.
   void StepSample() {
     --base_;
     half_ = 0.5;
+    for (int i = 0; i < readCount_; ++i) Take(*reads_[i]);
   }
 
  protected:
@@ -107,12 +120,23 @@ class TrqDspSim {
   double noise() const { return noise_; }
 
  private:
+  static constexpr int kMaxReads = 8;
+
+  void Take(InterpolatedRead& read) const {
+    if (!read.asked) return;
+    const double words = read.position * 0x1p19;
+    const int address = static_cast<int>(words);
+    const double fraction = words - address;
+    read.value = fraction * ReadDelay(address + 1) - (fraction - 1) * ReadDelay(address);
+  }
+
   double* const delay_;
   const double& noise_;
-  const int regionStart_;
   uint32_t base_;
   uint32_t addressWrites_ = 0;
   double half_ = 0;
+  std::array<InterpolatedRead*, kMaxReads> reads_{};
+  int readCount_ = 0;
   std::array<int, kAddressCount> addresses_{};
   std::array<double, kCoefCount> coefs_{};
   std::bitset<kAddressCount> hasAddress_;
