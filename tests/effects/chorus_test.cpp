@@ -72,7 +72,7 @@ TEST(ChorusDelay, TapsFollowTheirTimesAndTheTempo) {
   const auto arrivals = [&] {
     rig.Run(Silence(1.1));
     const StereoSignal out = rig.Run(Impulse(0.5, 1.1));
-    EXPECT_NEAR(Peak(out.left), 0.5, 0.01);
+    EXPECT_NEAR(Peak(out.left), 0.5, 0.01);  // The tap at rest, at unity.
     return std::pair(Arrival(out.left) + 1, Arrival(out.right) + 1);
   };
   EXPECT_EQ(arrivals(), std::pair(4410, 22050));

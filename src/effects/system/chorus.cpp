@@ -84,7 +84,8 @@ constexpr SectionCoefs kDcCut = SectionAt(991);
 constexpr CoefDefault kDefaults[] = {
     {kFeedback, 0}, {kCentreLevel, kUnity}, {kLeftLevel, kUnity}, {kRightLevel, kUnity}};
 
-// One line with a left, a right and a centre tap. The centre feeds back.
+// One line with a left, a right and a centre tap. The centre feeds back. The weights of each pair of taps are stored
+// words, so each stops at 1: a tap at rest passes at unity, as in every other delay.
 class CDSP_cho_dly final : public CInternalChorus<CDSP_cho_dly> {
  public:
   explicit CDSP_cho_dly(const ProgramSite& site) : CInternalChorus(site) { Declare(kDefaults); }
