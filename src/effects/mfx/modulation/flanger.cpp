@@ -119,7 +119,7 @@ class CDSP_mfx_bandcf final : public CInternalMfx<CDSP_mfx_bandcf> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  // The high band goes first: its taps read ahead of the low band's lines.
+  // The bands run in a fixed order, the high one first.
   Stereo Tick(Stereo in) {
     const Stereo high = high_.Run(in);
     const Stereo low = low_.Run(in);

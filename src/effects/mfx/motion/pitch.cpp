@@ -156,7 +156,7 @@ class CDSP_mfx_tvps final : public CInternalMfx<CDSP_mfx_tvps> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  // The first voice goes first: its taps read ahead of the second voice's lines.
+  // The voices run in a fixed order, the first one first.
   Stereo Tick(Stereo in) {
     const Stereo first = first_.Run(Mono(in));
     const Stereo second = second_.Run(Mono(in));

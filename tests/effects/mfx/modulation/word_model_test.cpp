@@ -353,7 +353,7 @@ class BandChorusModel final : public Model {
 };
 
 // Runs a program and its model side by side for a few hundred blocks of awkward input, with a few coefficient writes
-// before each block, and stops at the first sample where they part. The words of `held` are written once and kept.
+// before each block, and stops at the first sample where they differ. The words of `held` are written once and kept.
 void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std::map<int, int>& held = {}) {
   fx::DspMemory memory;
   fx::ProgramSlot slot(memory, fx::EffectUnit::kMfx0, fx::FindMfxProgram, static_cast<int>(id));
