@@ -220,7 +220,8 @@ class ChorusModel final : public Model {
          {262, 0},         {263, 0.25},     {264, 0},        {266, Q(32767)}, {269, 0},        {272, 0},
          {273, 0},         {276, Q(32512)}, {281, 0},        {284, 0},        {285, 0},        {288, Q(32512)}};
     constexpr int kFixed[] = {142, 203, 204, 205, 214, 215, 216, 273, 276, 285, 288};
-    for (const auto& [k, value] : c) {
+    for (const auto& entry : c) {
+      const int k = entry.first;
       if (std::ranges::find(kFixed, k) == std::end(kFixed)) written.push_back(k);
     }
   }
@@ -296,7 +297,8 @@ class BandChorusModel final : public Model {
     }
     for (const int trigger : {328, 340, 352, 364})
       c.insert({{trigger, 0}, {trigger + 3, 0}, {trigger + 4, 0}, {trigger + 7, Q(32512)}});
-    for (const auto& [k, value] : c) {
+    for (const auto& entry : c) {
+      const int k = entry.first;
       const bool blocker =
           std::ranges::any_of(kVoices, [k](const Voice& v) { return k >= v.filters && k < v.filters + 3; });
       const bool realigned = k > 328 && (k - 328) % 12 >= 4;  // The offsets and the glides.
