@@ -61,6 +61,10 @@ class Words {
     return x;
   }
 
+  double ReadDelay(int a) {
+    double& word = ring_[(base_ + a) & kRingMask];
+    return word = Heal(word);
+  }
   void WriteDelay(int a, double x) { ring_[(base_ + a) & kRingMask] = Heal(x); }
   void QueueRead(int a, double position) { queue_.push_back({a, position}); }
 
@@ -106,8 +110,10 @@ class Model {
   // After the inputs are stored. Ends with the output words stored.
   virtual void Steps(Words& w) = 0;
 
-  std::map<int, double> c;   // Every coefficient, at its default.
-  std::vector<int> written;  // Those that a set-up writes. The others keep their defaults.
+  std::map<int, double> c;                   // Every coefficient, at its default.
+  std::vector<int> written;                  // Those that a set-up writes. The others keep their defaults.
+  std::map<int, int> a;                      // Every address word, at its default.
+  std::map<int, std::pair<int, int>> reach;  // The addresses that a set-up writes to each, from and to.
 };
 
 // The output equaliser that most modulation programs end with, on a value as computed.
@@ -354,6 +360,94 @@ class BandChorusModel final : public Model {
   static constexpr Oscillators kLow = {176, 180, 193, 2127};
 };
 
+// The two-voice pitch shifter: for each voice a line into a cross-faded pre-delay, and a window that two taps sweep.
+class TwoVoiceShifterModel final : public Model {
+ public:
+  TwoVoiceShifterModel() {
+    c = {{141, 0},         {142, Q(372)},   {144, 0},        {147, 0},         {150, 0},        {153, 0},
+         {156, 0},         {159, 0},        {162, 0},        {175, -Q(32704)}, {176, Q(32704)}, {177, Q(32640)},
+         {183, -Q(32704)}, {184, Q(32704)}, {185, Q(32640)}, {189, 0},         {195, 0},        {210, 0},
+         {211, 0},         {214, -1},       {216, 0.5},      {218, 0.5},       {220, 0},        {226, 0},
+         {232, 0x1p-14},   {254, 0},        {256, 0},        {257, 0},         {266, 0},        {272, 0},
+         {300, 0},         {317, 0},        {318, 0.5},      {319, 0},         {320, 0},        {321, 0.25},
+         {322, 0},         {324, 0},        {327, 0},        {328, 0.5},       {329, 0},        {330, 0},
+         {331, 0.25},      {332, 0},        {334, 0}};
+    constexpr int kFixed[] = {142, 175, 176, 177, 183, 184, 185, 214, 216, 218, 232};
+    for (const auto& entry : c) {
+      if (std::ranges::find(kFixed, entry.first) == std::end(kFixed)) written.push_back(entry.first);
+    }
+    a = {{17, 50244}, {18, 50244}, {19, 107588}, {20, 107588}};
+    reach = {{17, {kRegion, 0xF800}}, {18, {kRegion, 0xF800}}, {19, {0xF800, 0x1D800}}, {20, {0xF800, 0x1D800}}};
+  }
+
+  void Steps(Words& w) override {
+    const double t17 = w.ReadDelay(a[17]), t18 = w.ReadDelay(a[18]);
+    const double t19 = w.ReadDelay(a[19]), t20 = w.ReadDelay(a[20]);
+    for (int k = 141, word = 2104; k <= 162; k += 3, word += 2) {
+      w.N(word, w[word + 1] + (c[k] - w[word + 1]) * c[142]);
+    }
+    w.G(2095, 0.015625);
+    const double dL = w.G(2049, w[kInL]);
+    const double dR = w.G(2050, w[kInR]);
+    w.G(2054, w.G(2053, 0.5 * dR + 0.5 * dL));
+
+    const double xA = w.N(2057, w[2109] * w[2099] + w[2053]);
+    w.G(652, w.N(2058, c[176] * xA + c[175] * w[2058] + c[177] * w[2059]));
+    const double xB = w.N(2060, w[2111] * w[2103] + w[2054]);
+    w.G(653, w.N(2061, c[184] * xB + c[183] * w[2061] + c[185] * w[2062]));
+
+    w.G(2073, Sat(w[2074] + c[189]));
+    w.G(2077, Sat(2 * w[982] + w[2074]));
+    w.G(2078, Sat(2 * w[982] - w[2074]));
+    w.G(654, w[2078] * t18 + w[2077] * t17);
+    w.G(2075, Sat(w[2076] + c[195]));
+    w.G(2079, Sat(2 * w[982] + w[2076]));
+    w.G(2080, Sat(2 * w[982] - w[2076]));
+    w.G(655, w[2080] * t20 + w[2079] * t19);
+
+    const double oA = Voice(w, {210, 220, 226, 254, 2081, 660, 2096, 0x1D800});
+    const double oB = Voice(w, {256, 266, 272, 300, 2088, 666, 2100, 0x1F800});
+    w.G(2055, oA);
+    w.G(2056, oB);
+
+    w.G(2063, (w[2056] * w[2117] + w[2055] * w[2113]) * w[2107] + w[2049] * w[2105]);
+    w.G(2064, (w[2056] * w[2119] + w[2055] * w[2115]) * w[2107] + w[2105] * w[2050]);
+    w.N(2065, w[2063]);
+    const double lL = w.N(2066, 2 * c[318] * w[2063] + c[317] * w[2066] + c[319] * w[2067]);
+    w.G(kOutL, w.N(2067, 4 * c[321] * lL + 4 * c[320] * w[2067] + c[322] * w[2068]) * c[324]);
+    w.N(2069, w[2064]);
+    const double lR = w.N(2070, 2 * c[328] * w[2064] + c[327] * w[2070] + c[329] * w[2071]);
+    w.G(kOutR, w.N(2071, 4 * c[331] * lR + 4 * c[330] * w[2071] + c[332] * w[2072]) * c[334]);
+
+    w.WriteDelay(kRegion, w[652]);
+    w.WriteDelay(0xF800, w[653]);
+    w.WriteDelay(0x1D800, w[654]);
+    w.WriteDelay(0x1F800, w[655]);
+  }
+
+ private:
+  struct VoiceWords {
+    int rate, window1, window2, level, ramps, queue, taps, line;  // The second ramp at `ramps`, the first above it.
+  };
+
+  // Returns the voice's output after its level.
+  double Voice(Words& w, VoiceWords v) {
+    w.G(v.ramps + 1, Wrap(w[v.ramps + 2] + (c[v.rate] + c[v.rate + 1] * 0x1p-8) * 0x1p-8));
+    w.G(v.ramps, Wrap(c[214] + w[v.ramps + 1]));
+    w.G(v.ramps + 5, AbsSat(w[v.ramps]));
+    w.G(v.ramps + 3, (c[216] + w[v.ramps + 1] * c[218]) * c[v.window1]);
+    w.G(v.ramps + 6, AbsSat(w[v.ramps + 1]));
+    w.G(v.ramps + 4, (c[216] + w[v.ramps] * c[218]) * c[v.window2]);
+    for (int tap = 0; tap < 2; ++tap) {
+      const int q = v.queue + 3 * tap;
+      w.QueueRead(q, c[232] * 0.0625 + (Position(v.line) + w[2095] * w[v.ramps + 3 + tap]));
+      w.G(v.taps + tap, w[q + 2] * w[q + 1] - (w[q + 2] - 1) * w[q]);
+    }
+    const double e = w.G(v.taps + 2, w[v.ramps + 6] * w[v.taps + 1] + w[v.ramps + 5] * w[v.taps]);
+    return e * c[v.level];
+  }
+};
+
 // Runs a program and its model side by side for a few hundred blocks of awkward input, with a few coefficient writes
 // before each block, and stops at the first sample where they differ. The words of `held` are written once and kept.
 void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std::map<int, int>& held = {}) {
@@ -379,6 +473,12 @@ void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std:
     }
     if (block == 0) {
       for (const auto& [k, word] : held) write(k, word);
+    }
+    for (const auto& [j, range] : model.reach) {
+      if (block > 0 && below(16) != 0) continue;
+      const int address = range.first + below(static_cast<uint32_t>(range.second - range.first));
+      slot.SetAddress(j, address);
+      model.a[j] = address + 1;  // The driver's conversion.
     }
     std::array<fx::Block, 2> in;
     for (auto& channel : in) {
@@ -422,6 +522,11 @@ TEST(WordModels, StereoChorus) {
 TEST(WordModels, BandChorus) {
   BandChorusModel model;
   ExpectSameBits(fx::MfxProgramId::kBandcf, model, 3);
+}
+
+TEST(WordModels, TwoVoicePitchShifter) {
+  TwoVoiceShifterModel model;
+  ExpectSameBits(fx::MfxProgramId::kTvps, model, 5);
 }
 
 // Every tap takes its words before any line is written in the sample: at a delay of exactly the lines' spacing, the
