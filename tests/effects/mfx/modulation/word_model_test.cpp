@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -509,31 +510,32 @@ void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std:
   }
 }
 
-TEST(WordModels, RingModulator) {
-  RingModel model;
-  ExpectSameBits(fx::MfxProgramId::kRing, model, 1);
+template <class ProgramModel>
+std::unique_ptr<Model> Make() {
+  return std::make_unique<ProgramModel>();
 }
 
-TEST(WordModels, StereoChorus) {
-  ChorusModel model;
-  ExpectSameBits(fx::MfxProgramId::kChoflg, model, 2);
-}
-
-TEST(WordModels, BandChorus) {
-  BandChorusModel model;
-  ExpectSameBits(fx::MfxProgramId::kBandcf, model, 3);
-}
-
-TEST(WordModels, TwoVoicePitchShifter) {
-  TwoVoiceShifterModel model;
-  ExpectSameBits(fx::MfxProgramId::kTvps, model, 5);
-}
-
-// Every tap takes its words before any line is written in the sample: at a delay of exactly the lines' spacing, the
-// high band's right tap finds the word that the low band's left line is about to overwrite.
-TEST(WordModels, BandChorusAtTheEdgeOfItsLines) {
-  BandChorusModel model;
-  ExpectSameBits(fx::MfxProgramId::kBandcf, model, 4, {{140, 0}, {237, 16384}, {144, 16384}});
+TEST(WordModels, ProgramsGiveTheBitsOfTheirSteps) {
+  using enum fx::MfxProgramId;
+  const struct {
+    fx::MfxProgramId id;
+    std::unique_ptr<Model> (*make)();
+    std::map<int, int> held;
+  } kCases[] = {
+      {kRing, Make<RingModel>, {}},
+      {kChoflg, Make<ChorusModel>, {}},
+      {kBandcf, Make<BandChorusModel>, {}},
+      {kTvps, Make<TwoVoiceShifterModel>, {}},
+      // Every tap takes its words before any line is written in the sample: at a delay of exactly the lines' spacing,
+      // the high band's right tap finds the word that the low band's left line is about to overwrite.
+      {kBandcf, Make<BandChorusModel>, {{140, 0}, {237, 16384}, {144, 16384}}},
+  };
+  unsigned seed = 0;
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(testing::Message() << "program " << static_cast<int>(test.id) << ", seed " << ++seed);
+    const std::unique_ptr<Model> model = test.make();
+    ExpectSameBits(test.id, *model, seed, test.held);
+  }
 }
 
 }  // namespace
