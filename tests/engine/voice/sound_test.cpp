@@ -22,6 +22,42 @@ TEST_F(PatchSound, TuningsAddUp) {
   EXPECT_NEAR(PitchOf(Play(69)), 69 + 7.3 - 12 + 1.9 + 1.15, 0.02);
 }
 
+// The sine's zones are an octave wide, with a border between keys 66 and 67. Only a note that the shift takes across it
+// starts its wave again; the others go on without a dip.
+TEST_F(PatchSound, AKeyShiftRepitchesSoundingNotesAndRestartsOnlyThoseThatChangeZone) {
+  struct Case {
+    int key;
+    int shift;
+    bool newZone;
+  };
+  for (const Case& row : {Case{69, 2, false}, Case{60, -3, false}, Case{65, 2, true}, Case{67, -1, true}}) {
+    SCOPED_TRACE(row.key);
+    Edit({&kSystemCommonBlock}, {{QORC_KEY_SHIFT, 0}});
+    On(row.key);
+    const double steady = Peak(Steady());
+    Edit({&kSystemCommonBlock}, {{QORC_KEY_SHIFT, row.shift}});
+    const std::vector<float> shifted = Listen(0.3);
+    double lowest = steady;
+    for (double time = 0.0025; time < 0.1; time += 0.005) lowest = std::min(lowest, LevelAt(shifted, time, 0.005));
+    if (row.newZone) {
+      EXPECT_LT(lowest, 0.5 * steady);
+    } else {
+      EXPECT_GT(lowest, 0.98 * steady);
+    }
+    EXPECT_NEAR(PitchOf(Between(shifted, 0.1, 0.3)), row.key + row.shift, 0.02);
+    Control(cc::kAllSoundOff, 0);
+    Listen(0.03);
+  }
+}
+
+TEST_F(PatchSound, AWaveEditedUnderANoteKeepsTheKeyShift) {
+  Edit({&kSystemCommonBlock}, {{QORC_KEY_SHIFT, 2}});
+  On(69);
+  EXPECT_NEAR(PitchOf(Steady()), 71, 0.02);
+  Tone({{EMPT_WAV_NUML, kSawWave}});
+  EXPECT_NEAR(PitchOf(Steady()), 71, 0.02);
+}
+
 TEST_F(PatchSound, PitchKeyFollowPivotsOnMiddleC) {
   for (const int tenths : {0, 5, 20, -10}) {
     Tone({{EMPT_PIT_KF, tenths}});

@@ -136,10 +136,16 @@ void CEMASGNVoicePat::LegatoChangeKey(const Tones& tones, const PartSettings& pa
   });
 }
 
+// The tones of a pair start again together, or not at all.
 void CEMASGNVoicePat::RefreshPitch() {
   if (IsCut()) return;
-  ForTones([](ToneParams& tone, int) { tone.RekeyWave(); });
-  RestartWaves();
+  bool newSample = false;
+  ForTones([&](ToneParams& tone, int) { newSample |= tone.RekeyWave(); });
+  if (newSample) return RestartWaves();
+  if (IsDelayPending()) return;
+  ForTones([&](ToneParams& tone, int i) {
+    context_.driver.RepitchToneGenVoices(first() + i, tone.setUp().wave.pitch, tone.frame());
+  });
 }
 
 bool CEMASGNVoicePat::Service() {

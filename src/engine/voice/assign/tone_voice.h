@@ -67,6 +67,7 @@ class CEMASGNVoicePat final : public CEMASGNVoice {
   void LegatoChangeKey(const Tones& tones, const PartSettings& part, const Note& note,
                        const std::optional<CEMPORT>& glide);
   using CEMASGNVoice::ReloadTones;
+  // After the system's key shift has changed. The waves start again only where the key's zone has another sample.
   void RefreshPitch();
 
  private:

@@ -73,6 +73,10 @@ void ToneGenDriver::LegatoToneGenVoices(int tone, int wavePitch, const VoiceFram
   ForMembers(tone, [&](ToneGenVoice& voice) { voice.Legato(wavePitch, frame); });
 }
 
+void ToneGenDriver::RepitchToneGenVoices(int tone, int wavePitch, const VoiceFrame& frame) {
+  ForMembers(tone, [&](ToneGenVoice& voice) { voice.Repitch(wavePitch, frame); });
+}
+
 void ToneGenDriver::ChangeToneGenWave(int tone, const WaveChoice& wave) {
   ForMembers(tone, [&](ToneGenVoice& voice) {
     voice.Stop();

@@ -48,6 +48,7 @@ class ToneGenDriver final : chip::IChipInterruptHandler {
   bool RefreshToneGenVoices(int tone, const VoiceFrame& frame);
   void UpdateToneGenVoices(int tone, const VoiceFrame& frame);
   void LegatoToneGenVoices(int tone, int wavePitch, const VoiceFrame& frame);
+  void RepitchToneGenVoices(int tone, int wavePitch, const VoiceFrame& frame);
   // The level falls away until the next tick. A restart must follow.
   void ChangeToneGenWave(int tone, const WaveChoice& wave);
   void RestartToneGenVoices(int tone, const VoiceFrame& frame);

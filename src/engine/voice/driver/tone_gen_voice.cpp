@@ -190,6 +190,14 @@ void ToneGenVoice::Legato(int wavePitch, const VoiceFrame& frame) {
   RefreshSends(frame);
 }
 
+void ToneGenVoice::Repitch(int wavePitch, const VoiceFrame& frame) {
+  if (sample_) keyPitch_ = wavePitch - sample_->record.rootKey * kSemitone;
+  if (oscillator_) keyPitch_ = wavePitch - kOscillatorKey;
+  TakeTargets(frame);
+  state_.pitchBusy = false;
+  if (!state_.legatoWaiting) JumpPitch(pitchTarget_);
+}
+
 void ToneGenVoice::RewriteFilterAndGain(const VoiceFrame& frame) {
   TakeTargets(frame);
   filterTypeChanged_ = state_.filterBusy = false;

@@ -44,6 +44,8 @@ class ToneGenVoice {
   // Between ticks, for a frame that differs from the last only in its controllers.
   void ApplyChanges(const VoiceFrame& frame);
   void Legato(int wavePitch, const VoiceFrame& frame);
+  // The same samples on another key: the wave plays on, at the new pitch from now.
+  void Repitch(int wavePitch, const VoiceFrame& frame);
   // Takes the filter of the frame at once and, in the lower voice of a pair, the structure and its gain again.
   void RewriteFilterAndGain(const VoiceFrame& frame);
   void Alternate();

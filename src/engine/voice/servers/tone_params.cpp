@@ -123,11 +123,15 @@ bool ToneParams::Reload(ToneSource source, int glideTime, bool shapesKept) {
 
   if (IsSameWave(wave_, tone.wave, stereo_)) return false;
   wave_ = tone.wave;
-  ChooseWave(PartShift());
+  ChooseWave(PartShift() + SystemShift());
   return true;
 }
 
-void ToneParams::RekeyWave() { ChooseWave(PartShift() + SystemShift()); }
+bool ToneParams::RekeyWave() {
+  const WaveChoice before = setUp_.wave;
+  ChooseWave(PartShift() + SystemShift());
+  return !IsSameSample(before, setUp_.wave);
+}
 
 int ToneParams::PartShift() const { return note_.part->Get(HBP_PIT_CRS); }
 

@@ -54,8 +54,8 @@ class ToneParams {
   // After an edit. True when the set-up has another wave now. `shapesKept` says that the tone's envelopes and matrix,
   // and the part's velocity offset, are those of the last reload; then only the part's own offsets can move them.
   bool Reload(ToneSource source, int glideTime, bool shapesKept);
-  // After the system's key shift has changed.
-  void RekeyWave();
+  // After the system's key shift has changed. True when the key's zone has another sample now.
+  bool RekeyWave();
 
   void StopSharing() { lfos_.StopSharing(); }
 

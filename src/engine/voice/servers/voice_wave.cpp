@@ -69,4 +69,13 @@ bool IsSameWave(const WaveRecord& a, const WaveRecord& b, bool stereo) {
   return a.group == b.group && a.groupId == b.groupId && a.left == b.left && (!stereo || a.right == b.right);
 }
 
+bool IsSameSample(const WaveChoice& a, const WaveChoice& b) {
+  const auto same = [](const std::optional<WaveSample>& x, const std::optional<WaveSample>& y) {
+    if (!x || !y) return x.has_value() == y.has_value();
+    return x->bank == y->bank && x->tempoSynced == y->tempoSynced && x->record.Encode() == y->record.Encode();
+  };
+  return a.oscillator.has_value() == b.oscillator.has_value() && same(a.samples[0], b.samples[0]) &&
+         same(a.samples[1], b.samples[1]);
+}
+
 }  // namespace qvl::voice

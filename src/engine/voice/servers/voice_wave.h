@@ -18,5 +18,7 @@ uint32_t TonePeriod(const WaveChoice& wave);
 
 // Whether a voice that plays one can go on as the other without starting its wave again.
 bool IsSameWave(const WaveRecord& a, const WaveRecord& b, bool stereo);
+// Whether two choices, of one wave on two keys, read the same samples.
+bool IsSameSample(const WaveChoice& a, const WaveChoice& b);
 
 }  // namespace qvl::voice
