@@ -1,5 +1,6 @@
 // Which notes sound, and when: pedals, legato, glides, delays, rhythm keys and the sharing of voices.
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -86,6 +87,44 @@ TEST_F(Notes, AMonoPartReturnsToTheKeyStillHeld) {
     EXPECT_NEAR(PitchOf(Steady()), 69, 0.02);
     Off(69);
     EXPECT_TRUE(IsSilent());
+  }
+}
+
+// A legato note has nothing to move once the voice before is gone. It starts anew where another part has taken that
+// voice, but not where the voice's own envelope has ended it.
+TEST_F(Notes, ALegatoNoteStartsAnewOnlyWhereTheVoiceBeforeWasTaken) {
+  constexpr int kRhythmChannel = 9, kLastRhythmKey = 108;
+  struct Case {
+    const char* name;
+    std::function<void(Notes&)> loseTheVoice;
+    bool fadesByItself;
+  };
+  const Case cases[] = {
+      // Two strokes of every rhythm key want more voices than there are.
+      {"stolen",
+       [](Notes& rig) {
+         for (int key = 2 * kFirstRhythmKey; key <= 2 * kLastRhythmKey + 1; ++key) rig.On(key / 2, 100, kRhythmChannel);
+       },
+       false},
+      {"faded", [](Notes&) {}, true},
+  };
+  Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}});
+  for (const auto& [name, loseTheVoice, fadesByItself] : cases) {
+    SCOPED_TRACE(name);
+    Tone({{EMPT_ENV_MODE, fadesByItself ? 0 : 1}, {EMPT_AENV_L2, fadesByItself ? 0 : 127}});
+    On(60);
+    Listen(0.1);
+    loseTheVoice(*this);
+    EXPECT_FALSE(Sounds(60));
+    if (fadesByItself) {
+      EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), voice::kVoiceCount);
+    }
+    On(64);
+    EXPECT_EQ(Sounds(64), !fadesByItself);
+    Control(cc::kAllSoundOff, 0);
+    Control(cc::kAllNotesOff, 0);
+    Control(cc::kAllSoundOff, 0, kRhythmChannel);
+    Listen(0.05);
   }
 }
 

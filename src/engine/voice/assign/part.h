@@ -100,7 +100,8 @@ struct PartSlot {
   const CPrmPartInfo& info;
   const int owner;
   std::optional<int> channel;
-  int reserve = 0;  // Of voices that other parts cannot steal.
+  int reserve = 0;          // Of voices that other parts cannot steal.
+  bool soundFaded = false;  // A voice of its last note has come to silence by its own envelope or wave.
   PartNoteState notes;
   PartServers servers;
   AssignerKind kind = AssignerKind::kNone;

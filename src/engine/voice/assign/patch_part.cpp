@@ -71,11 +71,14 @@ void CEMASGNPartPat::ApplyPendingCommon() {
   if (const int time = info.Get(HBP_PART_PORT_TIME); time != kTimeOfPatch) patch_.portamento.time = time;
 }
 
+// A legato note moves the voices of the note before. Where another note or a cut has taken them all, it starts anew;
+// where the part's own envelope has ended them, it plays nothing, as the note before would now.
 void CEMASGNPartPat::PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey) {
   const PartNoteState::Memory previous = slot_.notes.previous();
-  if (previous.held && patch_.legato && !patch_.legatoRetrigger && !sourceKey) return LegatoChangeKey(channel);
+  const bool legato = previous.held && patch_.legato && !patch_.legatoRetrigger && !sourceKey;
+  if (legato && (slot_.soundFaded || HasLegatoVoice())) return LegatoChangeKey(channel);
   CutPartVoices();
-  if (!previous.held || (!patch_.legato && !sourceKey)) return StartPatchNote(channel, sourceKey);
+  if (legato || !previous.held || (!patch_.legato && !sourceKey)) return StartPatchNote(channel, sourceKey);
   StartTones(channel, sourceKey ? std::optional(previous.key) : std::nullopt, Restart{});
 }
 
@@ -87,6 +90,7 @@ void CEMASGNPartPat::StartPatchNote(const ChannelNoteState& channel, std::option
 void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom,
                                 std::optional<Restart> restart) {
   const Note note = MakeNote(channel);
+  slot_.soundFaded = false;
 
   // All handovers are taken first, since a voice may be stolen for the very note that replaces it.
   struct Choice {
@@ -123,6 +127,13 @@ void CEMASGNPartPat::LegatoChangeKey(const ChannelNoteState& channel) {
   const std::optional<CEMPORT> glide = StartPortamento(std::nullopt);
   RememberGlide(glide);
   for (CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) voice->LegatoChangeKey(patch_.tones, part_, note, glide);
+}
+
+bool CEMASGNPartPat::HasLegatoVoice() const {
+  for (const CEMASGNVoicePat* voice : OwnVoices<CEMASGNVoicePat>()) {
+    if (voice->FollowsLegato()) return true;
+  }
+  return false;
 }
 
 // A cycle plays the tones in turn, by the lowest velocity that reaches each. The notes of a chord get the same.

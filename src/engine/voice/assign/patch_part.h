@@ -32,6 +32,7 @@ class CEMASGNPartPat : public CASGNPart {
   void StartPatchNote(const ChannelNoteState& channel, std::optional<int> glideFrom);
   void StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom, std::optional<Restart> restart);
   void LegatoChangeKey(const ChannelNoteState& channel);
+  bool HasLegatoVoice() const;
 
   void ChooseVelocity(const ChannelNoteState& channel);
   Note MakeNote(const ChannelNoteState& channel) const;

@@ -127,7 +127,7 @@ CEMASGNVoicePat::Handover CEMASGNVoicePat::HandOver() {
 
 void CEMASGNVoicePat::LegatoChangeKey(const Tones& tones, const PartSettings& part, const Note& note,
                                       const std::optional<CEMPORT>& glide) {
-  if (!IsHeld() || IsReleased()) return;
+  if (!FollowsLegato()) return;
   StampVoice();
   ForTones([&](ToneParams& tone, int i) {
     if (!tones[firstTone_ + i]) return;

@@ -62,6 +62,7 @@ class CEMASGNVoicePat final : public CEMASGNVoice {
   CEMASGNVoicePat(const VoiceClaim& claim, const Beginning& beginning);
 
   bool MatchTone(int tone, int routing) const { return tone == firstTone_ && routing == structure().routing; }
+  bool FollowsLegato() const { return IsHeld() && !IsReleased(); }
   Handover HandOver();
 
   void LegatoChangeKey(const Tones& tones, const PartSettings& part, const Note& note,

@@ -89,9 +89,17 @@ void CASGNVoice::StampVoice() {
   keyDown_ = heldByHold_ = heldBySostenuto_ = true;
 }
 
+void CASGNVoice::MarkVoiceReleased() {
+  part_.soundFaded |= !released_;
+  released_ = true;
+}
+
 bool CASGNVoice::Conclude(const EnvelopeResult& result) {
   switch (result.state) {
-    case EnvelopeResult::kEnded: Cut(); break;
+    case EnvelopeResult::kEnded:
+      MarkVoiceReleased();
+      Cut();
+      break;
     case EnvelopeResult::kHoldsSilence: MarkVoiceReleased(); break;
     case EnvelopeResult::kSounding:
       if (result.loudness) loudness_ = result.loudness;

@@ -81,7 +81,8 @@ class CASGNVoice : public CSERVClient {
 
   // Takes the part's present key, as a new note would.
   void StampVoice();
-  void MarkVoiceReleased() { released_ = true; }
+  // Its own envelope or wave has come to silence.
+  void MarkVoiceReleased();
 
   // The end of a Service: acts on the amplitude envelope's result, and tells whether the voice goes on.
   bool Conclude(const EnvelopeResult& result);
