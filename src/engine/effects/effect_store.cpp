@@ -132,6 +132,7 @@ void CEfctPrm::Reset() {
 }
 
 void CEfctPrm::FollowTempo(int hostTempo) {
+  if (!std::exchange(tempoRead_, true)) tempos_.fill(hostTempo);
   tempos_[nextTempo_] = hostTempo;
   nextTempo_ = (nextTempo_ + 1) % tempos_.size();
   const int mean = (std::accumulate(tempos_.begin(), tempos_.end(), 0) + 4) / 8;

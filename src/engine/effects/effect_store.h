@@ -82,6 +82,7 @@ class CEfctPrm {
   std::array<int, kUnitCount> sources_{};  // A part, counted from 1; 0 is none, and -1 not known.
   std::array<int, 8> tempos_{};
   size_t nextTempo_ = 0;
+  bool tempoRead_ = false;  // The first reading fills the ring, so that the effects start at the host's tempo.
 };
 
 }  // namespace qvl

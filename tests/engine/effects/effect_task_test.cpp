@@ -87,6 +87,24 @@ TEST(EffectTask, AControllerReachesItsDestinationDirectlyOrThroughTheMatrix) {
   }
 }
 
+// Every 10 ms the effects take the host's tempo, and follow the mean of the last eight readings, rounded half up. The
+// first reading stands for all eight, so that synced effects keep time from the start.
+TEST(EffectTask, FollowsTheRoundedMeanOfTheHostsLastEightTempos) {
+  EngineRig rig;
+  const auto tempoAfter = [&](int readings) {
+    while (rig.engine->domain().kernel().time.totalMilliseconds() < 10 * readings + 5) rig.RenderBlocks(1);
+    return rig.engine->domain().effects().rack().timing().tempo();
+  };
+  std::vector<int> heard;
+  for (int reading = 1; reading <= 4; ++reading) heard.push_back(tempoAfter(reading));
+  rig.engine->SetTempo(1249);  // Whole beats only: 124.
+  for (int reading = 5; reading <= 13; ++reading) heard.push_back(tempoAfter(reading));
+  rig.engine->SetTempo(1200);
+  for (int reading = 14; reading <= 22; ++reading) heard.push_back(tempoAfter(reading));
+  EXPECT_EQ(heard, (std::vector{120, 120, 120, 120, 121, 121, 122, 122, 123, 123, 124,
+                                124, 124, 124, 123, 123, 122, 122, 121, 121, 120, 120}));
+}
+
 std::vector<float> ChangeEverythingUnderAChord() {
   EffectsRig rig;
   std::mt19937 random(5);
