@@ -41,9 +41,10 @@ void SlotController::Prepare() {
   object_.reset();
 }
 
+// Of the four outputs that a sound can name, only A is played, so the others play as A.
 std::optional<MixOutput> SlotController::AssignedOutput(int assign) {
   if (assign < 0 || assign > 3) return std::nullopt;
-  return assign == 0 ? MixOutput::kA : MixOutput::kB;
+  return MixOutput::kA;
 }
 
 void SlotController::Call(void (EffectPrm::*operation)()) {

@@ -52,6 +52,24 @@ TEST(EffectTask, EveryChorusAndReverbTypeIsHeardUntilItIsSwitchedOffAndItsTailDi
   }
 }
 
+// Only output A is played, so an effect that names another output plays as it would through A.
+TEST(EffectTask, EveryEffectOutputPlaysAsOutputA) {
+  for (const char* output : {"EMPF_EFX_OUT_ASGN", "EMPH_CHO_OUT_ASGN", "EMPV_REV_OUT_ASGN"}) {
+    std::vector<float> throughA;
+    for (int assign = 0; assign <= 3; ++assign) {
+      SCOPED_TRACE(output + std::to_string(assign));
+      EffectsRig rig;
+      rig.Apply("EMPH_CHO_TYPE", 1);
+      rig.Apply("EMPV_REV_TYPE", 1);
+      rig.Apply(output, assign);
+      const std::vector<float> heard = rig.Tap();
+      if (assign == 0) throughA = heard;
+      EXPECT_GT(Peak(Between(heard, 0.5, 1)), 0.005);
+      EXPECT_EQ(heard, throughA);
+    }
+  }
+}
+
 TEST(EffectTask, TheEffectsOfTheRhythmSetTakeOverWithTheMode) {
   EffectsRig rig;
   rig.Edit({&kRhythmToneBlock, 60 - kFirstRhythmKey}, {{EMRT_REV_SEND_E, 127}});

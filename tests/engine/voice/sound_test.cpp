@@ -86,6 +86,31 @@ TEST_F(PatchSound, PanGivesOneSideThreeDecibelsAndTheOtherNothing) {
   EXPECT_LT(Peak(right), kSilence);
 }
 
+// The instrument has one stereo pair. Outputs B to D play as A, and the single channels of any pair as those of A.
+TEST_F(PatchSound, EveryOutputPlaysAsOutputAOrOneOfItsChannels) {
+  constexpr int kOutputA = 1, kOut1 = 5, kOut8 = 12;
+  struct Levels {
+    double left, right;
+  };
+  const auto levelsOf = [&](int output) {
+    Tone({{EMPT_OUT_ASGN, output}});
+    const double left = Rms(Play(69));
+    return Levels{left, Rms(right)};
+  };
+  const Levels a = levelsOf(kOutputA), out1 = levelsOf(kOut1), out2 = levelsOf(kOut1 + 1);
+  EXPECT_GT(a.left, 0.01);
+  EXPECT_NEAR(a.right, a.left, 1e-4);
+  EXPECT_GT(out1.left, 0.01);
+  EXPECT_LT(out1.right, kSilence);
+  EXPECT_NEAR(out2.right, out1.left, 1e-4);
+  for (int output = kOutputA + 1; output <= kOut8; ++output) {
+    const Levels& expected = output < kOut1 ? a : (output - kOut1) % 2 == 0 ? out1 : out2;
+    const Levels heard = levelsOf(output);
+    EXPECT_NEAR(heard.left, expected.left, 1e-4) << output;
+    EXPECT_NEAR(heard.right, expected.right, 1e-4) << output;
+  }
+}
+
 TEST_F(PatchSound, AStereoToneHasAWaveOnEachSide) {
   Tone({{EMPT_WAV_NUMR, kSawWave}});
   const std::vector<float> left = Play(69);

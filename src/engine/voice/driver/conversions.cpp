@@ -144,11 +144,11 @@ SendLevels ComputePanAndSends(int output, Side side, const VoiceFrame& frame) {
           SendGain(frame.control.chorusSend, frame.tone.chorusSend)};
 }
 
+// The instrument has one stereo pair, so every output plays as A, and a single channel as A's on its side.
 std::array<int, 4> SendDestinations(int output) {
-  constexpr int kChorusBus = 6, kReverbBus = 7;
-  constexpr int kOutputBuses[] = {8, 10, 20, 16};  // Outputs C and D lead nowhere.
+  constexpr int kChorusBus = 6, kReverbBus = 7, kOutputABus = 8;
   const int slot = output_code::MfxSlotOf(output);
-  const int left = slot >= 0 ? 2 * slot : kOutputBuses[output & output_code::kDestinationMask];
+  const int left = slot >= 0 ? 2 * slot : kOutputABus;
   return {left, left + 1, kReverbBus, kChorusBus};
 }
 
