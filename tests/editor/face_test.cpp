@@ -71,12 +71,41 @@ TEST_F(Face, HasAControlForEveryParameter) {
     }
   });
 
+  // An effect plays on output A whatever output it names.
   const std::regex exempt(
-      R"(kt\..*|.*\.name\[\d+\]|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.)");
+      R"(kt\..*|.*\.name\[\d+\]|.*(mfx|cho|rev)Prm\d+|fm\.(pat\.mfx|rhy\.mfx|mfx\.t0)\.ctrlAssign.|.*(mfx|cho|rev)OutAssign)");
   for (const std::string path : allParameterPaths()) {
     const bool otherKey = path.starts_with("fm.rhy.t[") && !path.starts_with("fm.rhy.t[7]");
     if (otherKey || reached.contains(&ui.Value(path))) continue;
     EXPECT_TRUE(std::regex_match(path, exempt)) << path;
+  }
+}
+
+// Every other output sounds as output A or one of its channels, so the face offers only these, and the sound's own
+// choice of the tone's output.
+TEST_F(Face, OffersOnlyTheOutputsThatSoundDifferent) {
+  struct Case {
+    int rhythm, page;
+    const char* path;
+    std::set<int> offered;
+  };
+  const Case cases[] = {{0, 7, "fm.pat.t[0].outAssign", {0, 1, 5, 6}},
+                        {0, 8, "fm.pat.com.patOutAssign", {0, 1, 5, 6, 13}},
+                        {1, 4, "fm.rhy.t[7].outAssign", {0, 1, 5, 6}},
+                        {1, 5, "fm.rhy.com.outAssign", {0, 1, 5, 6, 13}}};
+  ui.Set("kt.gl.rhyKeyId", 7);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.path);
+    ui.Set("fm.stp.soundMode", row.rhythm);
+    ui.Set(row.rhythm ? "kt.gl.rhyState" : "kt.gl.patState", row.page);
+    std::set<int> chosen;
+    for (CZelControl* control : OpenControls({"combo", "latchButton"})) {
+      if (&control->GetValueRefBuffer() != &ui.Value(row.path)) continue;
+      EXPECT_EQ(control->GetTypeName(), std::string_view("latchButton"));
+      ui.Click(control->GetRect().Center());
+      chosen.insert(ui.Number(row.path));
+    }
+    EXPECT_EQ(chosen, row.offered);
   }
 }
 

@@ -10,6 +10,7 @@ namespace {
 constexpr int kMargin = 3, kMenuIndent = 7, kMenuArrowWidth = 16, kWidestMenu = 200;
 constexpr int kSwitchWidth = 34, kSwitchHeight = 18;
 constexpr int kWaveSpan = 2;
+constexpr int kChoiceHeight = 20, kChoicePadding = 4, kChoiceGap = 2;
 constexpr size_t kMostKnobSteps = 3000;
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
@@ -69,6 +70,12 @@ schema::Format Cells::FormatOf(const Parameter& parameter) const {
 int Cells::Span(const Parameter& parameter, int columnWidth) const {
   if (IsWave(parameter)) return kWaveSpan;
   const schema::Format format = FormatOf(parameter);
+  if (const std::vector<int>* values = ChoicesOf(parameter)) {
+    int span = 1;
+    while (span < kColumnCount && LayChoices(parameter, *values, {0, 0, span * columnWidth, kCellHeight}).empty())
+      ++span;
+    return span;
+  }
   int width = 0;
   for (const std::string& text : format.texts) width = std::max(width, font_.Width(text, "value"));
   if (format.choice && !IsSwitch(format)) width += 2 * kMargin + kMenuIndent + kMenuArrowWidth;
@@ -81,6 +88,7 @@ void Cells::Add(Panel& card, const Parameter& parameter, Rect cell) {
   if (IsWave(parameter)) return AddWaveMenus(card, parameter, cell);
 
   const schema::Format format = FormatOf(parameter);
+  if (const std::vector<int>* values = ChoicesOf(parameter)) return AddChoiceButtons(card, parameter, *values, cell);
   if (IsSwitch(format)) {
     card.AddControl(
         "latchButton", Centred(cell, kSwitchWidth, kSwitchHeight),
@@ -112,6 +120,70 @@ Attributes Cells::ValueText(const Parameter& parameter) {
     }
   }
   return {{"valueRef", parameter.path}, {"offsetValue", std::to_string(first - parameter.value->minimum)}};
+}
+
+void Cells::AddPicture(const std::string& kind, Rect rect, Attributes& attributes) {
+  static const std::map<std::string, std::vector<std::string>> styles = {{"button", {"button"}},
+                                                                         {"toggle", {"button", "buttonOn"}},
+                                                                         {"tab", {"tab", "tabOn"}},
+                                                                         {"tone", {"button", "buttonLit", "buttonOn"}}};
+  if (kind == "pencil") attributes.emplace_back("buttonPosition", Pair(rect.width - rect.height, 0));
+  attributes.emplace_back("bitmapRef", script_.Bitmap(kind, kind == "pencil" ? rect.height : rect.width, rect.height));
+  if (const auto found = styles.find(kind); found != styles.end()) {
+    for (const std::string& style : found->second) attributes.emplace_back("textWriterRef", style);
+    attributes.emplace_back("flatLabel", "1");
+  }
+}
+
+const std::vector<int>* Cells::ChoicesOf(const Parameter& parameter) const {
+  const auto found = choices.find(parameter.value->presentation.format);
+  return found != choices.end() ? &found->second : nullptr;
+}
+
+// Rows as wide as the cell allows, each centred, in the room under the label. None when they do not fit.
+std::vector<Rect> Cells::LayChoices(const Parameter& parameter, const std::vector<int>& values, Rect cell) const {
+  const std::vector<std::string> texts = FormatOf(parameter).texts;
+  const int room = cell.width - 2 * kMargin;
+  std::vector<std::vector<Rect>> rows(1);
+  std::vector<int> rowWidths(1, -kChoiceGap);
+  for (const int value : values) {
+    const int width = font_.Width(texts.at(value - parameter.value->minimum), "button") + 2 * kChoicePadding;
+    if (width > room) return {};
+    if (!rows.back().empty() && rowWidths.back() + kChoiceGap + width > room) {
+      rows.emplace_back();
+      rowWidths.push_back(-kChoiceGap);
+    }
+    rows.back().push_back({rowWidths.back() + kChoiceGap, 0, width, kChoiceHeight});
+    rowWidths.back() += kChoiceGap + width;
+  }
+  const int height = static_cast<int>(rows.size()) * (kChoiceHeight + kChoiceGap) - kChoiceGap;
+  if (height > cell.height - kLabelHeight) return {};
+  std::vector<Rect> buttons;
+  for (size_t row = 0; row < rows.size(); ++row) {
+    for (Rect button : rows[row]) {
+      button.x += cell.x + (cell.width - rowWidths[row]) / 2;
+      button.y = cell.y + kLabelHeight + (cell.height - kLabelHeight - height) / 2 +
+                 static_cast<int>(row) * (kChoiceHeight + kChoiceGap);
+      buttons.push_back(button);
+    }
+  }
+  return buttons;
+}
+
+// A button for each value offered. A value that is not offered lights none of them.
+void Cells::AddChoiceButtons(Panel& card, const Parameter& parameter, const std::vector<int>& values, Rect cell) {
+  const std::vector<std::string> texts = FormatOf(parameter).texts;
+  const std::vector<Rect> buttons = LayChoices(parameter, values, cell);
+  if (buttons.empty()) throw std::runtime_error("the buttons of " + parameter.label + " do not fit");
+  for (size_t i = 0; i < values.size(); ++i) {
+    const std::string index = std::to_string(values[i] - parameter.value->minimum);
+    Attributes attributes = {{"label", texts.at(values[i] - parameter.value->minimum)},
+                             {"valueRef", parameter.path},
+                             {"onValue", index},
+                             {"offValue", index}};
+    AddPicture("toggle", buttons[i], attributes);
+    card.AddControl("latchButton", buttons[i], attributes);
+  }
 }
 
 // The label in two lines, broken at the blank that leaves the longer one shortest.

@@ -35,9 +35,12 @@ class Cells {
 
   // The attributes that make a text control show the parameter's value.
   Attributes ValueText(const Parameter& parameter);
+  // A button's picture brings the text styles for its pairs of states. The pencil is a square at the control's right.
+  void AddPicture(const std::string& kind, Rect rect, Attributes& attributes);
 
   std::array<WaveMenu, 2> waveMenus;                          // By wave group.
   std::map<std::string, std::vector<std::string>> divisions;  // Of menus, by format.
+  std::map<std::string, std::vector<int>> choices;            // That a menu offers, by format, where it offers fewer.
 
  private:
   struct BrokenLabel {
@@ -50,6 +53,9 @@ class Cells {
   void AddKnob(Panel& card, const Parameter& parameter, const schema::Format& format, Rect cell);
   void AddMenu(Panel& card, const std::string& type, Rect box, Attributes attributes);
   void AddWaveMenus(Panel& card, const Parameter& parameter, Rect cell);
+  const std::vector<int>* ChoicesOf(const Parameter& parameter) const;
+  std::vector<Rect> LayChoices(const Parameter& parameter, const std::vector<int>& values, Rect cell) const;
+  void AddChoiceButtons(Panel& card, const Parameter& parameter, const std::vector<int>& values, Rect cell);
   schema::Format FormatOf(const Parameter& parameter) const;
 
   const schema::Schema& schema_;

@@ -168,7 +168,7 @@ class LayoutBuilder {
     if (line.words.size() > 6) attributes.emplace_back("label", line.words[6]);
     for (const auto& [name, text] : line.options) {
       if (name == "picture") {
-        AddPicture(text, rect, attributes);
+        cells_.AddPicture(text, rect, attributes);
       } else if (name == "value") {
         attributes.emplace_back("valueRef", cells_.Find(text).path);
       } else if (name == "shows") {
@@ -183,22 +183,6 @@ class LayoutBuilder {
       }
     }
     panel.AddControl(line.Word(1), rect, attributes);
-  }
-
-  // A button's picture brings the text styles for its pairs of states. The pencil is a square at the control's right.
-  void AddPicture(const std::string& kind, Rect rect, Attributes& attributes) {
-    static const std::map<std::string, std::vector<std::string>> styles = {
-        {"button", {"button"}},
-        {"toggle", {"button", "buttonOn"}},
-        {"tab", {"tab", "tabOn"}},
-        {"tone", {"button", "buttonLit", "buttonOn"}}};
-    if (kind == "pencil") attributes.emplace_back("buttonPosition", Pair(rect.width - rect.height, 0));
-    attributes.emplace_back("bitmapRef",
-                            script_.Bitmap(kind, kind == "pencil" ? rect.height : rect.width, rect.height));
-    if (const auto found = styles.find(kind); found != styles.end()) {
-      for (const std::string& style : found->second) attributes.emplace_back("textWriterRef", style);
-      attributes.emplace_back("flatLabel", "1");
-    }
   }
 
   void AddKeyboard(Panel& panel, const Line& line) {
@@ -239,7 +223,7 @@ class LayoutBuilder {
         const std::string number = std::to_string(index++);
         Attributes attributes{
             {"label", page.head.Word(2)}, {"valueRef", mode.pageValue}, {"onValue", number}, {"offValue", number}};
-        AddPicture("tab", tab, attributes);
+        cells_.AddPicture("tab", tab, attributes);
         sidebar.AddControl("latchButton", tab, attributes);
         y += kTabHeight;
 

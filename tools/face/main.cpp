@@ -51,6 +51,9 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
   Cells cells(schema, editor, metrics, script);
   for (const auto& [head, body] : sections) {
     if (head.Word(0) == "menu") cells.divisions[head.Word(1)] = ReadDivision(body);
+    if (head.Word(0) == "choices") {
+      for (size_t i = 2; i < head.words.size(); ++i) cells.choices[head.Word(1)].push_back(head.Number(head.Word(i)));
+    }
     if (head.Word(0) == "waves") {
       cells.waveMenus.at(head.Number(head.Word(1))) =
           ReadWaveMenu(output / "waves" / (head.Word(2) + "_names.txt"), body);
