@@ -48,7 +48,9 @@ class DelayTapPair {
 //
 // Everything runs in the effect task, under the domain lock. TempoChanged() may come on the audio thread, so it neither
 // waits nor allocates.
-class EffectPrm {
+//
+// An object is built in its unit's storage, with everything that its Setup() makes.
+class EffectPrm : public BuiltInSlot {
  public:
   static constexpr int kMaxValues = 32;
 

@@ -13,7 +13,13 @@ void SetPathLevels(CDspMixControl& mixer, const mix::PathWords& path, int dry, i
   mixer.SetLevel(path.reverbSend, reverb);
 }
 
+// The largest parameter object of any unit takes under 8 KiB with its wiring.
+constexpr size_t kObjectStorage = 16 * 1024;
+
 }  // namespace
+
+SlotController::SlotController(const EffectBinding& binding, TypeTable types, int ramClearId)
+    : binding_(binding), types_(types), ramClearId_(ramClearId), storage_(kObjectStorage) {}
 
 void SlotController::Apply(int type, ValueList values) {
   if (object_ && type == type_) {
@@ -27,6 +33,7 @@ void SlotController::Apply(int type, ValueList values) {
   Prepare();
   if (muted) StartRamClear();
 
+  const SlotStorage::Use use(storage_);
   object_ = types_(binding_, type);
   type_ = type;
   object_->StoreValues(values);
@@ -39,6 +46,7 @@ void SlotController::Apply(int type, ValueList values) {
 void SlotController::Prepare() {
   Call(&EffectPrm::Deactivate);
   object_.reset();
+  storage_.Reset();
 }
 
 // Of the four outputs that a sound can name, only A is played, so the others play as A.

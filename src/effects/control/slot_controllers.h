@@ -1,5 +1,5 @@
 // The controllers that hold each unit's parameter object and carry out its changes of type.
-// They run in the effect task, under the domain lock. Only a change of type allocates.
+// They run in the effect task, under the domain lock, and allocate nothing: an object is built in its unit's storage.
 #pragma once
 
 #include <memory>
@@ -15,8 +15,7 @@ class SlotController {
   // An unknown type gives the object of the unit's bypass.
   using TypeTable = std::unique_ptr<EffectPrm> (*)(const EffectBinding& binding, int type);
 
-  SlotController(const EffectBinding& binding, TypeTable types, int ramClearId)
-      : binding_(binding), types_(types), ramClearId_(ramClearId) {}
+  SlotController(const EffectBinding& binding, TypeTable types, int ramClearId);
 
   // With the current type, writes the values that have changed. Another type is built while the unit is muted.
   void Apply(int type, ValueList values);
@@ -31,6 +30,8 @@ class SlotController {
   bool FollowsClock() const { return object_ && object_->FollowsClock(); }
   void TempoSyncRestart() { Call(&EffectPrm::SyncRestart); }
 
+  const SlotStorage& storage() const { return storage_; }
+
  protected:
   // Assign 0 is output A, and 1 to 3 are output B.
   static std::optional<MixOutput> AssignedOutput(int assign);
@@ -44,6 +45,7 @@ class SlotController {
   const EffectBinding binding_;
   const TypeTable types_;
   const int ramClearId_;
+  SlotStorage storage_;
   std::unique_ptr<EffectPrm> object_;
   int type_ = -1;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "effects/dsp/dsp_sim.h"
+#include "effects/dsp/slot_storage.h"
 
 namespace qvl::fx {
 
@@ -15,7 +16,8 @@ struct SlotBuffers {
   std::array<Block, 3> out{};
 };
 
-class DspProgram : public TrqDspSim {
+// Built in its slot's storage, so that selecting a program allocates nothing.
+class DspProgram : public TrqDspSim, public BuiltInSlot {
  public:
   using TrqDspSim::TrqDspSim;
   virtual ~DspProgram() = default;

@@ -2,13 +2,23 @@
 
 namespace qvl::fx {
 
+namespace {
+
+// The largest program of any unit takes under 25 KiB.
+constexpr size_t kProgramStorage = 48 * 1024;
+
+}  // namespace
+
 ProgramSlot::ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue, int firstId)
-    : site_{memory, BlockOf(unit)}, catalogue_(catalogue) {
+    : site_{memory, BlockOf(unit)}, catalogue_(catalogue), storage_(kProgramStorage) {
   SelectProgram(firstId);
 }
 
-// The new program exists before the old one goes, so a failed allocation never leaves the slot empty.
+// No block is rendered in between, so the slot is never seen empty.
 void ProgramSlot::SelectProgram(int id) {
+  program_.reset();
+  storage_.Reset();
+  const SlotStorage::Use use(storage_);
   program_ = catalogue_(id)(site_);
   programId_ = id;
 }

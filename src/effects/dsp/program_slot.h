@@ -15,7 +15,7 @@ class ProgramSlot {
 
   ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue, int firstId);
 
-  // Allocates, and clears the unit's delay region.
+  // Builds the program in the slot's storage, in place of the last one, and clears the unit's delay region.
   void SelectProgram(int id);
   void Run() { program_->Process(buffers_); }
 
@@ -26,12 +26,14 @@ class ProgramSlot {
 
   const DspBlockDesc& block() const { return site_.block; }
   const DspProgram& program() const { return *program_; }
+  const SlotStorage& storage() const { return storage_; }
   int programId() const { return programId_; }
   SlotBuffers& buffers() { return buffers_; }
 
  private:
   ProgramSite site_;
   Catalogue catalogue_;
+  SlotStorage storage_;
   std::unique_ptr<DspProgram> program_;
   int programId_ = 0;
   SlotBuffers buffers_;

@@ -49,7 +49,7 @@ void WiredPrm::MakeLastADestination() {
 }
 
 void WiredPrm::Wire(int param, Writer write, Numbers companions) {
-  connections_.push_back({param, companions, std::move(write)});
+  connections_.push_back({param, {companions.begin(), companions.end()}, std::move(write)});
 }
 
 void WiredPrm::Control(int param, Writer write, Numbers companions) {
@@ -68,7 +68,7 @@ void WiredPrm::ControlSynced(SyncedParams params, Writer write) {
 }
 
 void WiredPrm::WireWords(int param, WordWriter curve, Numbers coefs) {
-  Wire(param, [this, curve, words = std::vector(coefs)](int value) {
+  Wire(param, [this, curve, words = boost::container::static_vector<int, 8>(coefs.begin(), coefs.end())](int value) {
     for (int coef : words) (dsp().*curve)(coef, value);
   });
 }

@@ -1,10 +1,12 @@
 #pragma once
 
-#include <functional>
+#include <boost/container/static_vector.hpp>
 #include <initializer_list>
+#include <memory_resource>
 #include <optional>
 #include <vector>
 
+#include "effects/dsp/slot_storage.h"
 #include "effects/mfx/mfx_prm.h"
 #include "effects/mfx/spatial_coefs.h"
 
@@ -24,7 +26,8 @@ class WiredPrm : public CMfxPrm {
   bool FollowsClock() const final;
 
  protected:
-  using Writer = std::function<void(int value)>;
+  // Made in Setup(), so kept in the unit's storage with the rest of the wiring.
+  using Writer = StoredFunction;
   using WordWriter = void (CDspBlockAccess::*)(int coef, int value) const;
   using RateWriter = void (CDspBlockAccess::*)(WideCoef coefs, LfoRate rate) const;
   using Numbers = std::initializer_list<int>;
@@ -67,7 +70,7 @@ class WiredPrm : public CMfxPrm {
  private:
   struct Connection {
     int param;
-    std::vector<int> companions;
+    boost::container::static_vector<int, 4> companions;
     Writer write;
     int destination = 0;
     std::optional<SyncedParams> synced{};
@@ -78,7 +81,7 @@ class WiredPrm : public CMfxPrm {
   void Write(const Connection& connection);
   void WriteDestination(int destination, int value) final;
 
-  std::vector<Connection> connections_;
+  std::pmr::vector<Connection> connections_{&SlotStorage::Current()};
   int destinationCount_ = 0;
 };
 

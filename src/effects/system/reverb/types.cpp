@@ -1,5 +1,5 @@
 // The reverb's parameter objects, and its tables of types and programs.
-#include <vector>
+#include <boost/container/static_vector.hpp>
 
 #include "effects/system/reverb/tank.h"
 #include "effects/system/reverb/twin_loop.h"
@@ -132,6 +132,8 @@ constexpr std::array<AllpassCoefs, N> CoefsOf(const std::array<Stage, N>& stages
   return coefs;
 }
 
+constexpr size_t kMaxTankLines = 32;
+
 // The hall, room and plate have the same parameters, here under the hall's names.
 class TankPrm : public EffectPrm {
  public:
@@ -139,10 +141,10 @@ class TankPrm : public EffectPrm {
       : EffectPrm(binding, EMREV_BRHL_DLY), programId_(programId), map_(map), lines_(lines) {}
 
   void Setup() override {
-    std::vector<CDspBlockAccess::AddressWord> starts;
+    boost::container::static_vector<CDspBlockAccess::AddressWord, kMaxTankLines> starts;
     int index = map_.preDelay.write;
     for (const TankLine& line : lines_) starts.push_back({++index, kReverbRegion + line.start});
-    dsp().LoadAddressWords(starts);
+    dsp().LoadAddressWords(std::span(starts.data(), starts.size()));
     SelectProgram(programId_);
     dsp().WriteCoefHalf(map_.gateOn);
   }
