@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "engine/kernel/engine_time.h"
@@ -100,12 +101,14 @@ class CWaveGen final : public AWaveGen {
  private:
   explicit CWaveGen(WaveRomImages images);
   void Feed(std::initializer_list<int> bytes);
+  std::optional<int> FindIndex(int32_t address);
 
   std::unique_ptr<CVedoDomain> domain_;
   bool started_ = false;
   std::array<float, kEngineBlockSamples> blockLeft_{};
   std::array<float, kEngineBlockSamples> blockRight_{};
   int blockIndex_ = kEngineBlockSamples;
+  int nextIndex_ = 0;  // Of the automation parameter after the last one written.
 };
 
 }  // namespace qvl

@@ -1,10 +1,10 @@
 // Parameter writes on their way from the host to the engine's worker. It holds the latest value of each automation
-// index, so it has room for any number of writes and never allocates. Any thread may push; one thread takes.
+// index, so it has room for any number of writes and never allocates. The rendering thread pushes, and its passes take:
+// a patch brings thousands of writes in one block, so a push costs no lock.
 #pragma once
 
 #include <array>
 #include <bitset>
-#include <mutex>
 #include <span>
 
 #include "tables/automation_table.h"
@@ -27,7 +27,6 @@ class WriteQueue {
   std::span<const ParamWrite> Take();
 
  private:
-  mutable std::mutex lock_;  // Held only to add one write or to copy them out.
   std::array<WireValue, kAutomationParameterCount> values_{};
   std::bitset<kAutomationParameterCount> queued_;
   std::array<int, kAutomationParameterCount> indexes_{};
