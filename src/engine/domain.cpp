@@ -61,12 +61,21 @@ void CVedoDomain::RenderBlock(OutputBlock left, OutputBlock right, double gain) 
   }
 }
 
-// Parameter writes come first, so that a note starts on the sound that was sent before it. They may wait for blocks,
-// and messages that arrive meanwhile are left to the next pass, behind the writes that came with them.
+// The messages sent before the parameter writes come first, then the writes, so that a note starts on the sound that
+// was sent before it. The writes may take many blocks, and messages that arrive meanwhile are left to the next pass,
+// behind the writes that came with them. Writes that wait for messages still outside the ring wait for another pass.
 void CVedoDomain::RunMidiReceiveTask(uint32_t flags) {
   const uint64_t mark = midiIn_.Mark();
-  automation_.ApplyPending();
-  while (const std::optional<MdwMessage> message = midiIn_.ReadWord(mark)) hub_.BroadcastToClients(*message);
+  const auto deliverUpTo = [&](uint64_t limit) {
+    while (const std::optional<MdwMessage> message = midiIn_.ReadWord(limit)) hub_.BroadcastToClients(*message);
+  };
+  const uint64_t writesAfter =
+      midiIn_.Admitted() ? std::min(automation_.messagesBefore(), mark) : automation_.messagesBefore();
+  if (writesAfter <= mark) {
+    deliverUpTo(writesAfter);
+    automation_.ApplyPending();
+  }
+  deliverUpTo(mark);
   if (flags & wake::kMidiMode) UpdateMidiMode();
   if (flags & wake::kClockTick) TickEngineClock();
 }

@@ -35,6 +35,8 @@ class CVedoDomain final : private TaskBody {
   void SetTempo(int32_t tempoX10) { kernel_.time.SetHostTempo(tempoX10); }
   void ClockTick() { kernel_.worker.Post(wake::kClockTick); }
   CVedoPrmInterface& automation() { return automation_; }
+  // A parameter write, which follows the messages fed so far.
+  void QueueWrite(int automationIndex, WireValue value) { automation_.Enqueue(automationIndex, value, midiIn_.Fed()); }
 
   // For the rendering thread, between blocks.
   Kernel& kernel() { return kernel_; }

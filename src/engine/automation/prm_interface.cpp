@@ -46,6 +46,9 @@ constexpr CAutomationToVedo kTranslators[kAutomationFamilyCount] = {
 
 constexpr int kEffectSwitches[] = {QORTP_MFX1_SW, QORTP_CHO_SW, QORTP_REV_SW};
 
+// What a commit costs beyond its writes, weighed in writes: the event, and the reload that the tasks make of it.
+constexpr int kCommitWork = 100;
+
 const AutomationParameterRecord& RecordOf(ParamWrite write) { return AutomationParameterTable[write.index]; }
 
 ParamValue ValueOf(const ParamBlock& block, ParamWrite write) {
@@ -107,6 +110,7 @@ void CVedoPrmInterface::ApplyToSoundMode(Writes writes) {
     effect.on = value != 0;
     effect.typeChanged.fill(true);
     EditParam(context_, {&kSoundModeBlock}, param, value);
+    worker_.Spend(kCommitWork);
   }
 }
 
@@ -114,11 +118,10 @@ void CVedoPrmInterface::ApplyToBlocks(const CAutomationToVedo& translator, Write
   while (!writes.empty()) {
     const int instance = RecordOf(writes.front()).subIndex;
     ParamBlockEdit edit(context_, {translator.block, instance});
-    for (const ParamWrite write :
-         TakeWhile(writes, [&](ParamWrite next) { return RecordOf(next).subIndex == instance; })) {
-      edit.SetParam(RecordOf(write).number, ValueOf(*translator.block, write));
-    }
+    const Writes run = TakeWhile(writes, [&](ParamWrite next) { return RecordOf(next).subIndex == instance; });
+    for (const ParamWrite write : run) edit.SetParam(RecordOf(write).number, ValueOf(*translator.block, write));
     edit.Commit(translator.behaviour == kTones ? Echo::kOn : Echo::kOff);
+    worker_.Spend(static_cast<int>(run.size()) + kCommitWork);
   }
 }
 
@@ -139,6 +142,7 @@ void CVedoPrmInterface::ApplyToEffectBlock(const CAutomationToVedo& translator, 
     }
   }
   edit.Commit();
+  worker_.Spend(static_cast<int>(writes.size()) + kCommitWork);
 }
 
 void CVedoPrmInterface::StoreTypedValues(const CAutomationToVedo& translator, Writes writes) {
@@ -149,6 +153,7 @@ void CVedoPrmInterface::StoreTypedValues(const CAutomationToVedo& translator, Wr
     const std::optional<int> type = EffectTypeOfParam(translator.effect, param);
     if (type && std::ranges::count(effect.type, type)) effect.valuesChanged = true;
   }
+  worker_.Spend(static_cast<int>(writes.size()));
 }
 
 void CVedoPrmInterface::FlushEffectTypeChanges() {
@@ -171,7 +176,7 @@ void CVedoPrmInterface::FlushEffect(const CAutomationToVedo& translator) {
   if (!effect.on) {
     edit.SetParam(typeParam, 0);
     edit.Commit(Echo::kOn);
-    return;
+    return worker_.Spend(kCommitWork);
   }
 
   // The blocks of the other mode are not kept up, so a change of mode rewrites them.
@@ -182,7 +187,9 @@ void CVedoPrmInterface::FlushEffect(const CAutomationToVedo& translator) {
   const TypedParamRun run = SoundTypedRun(translator.effect, *type);
   for (int param = run.first; param <= run.Last(); ++param) edit.SetParam(param, TypedValue(param));
   // The mode event has every effect read afresh.
-  if (!modeChangePending_) edit.Commit(Echo::kOn);
+  if (modeChangePending_) return;
+  edit.Commit(Echo::kOn);
+  worker_.Spend(run.Last() - run.first + 1 + kCommitWork);
 }
 
 // The select is written without a commit, which would load its preset over the sound that the editor has just sent.

@@ -23,8 +23,13 @@ class CVedoPrmInterface {
  public:
   CVedoPrmInterface(CEngineWorker& worker, EditContext& context, Parts& parts);
 
-  // Any thread, without the domain lock.
-  void Enqueue(int automationIndex, WireValue value) { queue_.Push(automationIndex, value); }
+  // The rendering thread, without the domain lock. `messagesBefore` is the mark of the MIDI input at that moment: the
+  // messages before it were sent first, so the writes wait for them.
+  void Enqueue(int automationIndex, WireValue value, uint64_t messagesBefore) {
+    if (queue_.Empty()) messagesBefore_ = messagesBefore;
+    queue_.Push(automationIndex, value);
+  }
+  uint64_t messagesBefore() const { return messagesBefore_; }
   void SetSuspended(bool suspended) { suspended_ = suspended; }
   // Wakes the worker when there is something to apply.
   void CheckPending();
@@ -56,6 +61,7 @@ class CVedoPrmInterface {
   EditContext& context_;
   Parts& parts_;
   WriteQueue queue_;
+  uint64_t messagesBefore_ = 0;
   std::atomic<bool> suspended_ = false;
 
   bool rhythmMode_ = false;

@@ -36,6 +36,7 @@ int CEngineWorker::WaitForFlagPickup(bool takeLoneTicks) {
     if (takeLoneTicks && wakeBits_ == 0 && !suspended_) return std::exchange(pendingTicks_, 0);
     passThread_ = std::this_thread::get_id();
   }
+  spent_ = 0;
   passes_->Resume();
   const std::lock_guard lock(signalMutex_);
   passThread_ = {};
@@ -54,6 +55,13 @@ bool CEngineWorker::Yield() {
   const std::lock_guard lock(signalMutex_);
   suspended_ = false;
   return running_;
+}
+
+void CEngineWorker::Spend(int units) {
+  spent_ += units;
+  if (spent_ < kWorkPerTurn) return;
+  spent_ = 0;
+  static_cast<void>(Yield());
 }
 
 void CEngineWorker::Run() {

@@ -4,6 +4,9 @@
 // only at the pickup point before a block, and a job that needs time to pass hands the turn back for exactly one
 // block. What the engine plays therefore depends on the events alone, never on the system's scheduler or on the speed
 // of rendering; and no second thread has to wake, or wait for a processor, before a block can be made.
+//
+// A long job, such as a patch change, also hands the turn back whenever it has done a turn's share of work. The work
+// is counted, never timed, so where a job is split depends on the events alone as well.
 #pragma once
 
 #include <cstdint>
@@ -53,12 +56,18 @@ class CEngineWorker {
   // stopping or the caller is not in a pass: a loop that waits for rendering must then give up.
   [[nodiscard]] bool Yield();
 
+  // Counts work done in a pass, weighed in parameter writes; once a turn's share is spent, the pass hands the turn back
+  // for one block. Call it only where a block may be rendered. Outside a pass it only counts.
+  void Spend(int units);
+
   // Held by every pass and every block.
   std::mutex& domainLock() { return domainLock_; }
 
  private:
   // The deepest pass yet seen took under 8 KiB: this leaves a wide margin.
   static constexpr size_t kStackSize = 256 * 1024;
+  // A pass's share of one block of 32 samples, whose period is 726 microseconds: about a tenth of it.
+  static constexpr int kWorkPerTurn = 2000;
 
   void Run();
   uint32_t TakeWork();
@@ -67,6 +76,7 @@ class CEngineWorker {
   TaskScheduler& scheduler_;
   std::mutex domainLock_;
   std::optional<Coroutine> passes_;
+  int spent_ = 0;  // In this turn. Only the passes' thread touches it.
 
   std::mutex signalMutex_;      // Guards everything below.
   std::thread::id passThread_;  // The thread that runs the passes, while they run.

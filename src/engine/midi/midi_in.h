@@ -30,6 +30,10 @@ class CMidiIn {
   void ParseByte(uint8_t byte);
   // Moves waiting words into the ring; called before every pickup point.
   void AdmitBacklog();
+  // Where the ring will stand once everything fed so far has entered it: a mark for what comes later. On the feeding
+  // thread, as is Admitted().
+  uint64_t Fed() const { return Mark() + backlog_.size(); }
+  bool Admitted() const { return backlog_.empty(); }
 
   // The reader. A mark stands for all that has entered the ring so far, and ReadWord goes no further than its mark.
   // A system-exclusive message that fills its record is dropped.
