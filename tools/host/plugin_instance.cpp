@@ -11,6 +11,8 @@ PluginInstance::PluginInstance(const PluginLibrary& library, Options options)
     : options_(options), effect_(library.Entry()(&HostCallback)) {
   if (!effect_ || effect_->magic != vst::kMagic) throw std::runtime_error("The library made no plug-in instance");
   effect_->user = this;
+  // So that delivering events allocates nothing, and a count of the plug-in's allocations sees only its own.
+  eventList_.reserve(4096);
   time.sampleRate = options.sampleRate;
   time.tempo = 120;
   time.flags = vst::kTransportPlaying | vst::kMusicalPositionValid | vst::kTempoValid;
