@@ -135,7 +135,8 @@ bool RackRig::Yield() {
     for (fx::Block& channel : buffers.in) Load(channel, waitSignal_, waitPlayed_);
     waitPlayed_ += kBlockSize;
   }
-  Mix(0, Signal(kBlockSize));
+  const StereoSignal out = Mix(0, Signal(kBlockSize));
+  if (onWait) onWait(out);
   return true;
 }
 

@@ -1,6 +1,7 @@
 // Effects without an engine: set a type by its parameter values, and run audio through it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <random>
 #include <utility>
@@ -53,6 +54,8 @@ class RackRig : private fx::RenderWaiter {
 
   fx::EffectRack& rack() { return rack_; }
   int blocksWaited() const { return blocksWaited_; }
+  // Hears output A of each block that a set-up waits for.
+  std::function<void(const StereoSignal&)> onWait;
 
   // From now on each wait plays the next block of `signal` into both inputs of `unit`, where it gave them silence.
   void PlayWhileWaiting(fx::EffectUnit unit, Signal signal);
@@ -67,6 +70,7 @@ class RackRig : private fx::RenderWaiter {
 
  private:
   bool Yield() override;
+  void Spend(int) override {}
 
   fx::EffectRack rack_{*this};
   int blocksWaited_ = 0;

@@ -12,7 +12,9 @@ EffectRack::EffectRack(RenderWaiter& waiter)
       mfx_{{{Bind(kMfx0), 0}, {Bind(kMfx1), 1}, {Bind(kMfx2), 2}}},
       chorus_(Bind(kChorus)),
       reverb_(Bind(kReverb)),
-      mastering_(Bind(kMastering)) {}
+      mastering_(Bind(kMastering)) {
+  for (int unit = 0; unit < kEffectUnitCount; ++unit) dsp_.slot(static_cast<EffectUnit>(unit)).ShareTurnWith(waiter);
+}
 
 void EffectRack::Reset() {
   mixer_.ApplyDefaults();

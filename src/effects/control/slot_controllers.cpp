@@ -16,6 +16,10 @@ void SetPathLevels(CDspMixControl& mixer, const mix::PathWords& path, int dry, i
 // The largest parameter object of any unit takes under 8 KiB with its wiring.
 constexpr size_t kObjectStorage = 16 * 1024;
 
+// What each step of a change of type costs, in the units of SharedTurn: building the object, its set-up, and writing
+// its values.
+constexpr int kStepWork = 400;
+
 }  // namespace
 
 SlotController::SlotController(const EffectBinding& binding, TypeTable types, int ramClearId)
@@ -37,9 +41,12 @@ void SlotController::Apply(int type, ValueList values) {
   object_ = types_(binding_, type);
   type_ = type;
   object_->StoreValues(values);
+  binding_.timing.Spend(kStepWork);
   object_->Setup();
   object_->TempoChanged();
+  binding_.timing.Spend(kStepWork);
   object_->CommitValues();
+  binding_.timing.Spend(kStepWork);
   SetSwitch(true, HoldPriority::kTypeChange);
 }
 

@@ -5,7 +5,7 @@
 namespace qvl::fx {
 
 // How a set-up lets the DSP run.
-class RenderWaiter {
+class RenderWaiter : public SharedTurn {
  public:
   // Returns after one more block has been rendered, or returns false at once where waiting is impossible: on the audio
   // thread, at start-up and when closing.
@@ -37,6 +37,9 @@ class EffectTiming {
   void WaitDspSettle(int samples);
   void WaitDspSettleMs(int milliseconds);
   void WaitDspSettleMs11() { WaitDspSettleMs(11); }  // As long as a mixer switch takes to close.
+
+  // Counts a set-up's work, which may let blocks be rendered (see SharedTurn).
+  void Spend(int units) { waiter_.Spend(units); }
 
  private:
   CInternalEfctDsp& dsp_;

@@ -13,9 +13,7 @@ constexpr double kZero = 0;
 TrqDspSim::TrqDspSim(const ProgramSite& site)
     : delay_(site.memory.delay()),
       noise_(site.memory.noise()),
-      base_(site.memory.base() + site.block.region.ToGlobal(0)) {
-  site.memory.Clear(site.block.region.base, site.block.region.count);
-}
+      base_(site.memory.base() + site.block.region.ToGlobal(0)) {}
 
 void TrqDspSim::Declare(std::span<const CoefDefault> coefs) {
   for (const CoefDefault& word : coefs) BindCoef(word.index, word.value);

@@ -44,7 +44,7 @@ enum class Store { kNoisy, kPlain };
 // Run on the audio thread and written by the effect task, both under the domain lock.
 class TrqDspSim {
  public:
-  // Clears the block's delay region.
+  // The slot has cleared the block's delay region.
   explicit TrqDspSim(const ProgramSite& site);
   TrqDspSim(const TrqDspSim&) = delete;
   TrqDspSim& operator=(const TrqDspSim&) = delete;

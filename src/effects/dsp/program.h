@@ -32,7 +32,7 @@ std::unique_ptr<DspProgram> MakeProgram(const ProgramSite& site) {
   return std::make_unique<Program>(site);
 }
 
-// The RAM clear of every slot. Building it clears the delay region; the outputs keep their last block.
+// The RAM clear of every slot. Selecting it clears the delay region; the outputs keep their last block.
 class RamClearProgram final : public DspProgram {
  public:
   using DspProgram::DspProgram;

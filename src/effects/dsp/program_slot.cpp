@@ -1,11 +1,17 @@
 #include "effects/dsp/program_slot.h"
 
+#include <algorithm>
+
 namespace qvl::fx {
 
 namespace {
 
 // The largest program of any unit takes under 25 KiB.
 constexpr size_t kProgramStorage = 48 * 1024;
+
+// Clearing this many words is one unit of shared work; a portion is about a tenth of a turn's share.
+constexpr int kWordsPerUnit = 64;
+constexpr int kClearPortion = 16384;
 
 }  // namespace
 
@@ -14,13 +20,32 @@ ProgramSlot::ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue
   SelectProgram(firstId);
 }
 
-// No block is rendered in between, so the slot is never seen empty.
+// No block is rendered between the old program's end and the new one's start, so the slot is never seen empty.
 void ProgramSlot::SelectProgram(int id) {
+  ClearRegion();
   program_.reset();
   storage_.Reset();
   const SlotStorage::Use use(storage_);
   program_ = catalogue_(id)(site_);
   programId_ = id;
+}
+
+// From the top down. While blocks are rendered the region moves down the ring, so the words that it takes in at its
+// bottom, which may hold a neighbour's signal, join what is still to clear.
+void ProgramSlot::ClearRegion() {
+  const DspRange& region = site_.block.region;
+  DspMemory& memory = site_.memory;
+  int remaining = region.count;
+  while (remaining > 0) {
+    const int portion = std::min(remaining, kClearPortion);
+    memory.Clear(region.base + remaining - portion, portion);
+    remaining -= portion;
+    if (remaining == 0 || !turn_) continue;
+    const uint32_t base = memory.base();
+    turn_->Spend(portion / kWordsPerUnit);
+    const auto moved = static_cast<int>((base - memory.base()) & DspMemory::kDelayMask);
+    remaining = std::min(region.count, remaining + moved);
+  }
 }
 
 void ProgramSlot::SetCoef(int index, int word) { program_->SetCoef(block().coefs.ToLocal(index), word); }

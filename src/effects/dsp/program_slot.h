@@ -6,6 +6,16 @@
 
 namespace qvl::fx {
 
+// How a long job on the effects shares the audio thread with rendering.
+class SharedTurn {
+ public:
+  // Counts work, in units of about 50 ns; once a turn's share is spent, blocks may be rendered before this returns.
+  virtual void Spend(int units) = 0;
+
+ protected:
+  ~SharedTurn() = default;
+};
+
 // Holds the current program of one effect unit, and its buffers. Run() is for the audio thread and the rest for the
 // effect task, all under the domain lock.
 class ProgramSlot {
@@ -15,8 +25,11 @@ class ProgramSlot {
 
   ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue, int firstId);
 
-  // Builds the program in the slot's storage, in place of the last one, and clears the unit's delay region.
+  // Clears the unit's delay region, and builds the program in the slot's storage in place of the last one. A long
+  // region is cleared in portions, with the turn shared in between; the program starts on the whole region clear.
   void SelectProgram(int id);
+  // Until this is given, for a set-up made before audio runs, a region is cleared at once.
+  void ShareTurnWith(SharedTurn& turn) { turn_ = &turn; }
   void Run() { program_->Process(buffers_); }
 
   // Indexes and addresses are global. A program sees one more than the address written.
@@ -31,8 +44,11 @@ class ProgramSlot {
   SlotBuffers& buffers() { return buffers_; }
 
  private:
+  void ClearRegion();
+
   ProgramSite site_;
   Catalogue catalogue_;
+  SharedTurn* turn_ = nullptr;
   SlotStorage storage_;
   std::unique_ptr<DspProgram> program_;
   int programId_ = 0;

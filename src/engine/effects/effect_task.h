@@ -45,6 +45,7 @@ class CEffectTask final : CPRMHClient, TaskBody, fx::RenderWaiter {
   void Accept(const MdwMessage& message) override;
   void RunTask(uint32_t flags) override;
   bool Yield() override { return kernel_.worker.Yield(); }
+  void Spend(int units) override { kernel_.worker.Spend(units); }
   void Signal(uint32_t flags) { kernel_.scheduler.SignalTask(Task::kEffect, flags); }
 
   Kernel& kernel_;

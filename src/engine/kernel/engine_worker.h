@@ -56,8 +56,8 @@ class CEngineWorker {
   // stopping or the caller is not in a pass: a loop that waits for rendering must then give up.
   [[nodiscard]] bool Yield();
 
-  // Counts work done in a pass, weighed in parameter writes; once a turn's share is spent, the pass hands the turn back
-  // for one block. Call it only where a block may be rendered. Outside a pass it only counts.
+  // Counts work done in a pass, weighed in parameter writes of about 50 ns each; once a turn's share is spent, the pass
+  // hands the turn back for one block. Call it only where a block may be rendered. Outside a pass it only counts.
   void Spend(int units);
 
   // Held by every pass and every block.
@@ -66,7 +66,7 @@ class CEngineWorker {
  private:
   // The deepest pass yet seen took under 8 KiB: this leaves a wide margin.
   static constexpr size_t kStackSize = 256 * 1024;
-  // A pass's share of one block of 32 samples, whose period is 726 microseconds: about a tenth of it.
+  // A pass's share of one block of 32 samples, whose period is 726 microseconds: about a seventh of it.
   static constexpr int kWorkPerTurn = 2000;
 
   void Run();

@@ -15,6 +15,7 @@ struct AudioIoRig : fx::CTRQDSPDrv, fx::RenderWaiter {
 
   void WriteParamWord(int index, int word) override { written.emplace_back(index, word); }
   bool Yield() override { return false; }
+  void Spend(int) override {}
 
   using Words = std::vector<std::pair<int, int>>;
   Words written;
