@@ -3,6 +3,7 @@
 #include <random>
 
 #include "effects/rig.h"
+#include "effects/system/mix_program.h"
 #include "effects/system/reverb/tank.h"
 #include "tables/param_table.h"
 
@@ -92,6 +93,53 @@ TEST(Reverb, ANewTypeStartsFromSilence) {
     rig.SetType(type, {{time, 127}});
     EXPECT_LT(Peak(rig.Run(Silence(1)).left), 1e-9) << type;
   }
+}
+
+// The reverb's lines would play what the old character left in them through the new one's taps.
+TEST(Reverb, ACharacterChangedWhileItSoundsIsMutedDrainedOnTheNeutralRowAndThenWritten) {
+  EffectRig rig(kReverb, EMREV_TYPE_REV, {{EMREV_REV_TYPE, 3}});
+  // The character writes coefficients and taps.
+  const auto coefs = [&] {
+    const fx::DspProgram& program = rig.rack().dsp().slot(fx::EffectUnit::kReverb).program();
+    const fx::DspBlockDesc& block = fx::BlockOf(fx::EffectUnit::kReverb);
+    std::vector<int> words;
+    for (int index = block.coefs.base; index < block.coefs.base + block.coefs.count; ++index) {
+      if (program.HasCoef(index)) words.push_back(rig.word(index));
+    }
+    for (int index = block.addresses.base; index < block.addresses.base + block.addresses.count; ++index) {
+      if (program.HasAddress(index)) words.push_back(program.address(index));
+    }
+    return words;
+  };
+  struct Block {
+    std::vector<int> coefs;
+    double peak;
+  };
+  std::vector<Block> waited;
+  rig.onWait = [&](const StereoSignal& out) { waited.push_back({coefs(), Peak(out.left)}); };
+
+  EXPECT_GT(Peak(rig.Mix(fx::kReverbBus, Noise(0.5, 0.5)).left), 0.01);
+  const std::vector<int> old = coefs();
+  rig.Set(EMREV_REV_TYPE, 5);
+  const std::vector<int> fresh = coefs();
+  ASSERT_NE(fresh, old);
+
+  // As long as the mixer's switch takes to close, the old row still plays, ever more quietly.
+  const auto neutral = std::ranges::find_if(waited, [&](const Block& block) { return block.coefs != old; });
+  const auto blocksOf = [](double milliseconds) { return milliseconds * kEngineRate / 1000 / fx::kBlockSize; };
+  EXPECT_NEAR(neutral - waited.begin(), blocksOf(11), 1);
+  ASSERT_NE(neutral, waited.end());
+  EXPECT_GT(waited.front().peak, 1e-3);
+  // Then the lines drain through a row that is neither, muted, for 120 ms.
+  EXPECT_NE(neutral->coefs, fresh);
+  EXPECT_NEAR(waited.end() - neutral, blocksOf(120), 1);
+  for (auto block = neutral; block != waited.end(); ++block) {
+    EXPECT_EQ(block->coefs, neutral->coefs);
+    EXPECT_LT(block->peak, 1e-6);
+  }
+  // The new row starts on empty lines, and is heard.
+  EXPECT_LT(Peak(rig.Mix(fx::kReverbBus, Silence(0.2)).left), 1e-6);
+  EXPECT_GT(Peak(rig.Mix(fx::kReverbBus, Noise(0.5, 0.5)).left), 0.01);
 }
 
 // One tank reverb program with its own memory.
