@@ -1,7 +1,11 @@
 // The first things that a host does with a new instance, heard at its outputs.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "host/plugin_instance.h"
+#include "plugin/chunks.h"
 #include "support/measure.h"
 #include "support/paths.h"
 
@@ -31,6 +35,39 @@ TEST(Playing, ANoteRightAfterAChunkSounds) {
   instance.Render(0.5);
   instance.SetChunk(instance.GetChunk());
   EXPECT_NEAR(CentsOfKey69(instance, kEngineRate), 0, 2);
+}
+
+// Patch changes and effect types spread their work over blocks by counting it, so where they land in the sound depends
+// on the events alone: not on how fast the blocks come, nor on their size.
+TEST(Playing, PatchAndEffectChangesSoundAlikeFlatOutInRealTimeAndInOddBlocks) {
+  constexpr int kStep = 64 * 97;  // Both block sizes end a block here, where the next change is made.
+  const std::vector<Chunk> changes = {ReadBytes(GeneratedFolder() + "/patches/Echo Pluck.chunk"),
+                                      MakeChunk({0x03E00100, 47}),
+                                      ReadBytes(GeneratedFolder() + "/patches/Full Strings.chunk"),
+                                      MakeChunk({0x03E00300, 1}),
+                                      MakeChunk({0x03E00200, 2}),
+                                      ReadBytes(GeneratedFolder() + "/patches/Studio Kit.chunk")};
+  const host::PluginLibrary library(PluginPath());
+  const auto play = [&](int blockSize, bool paced) {
+    host::PluginInstance instance(library, {.blockSize = blockSize});
+    std::vector<float> heard;
+    float left[97], right[97];
+    auto due = std::chrono::steady_clock::now();
+    for (const Chunk& change : changes) {
+      instance.SetChunk(change);
+      for (int note = 0; note < 6; ++note) instance.NoteOn(48 + 5 * note, 100, note * kStep / 6);
+      for (int done = 0; done < kStep; done += blockSize) {
+        if (paced) std::this_thread::sleep_until(due += std::chrono::microseconds(1000000 * blockSize / 44100));
+        instance.Process(left, right, blockSize);
+        heard.insert(heard.end(), left, left + blockSize);
+      }
+    }
+    return heard;
+  };
+  const std::vector<float> flatOut = play(64, false);
+  EXPECT_GT(Rms(flatOut), 0.01);
+  EXPECT_TRUE(play(64, true) == flatOut);
+  EXPECT_TRUE(play(97, false) == flatOut);
 }
 
 }  // namespace
