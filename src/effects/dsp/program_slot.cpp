@@ -20,14 +20,21 @@ ProgramSlot::ProgramSlot(DspMemory& memory, EffectUnit unit, Catalogue catalogue
   SelectProgram(firstId);
 }
 
-// No block is rendered between the old program's end and the new one's start, so the slot is never seen empty.
+// While the region is cleared, blocks may be rendered; the old program would write into it, so one that does nothing
+// holds the slot meanwhile, and the outputs keep their last block.
 void ProgramSlot::SelectProgram(int id) {
+  Build(MakeProgram<RamClearProgram>);
   ClearRegion();
+  Build(catalogue_(id));
+  programId_ = id;
+}
+
+// No block is rendered between the old program's end and the new one's start, so the slot is never seen empty.
+void ProgramSlot::Build(ProgramFactory factory) {
   program_.reset();
   storage_.Reset();
   const SlotStorage::Use use(storage_);
-  program_ = catalogue_(id)(site_);
-  programId_ = id;
+  program_ = factory(site_);
 }
 
 // From the top down. While blocks are rendered the region moves down the ring, so the words that it takes in at its

@@ -44,6 +44,7 @@ class ProgramSlot {
   SlotBuffers& buffers() { return buffers_; }
 
  private:
+  void Build(ProgramFactory factory);
   void ClearRegion();
 
   ProgramSite site_;
