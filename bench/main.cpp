@@ -141,11 +141,7 @@ class Bench {
     PluginInstance& instance = Playing(44100, kFrames);
     const int cutoff = instance.FindParameter("CUTOFF OFFSET"), pan = instance.FindParameter("PATCH PAN");
     std::minstd_rand random;
-    for (int block = 0; block < kBlocks; block += 3) {
-      const int key = 36 + static_cast<int>(random() % 60);
-      instance.NoteOn(key, 40 + static_cast<int>(random() % 80), block * kFrames);
-      instance.NoteOff(key, (block + 200) * kFrames);
-    }
+    DenseNotes(instance, kFrames, kBlocks, random);
     float left[kFrames], right[kFrames];
     instance.Process(left, right, kFrames);
 
@@ -177,12 +173,8 @@ class Bench {
     std::vector<double> slowest, percentile, allocations;
     for (int run = 0; run < kRunCount; ++run) {
       PluginInstance& instance = Playing(44100, kFrames);
-      std::minstd_rand random(run);
-      for (int block = 0; block < kBlocks; block += 3) {
-        const int key = 36 + static_cast<int>(random() % 60);
-        instance.NoteOn(key, 40 + static_cast<int>(random() % 80), block * kFrames);
-        instance.NoteOff(key, (block + 200) * kFrames);
-      }
+      std::minstd_rand random(run + 1);
+      DenseNotes(instance, kFrames, kBlocks, random);
       float left[kFrames], right[kFrames];
       instance.Process(left, right, kFrames);
 
@@ -256,6 +248,15 @@ class Bench {
     instance.LoadChunkFile(patchFolder_ + "/Benchmark.chunk");
     instance.Render(0.5);
     return instance;
+  }
+
+  // A note every third block, each held for 200 blocks.
+  static void DenseNotes(PluginInstance& instance, int frames, int blocks, std::minstd_rand& random) {
+    for (int block = 0; block < blocks; block += 3) {
+      const int key = 36 + static_cast<int>(random() % 60);
+      instance.NoteOn(key, 40 + static_cast<int>(random() % 80), block * frames);
+      instance.NoteOff(key, (block + 200) * frames);
+    }
   }
 
   static void HoldKeys(PluginInstance& instance) {

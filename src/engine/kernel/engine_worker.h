@@ -67,7 +67,7 @@ class CEngineWorker {
   // The deepest pass yet seen took under 8 KiB: this leaves a wide margin.
   static constexpr size_t kStackSize = 256 * 1024;
   // A pass's share of one block of 32 samples, whose period is 726 microseconds: about a tenth of it.
-  static constexpr int kWorkPerTurn = 1500;
+  static constexpr int kWorkPerTurn = 1800;
 
   void Run();
   uint32_t TakeWork();
