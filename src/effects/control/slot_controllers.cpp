@@ -16,9 +16,9 @@ void SetPathLevels(CDspMixControl& mixer, const mix::PathWords& path, int dry, i
 // The largest parameter object of any unit takes under 8 KiB with its wiring.
 constexpr size_t kObjectStorage = 16 * 1024;
 
-// What each step of a change of type costs, in the units of SharedTurn: building the object, its set-up, and writing
-// its values.
-constexpr int kStepWork = 400;
+// What a change of type costs, in the units of SharedTurn, beyond clearing its region: building the object, its set-up,
+// and writing its values. A program never runs between them, so that it starts on all of its settings.
+constexpr int kSetupWork = 1200;
 
 }  // namespace
 
@@ -41,13 +41,11 @@ void SlotController::Apply(int type, ValueList values) {
   object_ = types_(binding_, type);
   type_ = type;
   object_->StoreValues(values);
-  binding_.timing.Spend(kStepWork);
   object_->Setup();
   object_->TempoChanged();
-  binding_.timing.Spend(kStepWork);
   object_->CommitValues();
-  binding_.timing.Spend(kStepWork);
   SetSwitch(true, HoldPriority::kTypeChange);
+  binding_.timing.Spend(kSetupWork);
 }
 
 void SlotController::Prepare() {
