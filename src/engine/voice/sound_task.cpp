@@ -85,11 +85,18 @@ void CSoundTask::OnParamChangeEvent(ParamEvent event) {
     case kPerformancePartMidi: return parts_.ReadReception();
     case kPerformancePart: parts_.ReadReception(); return parts_.ReloadPart(sound_mode::kPerformance, event.number);
     case kMultiPart: return parts_.ReloadPart(sound_mode::kMulti, event.number);
+    // An edit of a sound that the part does not play leaves its voices alone.
     case kPatchCommon:
     case kPatchTmt:
     case kPatchTone:
+      if (!parts_.Plays(event.flags, event.number, SoundGroup::kPatch)) return;
+      return parts_.ReloadPart(event.flags, event.number);
     case kRhythmCommon:
-    case kRhythmTone: return parts_.ReloadPart(event.flags, event.number);
+      if (!parts_.Plays(event.flags, event.number, SoundGroup::kRhythmSet)) return;
+      return parts_.ReloadPart(event.flags, event.number);
+    case kRhythmTone:
+      if (!parts_.Plays(event.flags, event.number, SoundGroup::kRhythmSet)) return;
+      return parts_.ReloadKey(event.flags, event.number, event.entry);
     case kHbPart: return parts_.ReloadPart(event.entry, event.number);
     case kMultisampleRecord:
     case kMultisampleKey: return ReloadMultisampleParts({event.number, event.entry});

@@ -198,6 +198,12 @@ void PartAssignManager::ReloadPart(int kind, int part) {
   }
 }
 
+void PartAssignManager::ReloadKey(int kind, int part, int key) {
+  for (int group = 0; group < kPortGroupCount; ++group) {
+    if (PartSlot* slot = GetPartSlot(kind, part, group)) slot->assigner->ReloadKeyVoices(key);
+  }
+}
+
 void PartAssignManager::ReloadParts() {
   for (const auto& slot : slots_) slot->assigner->ReloadPartVoices();
 }

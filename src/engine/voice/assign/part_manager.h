@@ -36,6 +36,9 @@ class PartAssignManager {
   // sound are ignored.
   void RebuildPart(int kind, int part);
   void ReloadPart(int kind, int part);
+  // Whether the part's sound is now of that kind.
+  bool Plays(int kind, int part, SoundGroup sound) const { return parts_.GetPartSoundKind(kind, part) == sound; }
+  void ReloadKey(int kind, int part, int key);
 
   void ReloadParts();
   void RefreshVoicesPitch();

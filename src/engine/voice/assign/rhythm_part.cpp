@@ -1,5 +1,7 @@
 #include "engine/voice/assign/rhythm_part.h"
 
+#include <optional>
+
 #include "engine/voice/assign/tone_voice.h"
 
 namespace qvl::voice {
@@ -32,6 +34,19 @@ void CEMASGNPartRhy::ReloadPartVoices() {
   const PartSettings part = ReadPart(context_.memory, slot_.info);
   for (CEMASGNVoiceRhy* voice : OwnVoices<CEMASGNVoiceRhy>()) {
     voice->ReloadParameters(ReadRhythmKey(context_.memory, slot_.info, voice->key()), part);
+  }
+}
+
+void CEMASGNPartRhy::ReloadKeyVoices(int key) {
+  std::optional<RhythmKeySettings> settings;
+  std::optional<PartSettings> part;
+  for (CEMASGNVoiceRhy* voice : OwnVoices<CEMASGNVoiceRhy>()) {
+    if (voice->key() != key) continue;
+    if (!settings) {
+      settings = ReadRhythmKey(context_.memory, slot_.info, key);
+      part = ReadPart(context_.memory, slot_.info);
+    }
+    voice->ReloadParameters(*settings, *part);
   }
 }
 

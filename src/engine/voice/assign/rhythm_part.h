@@ -11,6 +11,7 @@ class CEMASGNPartRhy : public CASGNPart {
 
   void NoteOn(ChannelNoteState& channel, int key) override;
   void ReloadPartVoices() override;
+  void ReloadKeyVoices(int key) override;
 };
 
 // A rhythm set shared between units: the second unit plays it all.
