@@ -60,6 +60,10 @@ class CEngineWorker {
   // hands the turn back for one block. Call it only where a block may be rendered. Outside a pass it only counts.
   void Spend(int units);
 
+  // Counts work done where the turn cannot be handed back, such as in the middle of a walk over the voices. The next
+  // Spend hands it back if the turn's share is spent.
+  void Charge(int units) { spent_ += units; }
+
   // Held by every pass and every block.
   std::mutex& domainLock() { return domainLock_; }
 

@@ -18,6 +18,7 @@ void CEMASGNVoiceSoloSyn::UpdateControllers() {
 // The filter takes its new settings at once, and an oscillator of another kind starts again.
 void CEMASGNVoiceSoloSyn::ReloadParameters(const SoloSynthSettings& settings) {
   if (IsCut()) return;
+  context_.kernel.worker.Charge(kReloadWork);
   ToneGenDriver& driver = context_.driver;
   ForForms([&](SoloSynthTone& tone, int voice) {
     const bool restart = tone.Reload(settings);

@@ -67,6 +67,7 @@ EnvelopeResult CEMASGNVoice::TickTones(EnvelopeMode mode, int damper) {
 void CEMASGNVoice::ReloadTones(const Tones& tones, const PartSettings& part, int glideTime,
                                const std::array<bool, kToneCount>& shapesKept) {
   if (IsCut()) return;
+  context_.kernel.worker.Charge(kReloadWork);
   bool newWave = false;
   ForTones([&](ToneParams& tone, int i) {
     const int index = firstTone_ + i;

@@ -24,6 +24,9 @@ struct VoiceClaim {
 
 class CASGNVoice : public CSERVClient {
  public:
+  // What reloading one voice's settings weighs in the worker's units: about a microsecond.
+  static constexpr int kReloadWork = 20;
+
   // It plays the part's present key. The derived constructor makes its servers and leaves the chip alone.
   CASGNVoice(const VoiceClaim& claim, HoldMode hold, ToneDelay::Mode delayMode = {}, int delayMs = 0);
 
