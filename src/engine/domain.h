@@ -35,7 +35,7 @@ class CVedoDomain final : private TaskBody {
   void SetTempo(int32_t tempoX10) { kernel_.time.SetHostTempo(tempoX10); }
   void ClockTick() { kernel_.worker.Post(wake::kClockTick); }
   CVedoPrmInterface& automation() { return automation_; }
-  // A parameter write, which follows the messages fed so far.
+  // A parameter write, which follows the messages fed so far. On the thread that feeds them.
   void QueueWrite(int automationIndex, WireValue value) { automation_.Enqueue(automationIndex, value, midiIn_.Fed()); }
 
   // For the rendering thread, between blocks.

@@ -45,23 +45,22 @@ TEST(WaveGenThread, ClosingInTheMiddleOfAnEffectChangeReturns) {
   rig.RenderBlocks(2);
 }
 
-TEST(WaveGenThread, AnotherThreadMayWriteAndReadPeaksWhileOneRenders) {
+// Writes, like messages, come from the thread that renders; only the meter is read from elsewhere.
+TEST(WaveGenThread, AnotherThreadMayReadPeaksWhileOneRendersAndWrites) {
   EngineRig rig;
   std::atomic<bool> done = false;
-  std::thread editor([&] {
-    for (int round = 0; round <= 100; ++round) {
-      for (int tone = 0; tone < 4; ++tone) rig.Write("EMPT_CUTOFF", round, tone);
-      rig.engine->SetTempo(1000 + round);
-      rig.engine->ReadPeak(round % 2);
-    }
-    done = true;
+  std::thread meter([&] {
+    for (int round = 0; !done; ++round) rig.engine->ReadPeak(round % 2);
   });
-  while (!done) {
+  for (int round = 0; round <= 100; ++round) {
+    for (int tone = 0; tone < 4; ++tone) rig.Write("EMPT_CUTOFF", round, tone);
+    rig.engine->SetTempo(1000 + round);
     rig.engine->ClockTick();
     rig.engine->ControlChange(cc::kModulation, 5);
     rig.RenderBlocks(1);
   }
-  editor.join();
+  done = true;
+  meter.join();
   rig.Settle();
   EXPECT_EQ(rig.memory().SelectPart(kPatchToneBlock, 0, 0, 3)[EMPT_CUTOFF], 100);
   EXPECT_EQ(rig.engine->domain().kernel().time.GetTempo(), 110);
