@@ -46,7 +46,8 @@ constexpr CAutomationToVedo kTranslators[kAutomationFamilyCount] = {
 
 constexpr int kEffectSwitches[] = {QORTP_MFX1_SW, QORTP_CHO_SW, QORTP_REV_SW};
 
-// What a commit costs beyond its writes, weighed in writes: the event, and the reload that the tasks make of it.
+// What a commit costs beyond its writes, weighed in writes: its event and what the tasks read of it. The voices that
+// they reload count apart, as each is reloaded.
 constexpr int kCommitWork = 100;
 
 const AutomationParameterRecord& RecordOf(ParamWrite write) { return AutomationParameterTable[write.index]; }
