@@ -7,6 +7,8 @@ namespace qvl::fx::pitch {
 namespace {
 
 // A pre-delay, and then a window that two taps cross half a cycle apart. Each tap is silent as it jumps back.
+// A program reads the pre-delays of both its shifters before it runs either: the far end of the second's pre-delay
+// line is the first word of the first's window, which the first's run writes.
 class Shifter {
  public:
   // The step shifter mixes its taps a sample after reading them.
@@ -21,11 +23,14 @@ class Shifter {
         first_(dsp, window[0]),
         second_(dsp, window[1]) {}
 
-  // `ramp` runs from -1 to 1; a rising one lowers the pitch.
-  double Run(double in, double feedback, double ramp) {
+  // What enters the window, as stored.
+  double ReadPreDelay() { return Saturate(preDelay_.Read()); }
+
+  // `delayed` is what ReadPreDelay() gave in this sample. `ramp` runs from -1 to 1; a rising one lowers the pitch.
+  double Run(double in, double delayed, double feedback, double ramp) {
     const double otherRamp = WrapUnit(ramp - 1);
     const double out = AbsSaturate(ramp) * Read(second_, otherRamp) + AbsSaturate(otherRamp) * Read(first_, ramp);
-    dsp_.WriteDelay(kWindowLines[index_], Saturate(preDelay_.Read()));
+    dsp_.WriteDelay(kWindowLines[index_], delayed);
     dsp_.WriteDelay(kPreDelayLines[index_], Saturate(dcCut_.Run(in + feedback * lastOut_, kDcBlocker)));
     lastOut_ = Saturate(out);
     return out;
@@ -65,8 +70,9 @@ class StereoShifter {
         right_(dsp, 1, kPreDelay[1], window, mix) {}
 
   Stereo Run(Stereo in, double ramp) {
+    const Stereo delayed = {left_.ReadPreDelay(), right_.ReadPreDelay()};
     const double feedback = feedback_.Follow();
-    return {left_.Run(in.left, feedback, ramp), right_.Run(in.right, feedback, ramp)};
+    return {left_.Run(in.left, delayed.left, feedback, ramp), right_.Run(in.right, delayed.right, feedback, ramp)};
   }
 
  private:
@@ -142,7 +148,11 @@ class Voice {
         pan_(dsp, {coefs.toLeft, coefs.toRight}),
         level_(dsp.BindCoef(coefs.level)) {}
 
-  Stereo Run(double in) { return pan_.Run(Saturate(shifter_.Run(in, feedback_.Follow(), ramp_.Next()) * level_)); }
+  double ReadPreDelay() { return shifter_.ReadPreDelay(); }
+
+  Stereo Run(double in, double delayed) {
+    return pan_.Run(Saturate(shifter_.Run(in, delayed, feedback_.Follow(), ramp_.Next()) * level_));
+  }
 
  private:
   Phasor ramp_;
@@ -156,10 +166,12 @@ class CDSP_mfx_tvps final : public CInternalMfx<CDSP_mfx_tvps> {
  public:
   using CInternalMfx::CInternalMfx;
 
-  // The voices run in a fixed order, the first one first.
+  // Both voices take their pre-delays before either writes a line.
   Stereo Tick(Stereo in) {
-    const Stereo first = first_.Run(Mono(in));
-    const Stereo second = second_.Run(Mono(in));
+    const double firstDelayed = first_.ReadPreDelay();
+    const double secondDelayed = second_.ReadPreDelay();
+    const Stereo first = first_.Run(Mono(in), firstDelayed);
+    const Stereo second = second_.Run(Mono(in), secondDelayed);
     return outputEq_.Run(mix_.Run(in, second + first));
   }
 

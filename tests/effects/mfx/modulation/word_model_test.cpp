@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <random>
@@ -115,6 +116,29 @@ class Model {
   std::vector<int> written;                  // Those that a set-up writes. The others keep their defaults.
   std::map<int, int> a;                      // Every address word, at its default.
   std::map<int, std::pair<int, int>> reach;  // The addresses that a set-up writes to each, from and to.
+
+ protected:
+  // Once `c` holds every coefficient.
+  void WrittenAllBut(std::initializer_list<int> fixed) {
+    for (const auto& entry : c) {
+      if (std::ranges::find(fixed, entry.first) == fixed.end()) written.push_back(entry.first);
+    }
+  }
+};
+
+// A pitch shifter's two halves, each with a pair of pre-delay taps: one second at first, and anywhere along its own
+// line after a set-up.
+class ShifterModel : public Model {
+ protected:
+  ShifterModel() {
+    a = {{17, 50244}, {18, 50244}, {19, 107588}, {20, 107588}};
+    reach = {{17, {kRegion, 0xF800}}, {18, {kRegion, 0xF800}}, {19, {0xF800, 0x1D800}}, {20, {0xF800, 0x1D800}}};
+  }
+
+  // All four, before anything else in the sample.
+  std::array<double, 4> ReadPreDelays(Words& w) {
+    return {w.ReadDelay(a[17]), w.ReadDelay(a[18]), w.ReadDelay(a[19]), w.ReadDelay(a[20])};
+  }
 };
 
 // The output equaliser that most modulation programs end with, on a value as computed.
@@ -226,11 +250,7 @@ class ChorusModel final : public Model {
          {253, 0.25},      {254, 0},        {256, Q(32767)}, {259, 0},        {260, 0.5},      {261, 0},
          {262, 0},         {263, 0.25},     {264, 0},        {266, Q(32767)}, {269, 0},        {272, 0},
          {273, 0},         {276, Q(32512)}, {281, 0},        {284, 0},        {285, 0},        {288, Q(32512)}};
-    constexpr int kFixed[] = {142, 203, 204, 205, 214, 215, 216, 273, 276, 285, 288};
-    for (const auto& entry : c) {
-      const int k = entry.first;
-      if (std::ranges::find(kFixed, k) == std::end(kFixed)) written.push_back(k);
-    }
+    WrittenAllBut({142, 203, 204, 205, 214, 215, 216, 273, 276, 285, 288});
   }
 
   void Steps(Words& w) override {
@@ -362,7 +382,7 @@ class BandChorusModel final : public Model {
 };
 
 // The two-voice pitch shifter: for each voice a line into a cross-faded pre-delay, and a window that two taps sweep.
-class TwoVoiceShifterModel final : public Model {
+class TwoVoiceShifterModel final : public ShifterModel {
  public:
   TwoVoiceShifterModel() {
     c = {{141, 0},         {142, Q(372)},   {144, 0},        {147, 0},         {150, 0},        {153, 0},
@@ -373,17 +393,11 @@ class TwoVoiceShifterModel final : public Model {
          {300, 0},         {317, 0},        {318, 0.5},      {319, 0},         {320, 0},        {321, 0.25},
          {322, 0},         {324, 0},        {327, 0},        {328, 0.5},       {329, 0},        {330, 0},
          {331, 0.25},      {332, 0},        {334, 0}};
-    constexpr int kFixed[] = {142, 175, 176, 177, 183, 184, 185, 214, 216, 218, 232};
-    for (const auto& entry : c) {
-      if (std::ranges::find(kFixed, entry.first) == std::end(kFixed)) written.push_back(entry.first);
-    }
-    a = {{17, 50244}, {18, 50244}, {19, 107588}, {20, 107588}};
-    reach = {{17, {kRegion, 0xF800}}, {18, {kRegion, 0xF800}}, {19, {0xF800, 0x1D800}}, {20, {0xF800, 0x1D800}}};
+    WrittenAllBut({142, 175, 176, 177, 183, 184, 185, 214, 216, 218, 232});
   }
 
   void Steps(Words& w) override {
-    const double t17 = w.ReadDelay(a[17]), t18 = w.ReadDelay(a[18]);
-    const double t19 = w.ReadDelay(a[19]), t20 = w.ReadDelay(a[20]);
+    const auto [t17, t18, t19, t20] = ReadPreDelays(w);
     for (int k = 141, word = 2104; k <= 162; k += 3, word += 2) {
       w.N(word, w[word + 1] + (c[k] - w[word + 1]) * c[142]);
     }
@@ -449,9 +463,87 @@ class TwoVoiceShifterModel final : public Model {
   }
 };
 
+// The stereo pitch shifter: for each channel a line into a cross-faded pre-delay, and a window that two taps sweep on
+// the ramp that both channels share.
+class StereoShifterModel final : public ShifterModel {
+ public:
+  StereoShifterModel() {
+    c = {{141, 0},        {142, Q(372)},    {144, 0},        {147, 0},        {158, -Q(32704)}, {159, Q(32704)},
+         {160, Q(32640)}, {166, -Q(32704)}, {167, Q(32704)}, {168, Q(32640)}, {172, 0},         {178, 0},
+         {193, 0},        {194, 0},         {197, -1},       {199, 0.5},      {201, 0.5},       {203, 0},
+         {209, 0},        {215, 0x1p-14},   {276, 0},        {277, 0.5},      {278, 0},         {279, 0},
+         {280, 0.25},     {281, 0},         {283, 0},        {286, 0},        {287, 0.5},       {288, 0},
+         {289, 0},        {290, 0.25},      {291, 0},        {293, 0}};
+    WrittenAllBut({142, 158, 159, 160, 166, 167, 168, 197, 199, 201, 215});
+  }
+
+  void Steps(Words& w) override {
+    const auto [tAL, tBL, tAR, tBR] = ReadPreDelays(w);
+    for (int k = 141, word = 2093; k <= 147; k += 3, word += 2) {
+      w.N(word, w[word + 1] + (c[k] - w[word + 1]) * c[142]);
+    }
+    w.G(2084, 0.015625);
+    w.G(2049, w[kInL]);
+    w.G(2050, w[kInR]);
+
+    const double xL = w.N(2053, w[2088] * w[2094] + w[2049]);
+    w.G(652, w.N(2054, c[159] * xL + c[158] * w[2054] + c[160] * w[2055]));
+    const double xR = w.N(2056, w[2092] * w[2094] + w[2050]);
+    w.G(653, w.N(2057, c[167] * xR + c[166] * w[2057] + c[168] * w[2058]));
+
+    w.G(2069, Sat(w[2070] + c[172]));
+    w.G(2073, 2 * w[982] + w[2070]);
+    w.G(2074, 2 * w[982] - w[2070]);
+    w.G(654, w[2074] * tBL + w[2073] * tAL);
+    w.G(2071, Sat(w[2072] + c[178]));
+    w.G(2075, 2 * w[982] + w[2072]);
+    w.G(2076, 2 * w[982] - w[2072]);
+    w.G(655, w[2076] * tBR + w[2075] * tAR);
+
+    const double r1 = w.G(2078, Wrap(w[2079] + (c[193] + c[194] * 0x1p-8) * 0x1p-8));
+    w.G(2077, Wrap(c[197] + r1));
+    w.G(2082, AbsSat(w[2077]));
+    w.G(2080, (c[199] + w[2078] * c[201]) * c[203]);
+    w.G(2083, AbsSat(w[2078]));
+    w.G(2081, (c[199] + w[2077] * c[201]) * c[209]);
+
+    for (const Channel& ch : kChannels) {
+      for (int tap = 0; tap < 2; ++tap) {
+        const int q = ch.queue + 3 * tap;
+        w.QueueRead(q, c[215] * 0.0625 + (Position(ch.line) + w[2084] * w[2080 + tap]));
+        w.G(ch.taps + tap, w[q + 2] * w[q + 1] - (w[q + 2] - 1) * w[q]);
+      }
+      w.G(ch.feedback, w.G(ch.effect, w[2083] * w[ch.taps + 1] + w[2082] * w[ch.taps]));
+    }
+
+    w.G(2059, w[2098] * w[2051] + w[2049] * w[2096]);
+    w.G(2060, w[2098] * w[2052] + w[2050] * w[2096]);
+    w.G(kOutL, left_.Run(w, *this, 276, w[2059]));
+    w.G(kOutR, right_.Run(w, *this, 286, w[2060]));
+
+    w.WriteDelay(kRegion, w[652]);
+    w.WriteDelay(0xF800, w[653]);
+    w.WriteDelay(0x1D800, w[654]);
+    w.WriteDelay(0x1F800, w[655]);
+  }
+
+ private:
+  struct Channel {
+    int queue, taps, effect, feedback, line;
+  };
+  static constexpr Channel kChannels[] = {{660, 2085, 2051, 2087, 0x1D800}, {666, 2089, 2052, 2091, 0x1F800}};
+  Shelves left_, right_;
+};
+
+// Words that a case writes once, before the first block, and keeps.
+struct Held {
+  std::map<int, int> coefs;
+  std::map<int, int> addresses;  // The delay address that each word makes its tap read.
+};
+
 // Runs a program and its model side by side for a few hundred blocks of awkward input, with a few coefficient writes
-// before each block, and stops at the first sample where they differ. The words of `held` are written once and kept.
-void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std::map<int, int>& held = {}) {
+// before each block, and stops at the first sample where they differ.
+void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const Held& held = {}) {
   fx::DspMemory memory;
   fx::ProgramSlot slot(memory, fx::EffectUnit::kMfx0, fx::FindMfxProgram, static_cast<int>(id));
   Words words;
@@ -462,7 +554,7 @@ void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std:
     model.c[k] = Q(word);
   };
   std::vector<int> written;
-  std::ranges::copy_if(model.written, std::back_inserter(written), [&](int k) { return !held.contains(k); });
+  std::ranges::copy_if(model.written, std::back_inserter(written), [&](int k) { return !held.coefs.contains(k); });
   const auto count = static_cast<int>(written.size());
   for (int block = 0; block < 400; ++block) {
     // A set-up writes every word that it writes at all before the first block. Now and then a word takes one of the
@@ -473,10 +565,14 @@ void ExpectSameBits(fx::MfxProgramId id, Model& model, unsigned seed, const std:
       write(k, below(8) == 0 ? kEdges[below(5)] : static_cast<int16_t>(random()) >> (below(3) == 0 ? 0 : below(12)));
     }
     if (block == 0) {
-      for (const auto& [k, word] : held) write(k, word);
+      for (const auto& [k, word] : held.coefs) write(k, word);
+      for (const auto& [j, address] : held.addresses) {
+        slot.SetAddress(j, address - 1);  // The driver adds the 1.
+        model.a[j] = address;
+      }
     }
     for (const auto& [j, range] : model.reach) {
-      if (block > 0 && below(16) != 0) continue;
+      if (held.addresses.contains(j) || (block > 0 && below(16) != 0)) continue;
       const int address = range.first + below(static_cast<uint32_t>(range.second - range.first));
       slot.SetAddress(j, address);
       model.a[j] = address + 1;  // The driver's conversion.
@@ -520,15 +616,21 @@ TEST(WordModels, ProgramsGiveTheBitsOfTheirSteps) {
   const struct {
     fx::MfxProgramId id;
     std::unique_ptr<Model> (*make)();
-    std::map<int, int> held;
+    Held held;
   } kCases[] = {
       {kRing, Make<RingModel>, {}},
       {kChoflg, Make<ChorusModel>, {}},
       {kBandcf, Make<BandChorusModel>, {}},
       {kTvps, Make<TwoVoiceShifterModel>, {}},
+      {kStps, Make<StereoShifterModel>, {}},
       // Every tap takes its words before any line is written in the sample: at a delay of exactly the lines' spacing,
       // the high band's right tap finds the word that the low band's left line is about to overwrite.
-      {kBandcf, Make<BandChorusModel>, {{140, 0}, {237, 16384}, {144, 16384}}},
+      {kBandcf, Make<BandChorusModel>, {{{140, 0}, {237, 16384}, {144, 16384}}}},
+      // Voice B's pre-delay tap at the far end of its line, the first word of voice A's window line, finds the word
+      // that voice A's cross-faded signal is about to overwrite. Voice A's short pre-delay fills that signal at once,
+      // and both fades settle on the taps held here.
+      {kTvps, Make<TwoVoiceShifterModel>, {{{189, 16384}, {195, 16384}}, {{17, kRegion + 1}, {19, 0x1D800}}}},
+      {kStps, Make<StereoShifterModel>, {{{172, 16384}, {178, 16384}}, {{17, kRegion + 1}, {19, 0x1D800}}}},
   };
   unsigned seed = 0;
   for (const auto& test : kCases) {
