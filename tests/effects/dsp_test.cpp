@@ -122,6 +122,21 @@ TEST_F(DspCore, TimeGlideJumpsWhenOffAndCreepsWithoutARate) {
   EXPECT_EQ(glide.Next(), WordsToPosition(99));
 }
 
+// The rotary's speed: without a rate the share is always nothing, and a whole step of 1/16 word moves it away from a
+// target that lies between the two starts.
+TEST_F(DspCore, ASpeedCreepsUpAboveOneStepAndDownAtOrBelowIt) {
+  TimeGlide speed(dsp, {WideAt(170), WideAt(172), 184, 187}, TimeGlide::Creep::kUpward);
+  dsp.StepSample();
+  for (const auto& [start, next] : {std::pair{100, 100.0625}, {0, -0.0625}}) {
+    dsp.SetCoef(187, 0);
+    dsp.SetCoef(171, start);
+    EXPECT_EQ(speed.Next(), WordsToPosition(start));
+    dsp.SetCoef(187, 16384);
+    dsp.SetCoef(171, 50);
+    EXPECT_EQ(speed.Next(), WordsToPosition(next)) << start;
+  }
+}
+
 // Echoes its left input at address word 14, times coefficient 141.
 class Echo final : public StereoProgram<Echo> {
  public:
