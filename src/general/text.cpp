@@ -35,7 +35,42 @@ void Unescape(std::string& item) {
   }
 }
 
+// A lead byte: how many trail bytes follow it, and the range of the first of them. The others run from 80h to BFh.
+struct Lead {
+  int trailCount;
+  uint8_t low, high;
+};
+
+constexpr Lead LeadOf(uint8_t byte) {
+  if (byte >= 0xC2 && byte <= 0xDF) return {1, 0x80, 0xBF};
+  if (byte >= 0xE0 && byte <= 0xEF)
+    return {2, uint8_t(byte == 0xE0 ? 0xA0 : 0x80), uint8_t(byte == 0xED ? 0x9F : 0xBF)};
+  if (byte >= 0xF0 && byte <= 0xF4)
+    return {3, uint8_t(byte == 0xF0 ? 0x90 : 0x80), uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
+  return {0, 0, 0};
+}
+
 }  // namespace
+
+std::string ClampCharacters(std::string_view text, char32_t low, char32_t high) {
+  constexpr char32_t kIllFormed = 0xFFFD;
+  std::string clamped;
+  for (size_t at = 0; at < text.size();) {
+    const auto first = static_cast<uint8_t>(text[at]);
+    const Lead lead = LeadOf(first);
+    char32_t code = first & (0x7F >> lead.trailCount);
+    int taken = 1;
+    for (; taken <= lead.trailCount && at + taken < text.size(); ++taken) {
+      const auto trail = static_cast<uint8_t>(text[at + taken]);
+      if (trail < (taken == 1 ? lead.low : 0x80) || trail > (taken == 1 ? lead.high : 0xBF)) break;
+      code = code << 6 | (trail & 0x3F);
+    }
+    const bool wellFormed = first < 0x80 || (lead.trailCount > 0 && taken == lead.trailCount + 1);
+    clamped += static_cast<char>(std::clamp(wellFormed ? code : kIllFormed, low, high));
+    at += wellFormed ? taken : 1;
+  }
+  return clamped;
+}
 
 std::string FormatString(const char* format, ...) {
   va_list arguments;

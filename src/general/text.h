@@ -36,6 +36,11 @@ int CompareNoCaseThenCase(std::string_view a, std::string_view b);
 // True for every byte of a character but its first.
 constexpr bool IsTrailByte(char byte) { return (byte & 0xC0) == 0x80; }
 
+// One byte for each character: its code brought into low..high, which lie within 0..FFh. So a character beyond takes
+// one byte however many it has, and so does each byte that begins no well-formed character (a stray trail byte, a lead
+// byte without all its trail bytes, an overlong form, a surrogate, a code beyond U+10FFFF).
+std::string ClampCharacters(std::string_view text, char32_t low, char32_t high);
+
 // Up to a line feed, without it and without a carriage return before it.
 std::istream& ReadLine(std::istream& stream, std::string& line);
 

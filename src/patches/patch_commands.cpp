@@ -1,5 +1,4 @@
 // The commands of CPatchManager that the editor's keys and menus give.
-#include <algorithm>
 
 #include "general/text.h"
 #include "general/text_codes.h"
@@ -11,13 +10,9 @@
 namespace qvl {
 namespace {
 
-// A name lives in 7-bit parameter memory, so each character beyond printable ASCII becomes a question mark.
-std::string ToNameCharacters(std::string text) {
-  std::erase_if(text, GT::IsTrailByte);
-  std::ranges::replace_if(
-      text, [](uint8_t character) { return character < ' ' || character > '~'; }, '?');
-  return text;
-}
+// A name lives in 7-bit parameter memory, as printable ASCII. As at the name's pencil, a character beyond takes one
+// tilde, however many bytes it has.
+std::string ToNameCharacters(std::string_view text) { return GT::ClampCharacters(text, ' ', '~'); }
 
 }  // namespace
 

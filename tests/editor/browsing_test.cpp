@@ -97,14 +97,21 @@ TEST_F(Browsing, ANameOpensItsMenu) {
   EXPECT_EQ(std::ssize(clickText("bankName")), manager.GetBankCount());
 }
 
-// The pencil beside the name edits it in place. The name keeps its twelve characters, from a blank to a tilde.
+// The pencil beside the name edits it in place. The name keeps its twelve characters, from a blank to a tilde, and a
+// character beyond takes one tilde however many bytes it has, as does each byte that begins no character.
 TEST_F(Browsing, ANameTypedAtThePencilFillsItsTwelveCharacters) {
   const CZelValue& name = ui.Value("fm.pat.com.patName");
   const GT::CPoint pencil = PatchName().GetButtonRect().Center();
   ui.Window().Paint();
   for (const auto& [typed, stored] : {std::pair{"Warm Pad", "Warm Pad    "},
                                       {"A name far too long", "A name far t"},
-                                      {"Tab\tcaf\u00E9", "Tab caf~~   "}}) {
+                                      {"Tab\tcaf\u00E9", "Tab caf~    "},
+                                      {"\u00E9\u00E9\u00E9\u00E9\u00E9\u00E9x", "~~~~~~x     "},
+                                      {"\u7D0D\u8C46 \U0001F3B9", "~~ ~        "},
+                                      {"a\x80"
+                                       "b\xC3",
+                                       "a~b~        "},
+                                      {"\xC0\xAF \xED\xA0\x80 \xE6\x97!", "~~ ~~~ ~~!  "}}) {
     const std::vector<std::string> starts = {GT::Trim(name.GetString())};
     ui.desktop.editStarts.clear();
     ui.desktop.typedTexts = {typed};
@@ -118,7 +125,7 @@ TEST_F(Browsing, ANameTypedAtThePencilFillsItsTwelveCharacters) {
 
   // A cancelled edit leaves the name, and the pencil opens no menu of patches.
   ui.Click(pencil);
-  EXPECT_EQ(name.GetString(), "Tab caf~~   ");
+  EXPECT_EQ(name.GetString(), "~~ ~~~ ~~!  ");
   EXPECT_TRUE(ui.desktop.lastMenu.empty());
 }
 
@@ -153,9 +160,9 @@ TEST_F(Browsing, TheListsKeysChooseLoadAndClose) {
   for (const auto& [key, modifiers] : {std::pair{int{'D'}, int{UL::kCtrl}}, {'A', 0}, {'S', UL::kShift}}) {
     EXPECT_FALSE(ui.KeyDown(key, modifiers)) << static_cast<char>(key);
   }
-  ui.desktop.typedTexts = {"Renamed"};
+  ui.desktop.typedTexts = {"Renamed caf\u00E9"};
   ui.Key(' ');
-  EXPECT_EQ(GT::Trim(GetPatchName(*manager.GetPatchRecord(14))), "Renamed");
+  EXPECT_EQ(GT::Trim(GetPatchName(*manager.GetPatchRecord(14))), "Renamed caf~");
   ui.Key('K', UL::kCtrl);
   EXPECT_TRUE(ui.Root().IsInZoomMode());
   ui.Click(GT::CPoint{0, 0});

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "general/numbers.h"
+#include "general/text.h"
 #include "uiframework/buffers/struct.h"
 
 namespace qvl {
@@ -60,11 +61,11 @@ void CZelValue::SetStringBytes(std::string_view text) {
   }
 }
 
+// Text is UTF-8, so a character of several bytes fills one place.
 std::string CZelValue::FitString(std::string_view text) const {
-  std::string fitted(text);
+  const auto [low, high] = std::minmax(definition_->min, definition_->max);
+  std::string fitted = GT::ClampCharacters(text, low, high);
   fitted.resize(CharacterCount(), static_cast<char>(definition_->min));
-  for (char& character : fitted)
-    character = static_cast<char>(definition_->ClampNumber(static_cast<uint8_t>(character)));
   return fitted;
 }
 
