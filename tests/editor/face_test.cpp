@@ -82,17 +82,19 @@ TEST_F(Face, HasAControlForEveryParameter) {
 }
 
 // Every other output sounds as output A or one of its channels, so the face offers only these, and the sound's own
-// choice of the tone's output.
+// choice of the tone's output. A sound from an older bank that holds another output looks as the one it sounds as
+// does, and keeps what it holds.
 TEST_F(Face, OffersOnlyTheOutputsThatSoundDifferent) {
+  constexpr int kByTone = 13;
   struct Case {
     int rhythm, page;
     const char* path;
     std::set<int> offered;
   };
   const Case cases[] = {{0, 7, "fm.pat.t[0].outAssign", {0, 1, 5, 6}},
-                        {0, 8, "fm.pat.com.patOutAssign", {0, 1, 5, 6, 13}},
+                        {0, 8, "fm.pat.com.patOutAssign", {0, 1, 5, 6, kByTone}},
                         {1, 4, "fm.rhy.t[7].outAssign", {0, 1, 5, 6}},
-                        {1, 5, "fm.rhy.com.outAssign", {0, 1, 5, 6, 13}}};
+                        {1, 5, "fm.rhy.com.outAssign", {0, 1, 5, 6, kByTone}}};
   ui.Set("kt.gl.rhyKeyId", 7);
   for (const Case& row : cases) {
     SCOPED_TRACE(row.path);
@@ -106,6 +108,17 @@ TEST_F(Face, OffersOnlyTheOutputsThatSoundDifferent) {
       chosen.insert(ui.Number(row.path));
     }
     EXPECT_EQ(chosen, row.offered);
+
+    const std::pair<int, int> soundsAs[] = {{2, 1}, {3, 1}, {4, 1}, {7, 5}, {9, 5}, {11, 5}, {8, 6}, {10, 6}, {12, 6}};
+    ui.edits.clear();
+    for (const auto& [held, offered] : soundsAs) {
+      ui.Set(row.path, offered);
+      const std::vector<uint32_t> lit = ui.Window().Paint().pixels;
+      ui.Set(row.path, held);
+      EXPECT_TRUE(ui.Window().Paint().pixels == lit) << held;
+      EXPECT_EQ(ui.Number(row.path), held);
+    }
+    EXPECT_TRUE(ui.edits.empty());
   }
 }
 

@@ -170,13 +170,29 @@ std::vector<Rect> Cells::LayChoices(const Parameter& parameter, const std::vecto
   return buttons;
 }
 
-// A button for each value offered. A value that is not offered lights none of them.
+// In reverse Polish notation, the index at which the button of an offered value is lit: its own, or that of a value
+// which sounds as it. So a value that the face does not offer lights the button of what it plays as, and stays.
+std::string Cells::LitIndex(const Parameter& parameter, int offered) const {
+  const std::string own = std::to_string(offered - parameter.value->minimum);
+  const auto others = playsAs.find(parameter.value->presentation.format);
+  if (others == playsAs.end()) return own;
+  std::string alike;
+  for (const auto& [other, soundsAs] : others->second) {
+    if (soundsAs != offered) continue;
+    alike += alike.empty() ? fmt::format("{},{},==", parameter.path, other)
+                           : fmt::format(",{},{},==,||", parameter.path, other);
+  }
+  if (alike.empty()) return own;
+  return fmt::format("{},{},{},-,{},?", alike, parameter.path, parameter.value->minimum, own);
+}
+
+// A button for each value offered. A click on the lit button writes the index that lights it, and so changes nothing.
 void Cells::AddChoiceButtons(Panel& card, const Parameter& parameter, const std::vector<int>& values, Rect cell) {
   const std::vector<std::string> texts = FormatOf(parameter).texts;
   const std::vector<Rect> buttons = LayChoices(parameter, values, cell);
   if (buttons.empty()) throw std::runtime_error("the buttons of " + parameter.label + " do not fit");
   for (size_t i = 0; i < values.size(); ++i) {
-    const std::string index = std::to_string(values[i] - parameter.value->minimum);
+    const std::string index = LitIndex(parameter, values[i]);
     Attributes attributes = {{"label", texts.at(values[i] - parameter.value->minimum)},
                              {"valueRef", parameter.path},
                              {"onValue", index},

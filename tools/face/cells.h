@@ -41,6 +41,7 @@ class Cells {
   std::array<WaveMenu, 2> waveMenus;                          // By wave group.
   std::map<std::string, std::vector<std::string>> divisions;  // Of menus, by format.
   std::map<std::string, std::vector<int>> choices;            // That a menu offers, by format, where it offers fewer.
+  std::map<std::string, std::map<int, int>> playsAs;  // By format: for a value not offered, the one it sounds as.
 
  private:
   struct BrokenLabel {
@@ -55,6 +56,7 @@ class Cells {
   void AddWaveMenus(Panel& card, const Parameter& parameter, Rect cell);
   const std::vector<int>* ChoicesOf(const Parameter& parameter) const;
   std::vector<Rect> LayChoices(const Parameter& parameter, const std::vector<int>& values, Rect cell) const;
+  std::string LitIndex(const Parameter& parameter, int offered) const;
   void AddChoiceButtons(Panel& card, const Parameter& parameter, const std::vector<int>& values, Rect cell);
   schema::Format FormatOf(const Parameter& parameter) const;
 

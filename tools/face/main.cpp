@@ -53,6 +53,10 @@ void Main(const fs::path& data, const fs::path& font, const fs::path& output) {
     if (head.Word(0) == "menu") cells.divisions[head.Word(1)] = ReadDivision(body);
     if (head.Word(0) == "choices") {
       for (size_t i = 2; i < head.words.size(); ++i) cells.choices[head.Word(1)].push_back(head.Number(head.Word(i)));
+      for (const schema::Line& line : body) {
+        for (size_t i = 1; i < line.words.size(); ++i)
+          cells.playsAs[head.Word(1)][line.Number(line.Word(i))] = line.Number(line.Word(0));
+      }
     }
     if (head.Word(0) == "waves") {
       cells.waveMenus.at(head.Number(head.Word(1))) =
