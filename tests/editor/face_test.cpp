@@ -100,14 +100,17 @@ TEST_F(Face, OffersOnlyTheOutputsThatSoundDifferent) {
     SCOPED_TRACE(row.path);
     ui.Set("fm.stp.soundMode", row.rhythm);
     ui.Set(row.rhythm ? "kt.gl.rhyState" : "kt.gl.patState", row.page);
-    std::set<int> chosen;
+    std::set<int> chosen, widths;
     for (CZelControl* control : OpenControls({"combo", "latchButton"})) {
       if (&control->GetValueRefBuffer() != &ui.Value(row.path)) continue;
       EXPECT_EQ(control->GetTypeName(), std::string_view("latchButton"));
       ui.Click(control->GetRect().Center());
       chosen.insert(ui.Number(row.path));
+      if (ui.Number(row.path) != kByTone) widths.insert(control->GetRect().Width());
     }
     EXPECT_EQ(chosen, row.offered);
+    // Choice buttons have one least width, so "A" is as wide as "MFX" and "Out 1".
+    EXPECT_EQ(widths.size(), 1);
 
     const std::pair<int, int> soundsAs[] = {{2, 1}, {3, 1}, {4, 1}, {7, 5}, {9, 5}, {11, 5}, {8, 6}, {10, 6}, {12, 6}};
     ui.edits.clear();

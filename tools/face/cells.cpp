@@ -10,7 +10,8 @@ namespace {
 constexpr int kMargin = 3, kMenuIndent = 7, kMenuArrowWidth = 16, kWidestMenu = 200;
 constexpr int kSwitchWidth = 34, kSwitchHeight = 18;
 constexpr int kWaveSpan = 2;
-constexpr int kChoiceHeight = 20, kChoicePadding = 4, kChoiceGap = 2;
+// A choice of one letter is as wide as one of a short word, so that a row of them reads as one set.
+constexpr int kChoiceHeight = 20, kChoicePadding = 4, kChoiceGap = 2, kLeastChoiceWidth = 40;
 constexpr size_t kMostKnobSteps = 3000;
 
 std::string Replaced(std::string text, std::string_view from, std::string_view to) {
@@ -147,7 +148,8 @@ std::vector<Rect> Cells::LayChoices(const Parameter& parameter, const std::vecto
   std::vector<std::vector<Rect>> rows(1);
   std::vector<int> rowWidths(1, -kChoiceGap);
   for (const int value : values) {
-    const int width = font_.Width(texts.at(value - parameter.value->minimum), "button") + 2 * kChoicePadding;
+    const int width = std::max(kLeastChoiceWidth,
+                               font_.Width(texts.at(value - parameter.value->minimum), "button") + 2 * kChoicePadding);
     if (width > room) return {};
     if (!rows.back().empty() && rowWidths.back() + kChoiceGap + width > room) {
       rows.emplace_back();
