@@ -37,16 +37,13 @@ void Unescape(std::string& item) {
 
 // A lead byte: how many trail bytes follow it, and the range of the first of them. The others run from 80h to BFh.
 struct Lead {
-  int trailCount;
-  uint8_t low, high;
+  int trailCount, low, high;
 };
 
 constexpr Lead LeadOf(uint8_t byte) {
   if (byte >= 0xC2 && byte <= 0xDF) return {1, 0x80, 0xBF};
-  if (byte >= 0xE0 && byte <= 0xEF)
-    return {2, uint8_t(byte == 0xE0 ? 0xA0 : 0x80), uint8_t(byte == 0xED ? 0x9F : 0xBF)};
-  if (byte >= 0xF0 && byte <= 0xF4)
-    return {3, uint8_t(byte == 0xF0 ? 0x90 : 0x80), uint8_t(byte == 0xF4 ? 0x8F : 0xBF)};
+  if (byte >= 0xE0 && byte <= 0xEF) return {2, byte == 0xE0 ? 0xA0 : 0x80, byte == 0xED ? 0x9F : 0xBF};
+  if (byte >= 0xF0 && byte <= 0xF4) return {3, byte == 0xF0 ? 0x90 : 0x80, byte == 0xF4 ? 0x8F : 0xBF};
   return {0, 0, 0};
 }
 
