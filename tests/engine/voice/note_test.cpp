@@ -91,8 +91,9 @@ TEST_F(Notes, AMonoPartReturnsToTheKeyStillHeld) {
 }
 
 // A legato note has nothing to move once the voice before is gone. It starts anew where another part has taken that
-// voice, but not where the voice's own envelope has ended it.
-TEST_F(Notes, ALegatoNoteStartsAnewOnlyWhereTheVoiceBeforeWasTaken) {
+// voice, but not where the voice's own envelope has ended it, unless it retriggers: then it is an attack either way.
+// The same holds for the return to a key still held.
+TEST_F(Notes, ALegatoNoteWithNoVoiceLeftStartsAnewWhereTheVoiceWasTakenOrItRetriggers) {
   constexpr int kRhythmChannel = 9, kLastRhythmKey = 108;
   struct Case {
     const char* name;
@@ -108,23 +109,30 @@ TEST_F(Notes, ALegatoNoteStartsAnewOnlyWhereTheVoiceBeforeWasTaken) {
        false},
       {"faded", [](Notes&) {}, true},
   };
-  Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}});
-  for (const auto& [name, loseTheVoice, fadesByItself] : cases) {
-    SCOPED_TRACE(name);
-    Tone({{EMPT_ENV_MODE, fadesByItself ? 0 : 1}, {EMPT_AENV_L2, fadesByItself ? 0 : 127}});
-    On(60);
-    Listen(0.1);
-    loseTheVoice(*this);
-    EXPECT_FALSE(Sounds(60));
-    if (fadesByItself) {
-      EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), voice::kVoiceCount);
+  const auto attacks = [this](int key) { return AmplitudeAt(Listen(0.05), HertzOf(key)) > 0.003; };
+  for (const int retrigger : {0, 1}) {
+    Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}, {EMPC_LEGATO_RETRIG, retrigger}});
+    for (const auto& [name, loseTheVoice, fadesByItself] : cases) {
+      SCOPED_TRACE(testing::Message() << name << ", retrigger " << retrigger);
+      Tone({{EMPT_ENV_MODE, fadesByItself ? 0 : 1}, {EMPT_AENV_L2, fadesByItself ? 0 : 127}});
+      On(60);
+      Listen(0.1);
+      loseTheVoice(*this);
+      EXPECT_FALSE(Sounds(60));
+      if (fadesByItself) {
+        EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), voice::kVoiceCount);
+      }
+      const bool startsAnew = !fadesByItself || retrigger;
+      On(64);
+      EXPECT_EQ(attacks(64), startsAnew);
+      Listen(0.3);
+      Off(64);
+      EXPECT_EQ(attacks(60), startsAnew);
+      Control(cc::kAllSoundOff, 0);
+      Control(cc::kAllNotesOff, 0);
+      Control(cc::kAllSoundOff, 0, kRhythmChannel);
+      Listen(0.05);
     }
-    On(64);
-    EXPECT_EQ(Sounds(64), !fadesByItself);
-    Control(cc::kAllSoundOff, 0);
-    Control(cc::kAllNotesOff, 0);
-    Control(cc::kAllSoundOff, 0, kRhythmChannel);
-    Listen(0.05);
   }
 }
 

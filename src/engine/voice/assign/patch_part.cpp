@@ -72,14 +72,16 @@ void CEMASGNPartPat::ApplyPendingCommon() {
 }
 
 // A legato note moves the voices of the note before. Where another note or a cut has taken them all, it starts anew;
-// where the part's own envelope has ended them, it plays nothing, as the note before would now.
+// where the part's own envelope has ended them, it plays nothing, as the note before would now. A retriggered note is
+// an attack all the same, so with no voice left to start again it starts as a new note.
 void CEMASGNPartPat::PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey) {
   const PartNoteState::Memory previous = slot_.notes.previous();
   const bool legato = previous.held && patch_.legato && !patch_.legatoRetrigger && !sourceKey;
   if (legato && (slot_.soundFaded || HasLegatoVoice())) return LegatoChangeKey(channel);
   CutPartVoices();
   if (legato || !previous.held || (!patch_.legato && !sourceKey)) return StartPatchNote(channel, sourceKey);
-  StartTones(channel, sourceKey ? std::optional(previous.key) : std::nullopt, Restart{});
+  const bool restarted = StartTones(channel, sourceKey ? std::optional(previous.key) : std::nullopt, Restart{});
+  if (!restarted && patch_.legato && patch_.legatoRetrigger) StartPatchNote(channel, sourceKey);
 }
 
 void CEMASGNPartPat::StartPatchNote(const ChannelNoteState& channel, std::optional<int> glideFrom) {
@@ -87,7 +89,7 @@ void CEMASGNPartPat::StartPatchNote(const ChannelNoteState& channel, std::option
   StartTones(channel, glideFrom, std::nullopt);
 }
 
-void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom,
+bool CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom,
                                 std::optional<Restart> restart) {
   const Note note = MakeNote(channel);
   slot_.soundFaded = false;
@@ -109,6 +111,7 @@ void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<i
     }
     if (routing != 0) ++tone;
   }
+  if (choices.empty()) return false;
 
   const std::optional<CEMPORT> glide = StartPortamento(glideFrom);
   for (const auto& [tone, routing, handover] : choices) {
@@ -118,6 +121,7 @@ void CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<i
   }
   if (!glideFrom && context_.pool.AnyClaimed()) RememberGlide(glide);
   StartNewVoices(channel);
+  return true;
 }
 
 void CEMASGNPartPat::LegatoChangeKey(const ChannelNoteState& channel) {

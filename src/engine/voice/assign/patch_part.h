@@ -30,7 +30,8 @@ class CEMASGNPartPat : public CASGNPart {
 
   void PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey);
   void StartPatchNote(const ChannelNoteState& channel, std::optional<int> glideFrom);
-  void StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom, std::optional<Restart> restart);
+  // False when there is no tone to start: the note plays none, or a restart finds none of them sounding.
+  bool StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom, std::optional<Restart> restart);
   void LegatoChangeKey(const ChannelNoteState& channel);
   bool HasLegatoVoice() const;
 
