@@ -1,5 +1,6 @@
-// What the parameters of a patch do to its sound, measured at the engine's output.
+// What the parameters of a patch, or of a rhythm key, do to its sound, measured at the engine's output.
 #include <functional>
+#include <optional>
 
 #include "engine/voice/voice_rig.h"
 
@@ -137,6 +138,40 @@ TEST_F(PatchSound, AnEditReachesASoundingNote) {
   Tone({{EMPT_WAV_NUML, kSawWave}});
   const std::vector<float> saw = Steady();
   EXPECT_NEAR(AmplitudeAt(saw, HertzOf(81.5)) / AmplitudeAt(saw, HertzOf(69.5)), 0.5, 0.05);
+}
+
+// Each key of a rhythm set has a sound of its own. Two drums are held, one on each side; an edit of one key's level
+// reaches that key's drum, and the other plays on as if nothing had been edited, sample for sample.
+TEST(RhythmSound, AnEditOfOneKeyReachesThatKeysSoundingDrumAlone) {
+  constexpr int kEdited = 36, kOther = 38, kLeft = 0, kRight = 127;
+  struct Heard {
+    std::vector<float> left, right;
+  };
+  const auto play = [](std::optional<int> editedLevel) {
+    VoiceRig rig;
+    rig.Write("QORTP_SND_MODE", 1);
+    rig.Settle();
+    // Dry and quiet, so that the effects and the limiter keep the sides apart.
+    for (const auto& [key, pitch, pan] : {std::array{kEdited, 69, kLeft}, std::array{kOther, 76, kRight}}) {
+      rig.Edit({&kRhythmToneBlock, key - kFirstRhythmKey}, {{EMRT_WMT1_WAV_NUML, kSineWave},
+                                                            {EMRT_SRC_KEY, pitch},
+                                                            {EMRT_PAN, pan},
+                                                            {EMRT_LEVEL, 64},
+                                                            {EMRT_CHO_SEND_A, 0},
+                                                            {EMRT_REV_SEND_A, 0}});
+      rig.On(key);
+    }
+    rig.Steady();
+    if (editedLevel) rig.Edit({&kRhythmToneBlock, kEdited - kFirstRhythmKey}, {{EMRT_LEVEL, *editedLevel}});
+    Heard heard{.left = rig.Steady()};
+    heard.right = rig.right;
+    return heard;
+  };
+  const Heard before = play(std::nullopt), after = play(32);
+  ASSERT_GT(Rms(before.left), 0.01);
+  ASSERT_GT(Rms(before.right), 0.01);
+  EXPECT_NEAR(Rms(after.left) / Rms(before.left), 0.25, 0.01);
+  EXPECT_EQ(after.right, before.right);
 }
 
 // A note hears what moves its envelopes or its bend: through a patch edit, or through the part's controllers and then
