@@ -169,6 +169,40 @@ TEST_F(Notes, PortamentoTakesItsTimeForAnOctaveOrForTheWholeWay) {
   }
 }
 
+// A key shift moves a gliding note by its own amount and leaves the glide on its course. A legato voice keeps the
+// zone of the key it started on, so the shift starts the wave of a glide from 60 to 72 again in another zone, and moves
+// that of a glide from 67 to 77 within its own.
+TEST_F(Notes, AKeyShiftLeavesAGlideOnItsCourse) {
+  constexpr double kOctaveSeconds = 0.505, kShiftAt = 0.1;  // Time 40, by rate.
+  struct Case {
+    int legato, from, to, shift;
+  };
+  for (const Case& glide : {Case{0, 60, 72, 2}, Case{1, 60, 72, 2}, Case{1, 60, 72, -2}, Case{1, 67, 77, 1}}) {
+    SCOPED_TRACE(testing::Message() << "legato " << glide.legato << " to " << glide.to << " shift " << glide.shift);
+    Common({{EMPC_MONO_POLY, 0},
+            {EMPC_LEGATO_SW, glide.legato},
+            {EMPC_PORT_SW, 1},
+            {EMPC_PORT_START, 1},
+            {EMPC_PORT_TIME, 40}});
+    On(glide.from);
+    Listen(0.3);
+    On(glide.to);
+    std::vector<float> left = Listen(kShiftAt);
+    Edit({&kSystemCommonBlock}, {{QORC_KEY_SHIFT, glide.shift}});
+    for (const float sample : Listen(0.6)) left.push_back(sample);
+    const double seconds = kOctaveSeconds * (glide.to - glide.from) / 12;
+    for (const double time : {0.15, 0.25, 0.35, 0.65}) {
+      const double course = glide.from + (glide.to - glide.from) * std::min(time / seconds, 1.0);
+      EXPECT_NEAR(PitchAt(left, time), course + glide.shift, 0.4) << time;
+    }
+    Off(glide.to);
+    Off(glide.from);
+    Edit({&kSystemCommonBlock}, {{QORC_KEY_SHIFT, 0}});
+    Control(cc::kAllSoundOff, 0);
+    Listen(0.05);
+  }
+}
+
 // A legato note that finds no voice left to move must not use up a glide.
 TEST_F(Notes, PortamentoOutlastsHundredsOfLegatoNotes) {
   Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}, {EMPC_PORT_SW, 1}, {EMPC_PORT_TIME, 40}});
