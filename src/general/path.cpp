@@ -12,7 +12,7 @@ bool IsPosixPath(std::string_view path) { return path.starts_with('/') && !path.
 
 // Windows opens the device in place of such a file, whatever follows the first dot and whatever blanks precede it.
 bool IsDeviceName(std::string_view name) {
-  constexpr std::array<std::string_view, 4> kDevices{"CON", "PRN", "AUX", "NUL"};
+  constexpr std::array<std::string_view, 6> kDevices{"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   constexpr std::array<std::string_view, 2> kNumberedDevices{"COM", "LPT"};
   // The digits 1 to 9, and the superscripts 1, 2 and 3, which Windows takes for digits here.
   constexpr std::array<std::string_view, 12> kPortNumbers{"1", "2", "3", "4",        "5",        "6",

@@ -13,7 +13,7 @@ bool IsPathSyntaxValid(std::string_view path);
 
 // Whether a file can take the name on every target. False for a name that is empty, starts with a dot, ends with a dot
 // or a blank, holds a control character or one of " * / : < > ? \ |, or is a device's on Windows: CON, PRN, AUX, NUL,
-// COM1 to COM9 and LPT1 to LPT9 in any case, alone or before a dot. Its length is not looked at.
+// CONIN$, CONOUT$, COM1 to COM9 and LPT1 to LPT9 in any case, alone or before a dot. Its length is not looked at.
 bool IsValidFileName(std::string_view name);
 
 // A path taken apart at its last separator and at the last dot after that.

@@ -28,11 +28,12 @@ TEST(Path, ChecksTheSyntaxOfPathsAndNames) {
   for (const char* path : {"\\\\server\\share", "a:b", "/a/b:c", ""}) EXPECT_TRUE(IsPathSyntaxValid(path)) << path;
   for (const char* path : {"ab:c", "C:\\a\\\\b"}) EXPECT_FALSE(IsPathSyntaxValid(path)) << path;
   // Windows could store none of these, or would store another name, or open a device.
-  for (const char* name : {"", "..", "a/b", "a\\b", "a:b", "a|b", "a.", "a ", "a\tb", "\x1F", "CON", "con.bin",
-                           "Nul.tar.gz", "aux .x", "COM1", "lpt9", "COM\xC2\xB9"}) {
+  for (const char* name : {"",     "..",   "a/b",         "a\\b",   "a:b",         "a|b",        "a.",
+                           "a ",   "a\tb", "\x1F",        "CON",    "con.bin",     "Nul.tar.gz", "aux .x",
+                           "COM1", "lpt9", "COM\xC2\xB9", "CONIN$", "conout$.bin", "Conin$ .x"}) {
     EXPECT_FALSE(IsValidFileName(name)) << name;
   }
-  for (const char* name : {"a", " a", "a.b", "COM", "COM10", "LPT0", "CONSOLE", "x.con", "été"})
+  for (const char* name : {"a", " a", "a.b", "COM", "COM10", "LPT0", "CONSOLE", "x.con", "CONIN", "CONOUT$1", "été"})
     EXPECT_TRUE(IsValidFileName(name)) << name;
 }
 

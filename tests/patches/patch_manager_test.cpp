@@ -86,7 +86,7 @@ TEST_F(PatchManager, UndoNeverGivesTwoBanksOneName) {
 // as it does to the file system, here Linux's.
 TEST_F(PatchManager, BankNamesAreThoseThatAFileOnEitherTargetCanHave) {
   const std::string longest(247, 'x');  // With " 999.bak" after it, as long as a name of a file can be.
-  for (const std::string& name : Texts{"con.bin", "LPT9", "a.", "a\tb", "Initial", longest + 'x'})
+  for (const std::string& name : Texts{"con.bin", "LPT9", "Conout$.x", "a.", "a\tb", "Initial", longest + 'x'})
     EXPECT_FALSE(manager.RenameBank(name, kMainList)) << name;
   for (const std::string& name : Texts{"COM10", "INITIAL", longest}) EXPECT_TRUE(manager.RenameBank(name, kMainList));
 
