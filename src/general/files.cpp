@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <fstream>
 #include <sstream>
 
@@ -29,6 +30,26 @@ std::optional<std::vector<fs::path>> Entries(const fs::path& folder) {
 
 std::optional<platform::DriveSpace> DriveOf(const std::string& file) {
   return platform::QueryDrive(ToPath(CFilePath(file).folder + "."));
+}
+
+// A replacement's temporary is "tmp", the writer's process id, '-' and a count of its calls, then ".tmp". Earlier
+// versions wrote no count.
+constexpr std::string_view kTemporaryFront = "tmp", kTemporaryExtension = ".tmp";
+
+std::string TemporaryName(uint32_t process, uint32_t call) {
+  return std::string(kTemporaryFront) + std::to_string(process) + '-' + std::to_string(call) +
+         std::string(kTemporaryExtension);
+}
+
+std::optional<uint32_t> TemporaryWriter(std::string_view name) {
+  if (!name.starts_with(kTemporaryFront) || !name.ends_with(kTemporaryExtension)) return std::nullopt;
+  const char* const last = name.data() + name.size() - kTemporaryExtension.size();
+  uint32_t process = 0, call = 0;
+  const auto [end, error] = std::from_chars(name.data() + kTemporaryFront.size(), last, process);
+  if (error != std::errc() || (end != last && *end != '-')) return std::nullopt;
+  if (end == last) return process;
+  const auto [callEnd, callError] = std::from_chars(end + 1, last, call);
+  return callError == std::errc() && callEnd == last ? std::optional(process) : std::nullopt;
 }
 
 }  // namespace
@@ -134,14 +155,22 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
   // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
   static std::atomic<uint32_t> calls = 0;
-  const std::string temporary =
-      CFilePath(path).folder + "tmp" + std::to_string(platform::ProcessId()) + '-' + std::to_string(calls++) + ".tmp";
+  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
   if (platform::WriteFileDurably(ToPath(temporary), content) &&
       platform::RenameOverTarget(ToPath(temporary), ToPath(path))) {
     return true;
   }
   RemoveFile(temporary);
   return false;
+}
+
+void RemoveAbandonedTemporaries(const std::string& folder) {
+  std::vector<std::string> subFolders, files;
+  ListFolder(folder, subFolders, files);
+  for (const std::string& file : files) {
+    const auto writer = TemporaryWriter(CFilePath(file).GetFileName());
+    if (writer && !platform::IsProcessRunning(*writer)) RemoveFile(file);
+  }
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {

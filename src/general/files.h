@@ -55,6 +55,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 // Writes through a temporary file of this call's own in the same folder. Whatever goes wrong, and whenever the process
 // dies, `path` holds either its old or its new content.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
+// Removes the temporaries that replacements left in the folder when their process died before it could. Their names
+// carry the writer's process id, and those of a process that runs are left alone, since it may still be writing them.
+void RemoveAbandonedTemporaries(const std::string& folder);
 
 // Appends the lines, which may end in LF or CR LF. False when the file does not open.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);

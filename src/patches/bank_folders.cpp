@@ -117,6 +117,7 @@ void OwnBankFiles::Forget(std::string_view name) {
 }
 
 ScannedBanks ScanBankFolders() {
+  GT::RemoveAbandonedTemporaries(UserFolder());
   ScannedBanks scan;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);

@@ -1,7 +1,8 @@
 // The banks on the disk. The user's folder holds one file for each bank and is the only one written. Installed banks
-// and those of an earlier installation are taken over once. Nothing is ever deleted: a file of this process's whose
-// bank is gone, or that a bank would replace without having read or written it, becomes a ".bak" file. A file that
-// another process wrote, or that could not be read, stays as it is. Call with the UI lock held.
+// and those of an earlier installation are taken over once. No bank file is ever deleted: a file of this process's
+// whose bank is gone, or that a bank would replace without having read or written it, becomes a ".bak" file. A file
+// that another process wrote, or that could not be read, stays as it is. A scan removes the temporaries of saves that
+// died half way. Call with the UI lock held.
 #pragma once
 
 #include <span>

@@ -10,6 +10,8 @@
 namespace qvl::platform {
 
 uint32_t ProcessId();
+// Whether a process of this id runs, ours or another user's. One that has ended may have passed its id on.
+bool IsProcessRunning(uint32_t id);
 
 // The file that this code was loaded from.
 std::string OwnModulePath();

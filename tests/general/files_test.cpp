@@ -10,6 +10,7 @@
 #include "general/text_codes.h"
 #include "general/text_out_file.h"
 #include "platform/file_system.h"
+#include "platform/system.h"
 #include "support/paths.h"
 
 namespace qvl::GT {
@@ -128,6 +129,27 @@ TEST(Files, ThreadsReplaceFilesOfOneFolderWithoutMixingThem) {
   Texts folders, files;
   ASSERT_TRUE(ListFolder(folder, folders, files));
   EXPECT_EQ(files.size(), 2u);
+}
+
+// A replacement that died half way leaves its temporary for good, but a running process may still be writing one.
+TEST(Files, TemporariesAreRemovedOnceTheirWriterHasEnded) {
+  const std::string folder = NewFolder("temporaries");
+  const std::string ended = std::to_string(0x7FFFFFF0);  // Beyond the ids that either system gives.
+  const std::string running = std::to_string(platform::ProcessId());
+  const Texts kept{"a.tmp",  "tmp" + ended + ".bin", "tmp" + ended + "-x.tmp", "tmp" + running + "-0.tmp", "tmp-1.tmp",
+                   "tmp.tmp"};
+  Texts all = kept;
+  all.insert(all.end(), {"tmp" + ended + "-3.tmp", "tmp" + ended + ".tmp"});
+  for (const std::string& name : all) ASSERT_TRUE(ReplaceWholeFile(folder + '/' + name, name));
+
+  RemoveAbandonedTemporaries(folder);
+  Texts folders, files;
+  ASSERT_TRUE(ListFolder(folder, folders, files));
+  for (std::string& file : files) file = CFilePath(file).GetFileName();
+  std::ranges::sort(files);
+  Texts expected = kept;
+  std::ranges::sort(expected);
+  EXPECT_EQ(files, expected);
 }
 
 TEST(Files, ReadOnlyMarksAreClearedButNoLinkIsFollowed) {

@@ -181,10 +181,22 @@ TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
   };
   EXPECT_EXIT(saveUntilKilled(), testing::KilledBySignal(SIGKILL), "");
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
+  const auto temporaries = [this] {
+    Texts found = UserFiles();
+    std::erase_if(found, [](const std::string& file) { return !file.ends_with(".tmp"); });
+    return found;
+  };
+  ASSERT_EQ(temporaries().size(), 1u) << "of the killed save";
+  // A running process may be writing this one still.
+  const std::string running = "tmp" + std::to_string(getppid()) + "-0.tmp";
+  GT::ReplaceWholeFile(UserFile(running), "");
 
   Close(Open());
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a1");
   EXPECT_EQ(FirstNameIn(UserFile("C.bin")), "b0");
+  // The banks that could not be saved stayed loaded until now, so this is the first scan since the kill.
+  Close(Open());
+  EXPECT_EQ(temporaries(), Texts{running});
 }
 
 TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {

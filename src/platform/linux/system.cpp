@@ -1,11 +1,14 @@
 #include "platform/system.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <thread>
 #include <vector>
@@ -24,6 +27,11 @@ std::string Environment(const char* name) {
 }  // namespace
 
 uint32_t ProcessId() { return getpid(); }
+
+// Ids of zero and below name groups of processes to kill(), and none of those is meant.
+bool IsProcessRunning(uint32_t id) {
+  return id > 0 && id <= INT_MAX && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
 
 std::string OwnModulePath() {
   Dl_info info{};

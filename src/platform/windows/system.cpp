@@ -24,6 +24,15 @@ std::string KnownFolder(int folder) {
 
 uint32_t ProcessId() { return GetCurrentProcessId(); }
 
+// A process that has ended still opens while anyone holds a handle to it, so whether it has ended is asked as well.
+bool IsProcessRunning(uint32_t id) {
+  const HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, id);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  const bool running = WaitForSingleObject(process, 0) == WAIT_TIMEOUT;
+  CloseHandle(process);
+  return running;
+}
+
 std::string OwnModulePath() {
   constexpr DWORD kLongestPath = 32768;
   std::wstring path(kLongestPath, L'\0');
