@@ -22,7 +22,8 @@ constexpr char kInstalledPrefix[] = "P/";
 constexpr char kEarlierPrefix[] = "O/";
 
 const std::string& UserFolder() { return CZelFolders::Instance().userData; }
-std::string BankPath(const std::string& name) { return UserFolder() + '/' + name + kBankExtension; }
+std::string FileName(const std::string& bankName) { return bankName + kBankExtension; }
+std::string BankPath(const std::string& name) { return UserFolder() + '/' + FileName(name); }
 size_t Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
 
 Texts ListFilesWithExtension(const std::string& folder, std::string_view extension) {
@@ -79,11 +80,11 @@ bool SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
   if (GT::IsExistingFile(BankPath(version.name))) {
     const auto old = ReadBankBytes(BankPath(version.name));
     if (!old) return false;
-    if (*old != bytes && !files.Holds(version.name, *old)) {
+    if (*old != bytes && !files.Holds(FileName(version.name), *old)) {
       // Both stay, and the next scan takes in each.
       const auto free = MakeUniqueBankName(version.name, taken);
       if (!free) return false;
-      files.Forget(version.name);
+      files.Forget(FileName(version.name));
       version.name = *free;
       taken.push_back(*free);
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
@@ -94,7 +95,7 @@ bool SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
     }
   }
   if (!WriteBankFile(version, BankPath(version.name))) return false;
-  files.Remember(version.name, bytes);
+  files.Remember(FileName(version.name), bytes);
   bank.fileHash = Hash(bytes);
   return true;
 }
@@ -122,8 +123,8 @@ ScannedBanks ScanBankFolders() {
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
   for (const std::string& path : FindBankFiles(ownFiles)) {
-    const std::string fileName = GT::CFilePath(path).baseName;
-    const auto name = MakeUniqueBankName(fileName, names);
+    const GT::CFilePath file(path);
+    const auto name = MakeUniqueBankName(file.baseName, names);
     if (!name) continue;
     const auto bytes = ReadBankBytes(path);
     auto bank = bytes ? DecodeBank(*bytes, *name) : std::nullopt;
@@ -134,7 +135,7 @@ ScannedBanks ScanBankFolders() {
     names.push_back(*name);
     scan.banks.emplace_back(std::move(*bank));
     if (std::ranges::find(ownFiles, path) == ownFiles.end()) continue;
-    scan.files.Remember(fileName, *bytes);
+    scan.files.Remember(file.GetFileName(), *bytes);
     scan.banks.back().fileHash = Hash(*bytes);
   }
   return scan;
@@ -153,16 +154,18 @@ bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
   if (!saved) return false;
 
   for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
-    const std::string name = GT::CFilePath(path).baseName;
-    const auto isItsFile = [&](const CPatchBank& bank) {
-      return GT::IsSameFileName(name, bank.Current().name) || GT::IsSameFile(path, BankPath(bank.Current().name));
+    const GT::CFilePath file(path);
+    const auto isNamedFor = [&](const CPatchBank& bank) {
+      return GT::IsSameFileName(file.GetFileName(), FileName(bank.Current().name));
     };
-    if (std::ranges::any_of(banks, isItsFile)) continue;
+    // Another spelling of a bank's file, where the file system ignores case.
+    const auto leadsTo = [&](const CPatchBank& bank) { return GT::IsSameFile(path, BankPath(bank.Current().name)); };
+    if (std::ranges::any_of(banks, isNamedFor) || std::ranges::any_of(banks, leadsTo)) continue;
     // Only a file of a bank that was deleted or renamed here; the next scan takes in any other.
     const auto content = ReadBankBytes(path);
-    if (!content || !files.Holds(name, *content)) continue;
-    const auto backup = FreeBackupPath(name);
-    if (backup && GT::RenameFile(path, *backup)) files.Forget(name);
+    if (!content || !files.Holds(file.GetFileName(), *content)) continue;
+    const auto backup = FreeBackupPath(file.baseName);
+    if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
   }
   return true;
 }

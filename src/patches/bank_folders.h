@@ -15,8 +15,9 @@
 
 namespace qvl {
 
-// The files of the user's folder as this process last read or wrote them, each by a hash of its content. Only these
-// are its own to replace or to back up: any other is another process's work, or one that could not be read.
+// The files of the user's folder as this process last read or wrote them, each by its whole name and a hash of its
+// content. Only these are its own to replace or to back up: any other is another process's work, or one that could
+// not be read.
 class OwnBankFiles {
  public:
   bool Holds(std::string_view name, std::string_view content) const;

@@ -116,6 +116,20 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "only the question";
 }
 
+// Copied from another machine, with the extension in upper case. Linux takes it for another file than the bank's.
+TEST_F(BankFolders, FileWhoseExtensionIsInUpperCaseTurnsIntoABackupOnce) {
+  WriteBankFile(MakeBank("k"), UserFile("Keys.BIN"));
+  for (int session = 1; session <= 3; ++session) {
+    Open();
+    EXPECT_EQ(manager.GetBankNames(), Texts{"Keys"});
+    manager.DeletePatch(kMainList);
+    CloseAll();
+    EXPECT_EQ(UserFiles(), (Texts{"Keys.bak", "Keys.bin"}));
+    EXPECT_EQ(FirstNameIn(UserFile("Keys.bin")), "k" + std::to_string(session));
+  }
+  EXPECT_EQ(FirstNameIn(UserFile("Keys.bak")), "k0");
+}
+
 TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
   const std::string good = EncodeBank(MakeBank("g"));
   std::string high = good;
