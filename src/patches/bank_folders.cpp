@@ -44,10 +44,14 @@ void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths
   }
 }
 
-// The user's own files and those not yet taken over. With an empty user folder everything is taken over again.
+// The user's own files and those not yet taken over. With an empty user folder everything is taken over again. The
+// list of those taken over is written only when it grows, or could not be read.
 Texts FindBankFiles(const Texts& ownFiles) {
-  Texts paths = ownFiles, takenOver;
-  if (!paths.empty() && !GT::ReadTextLines(UserFolder() + kTakenOverList, takenOver)) {
+  const std::string listPath = UserFolder() + kTakenOverList;
+  Texts paths = ownFiles, stored, takenOver;
+  const bool listRead = GT::ReadTextLines(listPath, stored);
+  if (!paths.empty() && listRead) takenOver = stored;
+  if (!paths.empty() && !listRead) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
@@ -55,7 +59,7 @@ Texts FindBankFiles(const Texts& ownFiles) {
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
   if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
-  GT::WriteTextLines(UserFolder() + kTakenOverList, takenOver);
+  if (!listRead || takenOver != stored) GT::WriteTextLines(listPath, takenOver);
   std::ranges::sort(paths, GT::LessNoCase);
   return paths;
 }
@@ -97,6 +101,7 @@ bool SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
   if (!WriteBankFile(version, BankPath(version.name))) return false;
   files.Remember(FileName(version.name), bytes);
   bank.fileHash = Hash(bytes);
+  bank.stored = {version.name, version.patches};
   return true;
 }
 
@@ -133,10 +138,12 @@ ScannedBanks ScanBankFolders() {
       continue;
     }
     names.push_back(*name);
-    scan.banks.emplace_back(std::move(*bank));
+    CPatchBank& scanned = scan.banks.emplace_back(std::move(*bank));
     if (std::ranges::find(ownFiles, path) == ownFiles.end()) continue;
     scan.files.Remember(file.GetFileName(), *bytes);
-    scan.banks.back().fileHash = Hash(*bytes);
+    scanned.fileHash = Hash(*bytes);
+    // Else the bank's file is to come, under its name.
+    if (GT::IsSameFileName(file.GetFileName(), FileName(*name))) scanned.stored = {*name, scanned.Current().patches};
   }
   return scan;
 }
@@ -149,7 +156,9 @@ bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
     taken.push_back(GT::CFilePath(path).baseName);
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
   bool saved = true;
-  for (CPatchBank& bank : banks) saved &= SaveBank(bank, files, taken);
+  for (CPatchBank& bank : banks) {
+    if (!bank.IsStored()) saved &= SaveBank(bank, files, taken);
+  }
   // After a failure, the file under a bank's former name may be its only one.
   if (!saved) return false;
 

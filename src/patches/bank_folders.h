@@ -35,8 +35,8 @@ struct ScannedBanks {
 };
 ScannedBanks ScanBankFolders();
 
-// False when a bank could not be written; its old file then stays as it was. A bank whose file another process has
-// written since is saved under a free name instead, which it takes.
+// Writes each bank that is not as its file holds it. False when a bank could not be written; its old file then stays
+// as it was. A bank whose file another process has written since is saved under a free name instead, which it takes.
 bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
 
 // Whether a bank can have a file of the name in the user's folder, and backups under every name that they may take.

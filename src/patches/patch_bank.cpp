@@ -52,6 +52,12 @@ void CPatchBank::ForgetInstance(const CZelModuleInstance& instance) {
   }
 }
 
+bool CPatchBank::IsStored() const {
+  // Records are shared and replaced, never changed in place, so the same pointer is the same record.
+  const auto isSame = [](const SharedPatch& a, const SharedPatch& b) { return a == b || *a == *b; };
+  return stored && stored->name == Current().name && std::ranges::equal(stored->patches, Current().patches, isSame);
+}
+
 std::optional<std::string> MakeUniqueBankName(const std::string& base, std::span<const std::string> taken) {
   for (int number = 0; number <= kLastNameNumber; ++number) {
     const std::string name = number == 0 ? base : base + ' ' + std::to_string(number);

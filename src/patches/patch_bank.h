@@ -47,6 +47,14 @@ class CPatchBank {
 
   // Of what the bank's file in the user's folder held when the bank was last read from it or written to it.
   std::optional<size_t> fileHash;
+  // The name and the patches that it then had. Empty while the bank has no file there of its own.
+  struct Stored {
+    std::string name;
+    std::vector<SharedPatch> patches;
+  };
+  std::optional<Stored> stored;
+  // Whether the bank is as its file holds it, so that a save has nothing to write.
+  bool IsStored() const;
 
  private:
   std::deque<CPatchBankVersion> versions_;

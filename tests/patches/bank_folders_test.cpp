@@ -2,7 +2,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
+#include <filesystem>
 
 #include "patches/bank_folders.h"
 
@@ -92,6 +94,7 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   WriteBankFile(MakeBank("oldA"), UserFile("A.bin"));
   WriteBankFile(MakeBank("oldC"), UserFile("C.bin"));
   Open();
+  manager.DeletePatch(kMainList);
   manager.AddBank(MakeBank("B"));
   manager.SetCurrentBankIndex(kMainList, 1);
   ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
@@ -104,7 +107,7 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   manager.OnTimer();
   EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B 1.bin", "B.bin", "C.bin", "Z.bin"}));
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1"}));
-  EXPECT_EQ(FirstNameIn(UserFile("A 1.bin")), "oldA0");
+  EXPECT_EQ(FirstNameIn(UserFile("A 1.bin")), "oldA1");
   EXPECT_EQ(FirstNameIn(UserFile("B 1.bin")), "B0");
   for (const char* name : {"A", "B", "C"})
     EXPECT_EQ(FirstNameIn(UserFile(name + std::string(".bin"))), name + std::string("their0"));
@@ -114,6 +117,42 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   Open();
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "A", "B 1", "B", "C", "Z"}));
   EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "only the question";
+}
+
+// Nothing that this process has not changed since it read or wrote it: another process may have changed it since.
+TEST_F(BankFolders, SaveWritesOnlyWhatChanged) {
+  namespace fs = std::filesystem;
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("b"), UserFile("B.bin"));
+  Open();
+  const auto stamp = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  const auto stampAll = [&] {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders.userData))
+      fs::last_write_time(entry.path(), stamp);
+  };
+  const auto written = [&] {
+    Texts files;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folders.userData)) {
+      if (entry.last_write_time() != stamp) files.push_back(entry.path().filename().string());
+    }
+    return files;
+  };
+  stampAll();
+  ASSERT_TRUE(manager.SaveAllBanks());
+  EXPECT_EQ(written(), Texts{});
+
+  manager.SetCurrentBankIndex(kMainList, 1);
+  manager.DeletePatch(kMainList);
+  WriteBankFile(MakeBank("theirs"), UserFile("A.bin"));
+  stampAll();
+  CloseAll();
+  EXPECT_EQ(written(), Texts{"B.bin"});
+  EXPECT_EQ(UserFiles(), (Texts{"A.bin", "B.bin"}));
+  EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "theirs0");
+
+  stampAll();
+  Close(Open());
+  EXPECT_EQ(written(), Texts{}) << "nor the list of banks taken over";
 }
 
 // Copied from another machine, with the extension in upper case. Linux takes it for another file than the bank's.
