@@ -124,6 +124,11 @@ bool IsExistingFile(const std::string& path) {
   return IsPathSyntaxValid(path) && fs::is_regular_file(ToPath(path), error);
 }
 
+bool IsExistingEntry(const std::string& path) {
+  std::error_code error;
+  return IsPathSyntaxValid(path) && fs::exists(fs::symlink_status(ToPath(path), error));
+}
+
 bool IsSameFile(const std::string& a, const std::string& b) {
   std::error_code error;
   return fs::equivalent(ToPath(a), ToPath(b), error);

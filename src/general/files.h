@@ -39,6 +39,8 @@ bool GetSpaceRequired(const std::string& path, int64_t size, int64_t& requiredBy
 bool ShellOpen(const std::string& path);
 
 bool IsExistingFile(const std::string& path);
+// A file, a folder or a link, even one that leads nowhere: anything that takes the name.
+bool IsExistingEntry(const std::string& path);
 // Whether both paths lead to one existing file, as two spellings do where case is ignored.
 bool IsSameFile(const std::string& a, const std::string& b);
 // Whether two names of entries of one folder are one name to the file system.

@@ -45,6 +45,8 @@ GT::CTextCodeTable::Names TextCodeNames() {
       {"CodeTorva1mDownloadUrl", kCodeTorva1mDownloadUrl},
       {"CodeTorva8DownloadUrl", kCodeTorva8DownloadUrl},
       {"CodeFaroXenSoftSynthUrl", kCodeFaroXenSoftSynthUrl},
+      {"CodeSaveBanksDiskFullError", kCodeSaveBanksDiskFullError},
+      {"CodeSaveBanksFolderError", kCodeSaveBanksFolderError},
   };
 }
 

@@ -45,6 +45,8 @@ enum TextCode : int32_t {
   kCodeTorva1mDownloadUrl = 44,
   kCodeTorva8DownloadUrl = 45,
   kCodeFaroXenSoftSynthUrl = 46,
+  kCodeSaveBanksDiskFullError = 47,
+  kCodeSaveBanksFolderError = 48,
 };
 
 GT::CTextCodeTable::Names TextCodeNames();

@@ -17,13 +17,6 @@ constexpr std::string_view kGroupCode = PluginStrings::kPatchGroupCode;
 // Parameter memory has seven bits in a byte. A higher byte would end the message that carries it to a unit.
 constexpr uint8_t kLargestByte = 0x7F;
 
-bool CheckBankFreeSpace(const std::string& path) {
-  uint64_t total = 0, available = 0;
-  int64_t required = 0;
-  return GT::GetDiskSpace(path, total, available) && GT::GetSpaceRequired(path, BankFileSize(), required) &&
-         static_cast<uint64_t>(required) <= available;
-}
-
 }  // namespace
 
 BankFormat SelectBankReader(const std::string& path) {
@@ -74,7 +67,16 @@ std::optional<CPatchBankVersion> ReadBankFile(const std::string& path) {
 }
 
 bool WriteBankFile(const CPatchBankVersion& bank, const std::string& path) {
-  return CheckBankFreeSpace(path) && GT::ReplaceWholeFile(path, EncodeBank(bank));
+  return RoomForBankFile(path) == DriveRoom::kEnough && GT::ReplaceWholeFile(path, EncodeBank(bank));
+}
+
+DriveRoom RoomForBankFile(const std::string& path) {
+  uint64_t total = 0, available = 0;
+  int64_t required = 0;
+  if (!GT::GetDiskSpace(path, total, available) || !GT::GetSpaceRequired(path, BankFileSize(), required)) {
+    return DriveRoom::kUnknown;
+  }
+  return static_cast<uint64_t>(required) <= available ? DriveRoom::kEnough : DriveRoom::kTooLittle;
 }
 
 }  // namespace qvl

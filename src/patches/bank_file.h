@@ -26,5 +26,8 @@ std::optional<CPatchBankVersion> DecodeBank(std::string_view bytes, const std::s
 std::optional<CPatchBankVersion> ReadBankFile(const std::string& path);
 // A failure leaves the file that was there.
 bool WriteBankFile(const CPatchBankVersion& bank, const std::string& path);
+// Whether the drive has room for a bank's file at the path. No write begins without knowing that it has.
+enum class DriveRoom { kEnough, kTooLittle, kUnknown };
+DriveRoom RoomForBankFile(const std::string& path);
 
 }  // namespace qvl

@@ -26,13 +26,27 @@ std::string FileName(const std::string& bankName) { return bankName + kBankExten
 std::string BankPath(const std::string& name) { return UserFolder() + '/' + FileName(name); }
 size_t Hash(std::string_view bytes) { return std::hash<std::string_view>()(bytes); }
 
+bool HasExtension(const std::string& path, std::string_view extension) {
+  return GT::ToLower(GT::CFilePath(path).extension) == extension;
+}
+
 Texts ListFilesWithExtension(const std::string& folder, std::string_view extension) {
   Texts subFolders, files;
   GT::ListFolder(folder, subFolders, files);
-  std::erase_if(files,
-                [&](const std::string& file) { return GT::ToLower(GT::CFilePath(file).extension) != extension; });
+  std::erase_if(files, [&](const std::string& file) { return !HasExtension(file, extension); });
   std::ranges::sort(files, GT::LessNoCase);
   return files;
+}
+
+// Of the files, folders and links that a bank's file would have to replace.
+Texts NamesInTheWay() {
+  Texts entries, files, names;
+  GT::ListFolder(UserFolder(), entries, files);
+  entries.insert(entries.end(), files.begin(), files.end());
+  for (const std::string& entry : entries) {
+    if (HasExtension(entry, kBankExtension)) names.push_back(GT::CFilePath(entry).baseName);
+  }
+  return names;
 }
 
 void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths, Texts& takenOver) {
@@ -76,33 +90,40 @@ std::optional<std::string> FreeBackupPath(const std::string& name) {
   return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
 }
 
-// The file under the bank's name may be another process's work, or all there is of a bank that had the name before.
-// `taken` holds the names of the banks and of the files in the folder.
-bool SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
+// A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
+SaveResult WhyNotWritten(const std::string& path) {
+  return RoomForBankFile(path) == DriveRoom::kTooLittle ? SaveResult::kNoRoom : SaveResult::kNotWritable;
+}
+
+// The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
+// no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
   CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
-  if (GT::IsExistingFile(BankPath(version.name))) {
-    const auto old = ReadBankBytes(BankPath(version.name));
-    if (!old) return false;
-    if (*old != bytes && !files.Holds(FileName(version.name), *old)) {
+  if (GT::IsExistingEntry(BankPath(version.name))) {
+    // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
+    // never be saved under its name.
+    const auto old = GT::IsExistingFile(BankPath(version.name)) ? ReadBankBytes(BankPath(version.name)) : std::nullopt;
+    if (!old || (*old != bytes && !files.Holds(FileName(version.name), *old))) {
       // Both stay, and the next scan takes in each.
       const auto free = MakeUniqueBankName(version.name, taken);
-      if (!free) return false;
+      if (!free) return SaveResult::kNotWritable;
       files.Forget(FileName(version.name));
       version.name = *free;
       taken.push_back(*free);
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
       const auto backup = FreeBackupPath(version.name);
-      if (!backup || !GT::ReplaceWholeFile(*backup, *old)) return false;
+      if (!backup) return SaveResult::kNotWritable;
+      if (!GT::ReplaceWholeFile(*backup, *old)) return WhyNotWritten(*backup);
       bank.fileHash = Hash(*old);
     }
   }
-  if (!WriteBankFile(version, BankPath(version.name))) return false;
+  if (!WriteBankFile(version, BankPath(version.name))) return WhyNotWritten(BankPath(version.name));
   files.Remember(FileName(version.name), bytes);
   bank.fileHash = Hash(bytes);
   bank.stored = {version.name, version.patches};
-  return true;
+  return SaveResult::kSaved;
 }
 
 }  // namespace
@@ -148,19 +169,19 @@ ScannedBanks ScanBankFolders() {
   return scan;
 }
 
-bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
+SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
-  Texts taken;
-  for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension))
-    taken.push_back(GT::CFilePath(path).baseName);
+  Texts taken = NamesInTheWay();
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
-  bool saved = true;
+  SaveResult result = SaveResult::kSaved;
   for (CPatchBank& bank : banks) {
-    if (!bank.IsStored()) saved &= SaveBank(bank, files, taken);
+    if (bank.IsStored()) continue;
+    const SaveResult saved = SaveBank(bank, files, taken);
+    if (result == SaveResult::kSaved) result = saved;
   }
   // After a failure, the file under a bank's former name may be its only one.
-  if (!saved) return false;
+  if (result != SaveResult::kSaved) return result;
 
   for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
     const GT::CFilePath file(path);
@@ -176,7 +197,7 @@ bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
     const auto backup = FreeBackupPath(file.baseName);
     if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
   }
-  return true;
+  return SaveResult::kSaved;
 }
 
 bool IsStorableBankName(const std::string& name) {

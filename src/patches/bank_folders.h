@@ -35,9 +35,11 @@ struct ScannedBanks {
 };
 ScannedBanks ScanBankFolders();
 
-// Writes each bank that is not as its file holds it. False when a bank could not be written; its old file then stays
-// as it was. A bank whose file another process has written since is saved under a free name instead, which it takes.
-bool SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
+// Writes each bank that is not as its file holds it. A bank whose file another process has written since, or whose
+// name a folder or a file that cannot be read has taken, is saved under a free name instead, which it takes. After a
+// failure a bank's old file stays as it was, and the first bank that failed gives the reason.
+enum class SaveResult { kSaved, kNoRoom, kNotWritable };
+SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
 
 // Whether a bank can have a file of the name in the user's folder, and backups under every name that they may take.
 bool IsStorableBankName(const std::string& name);

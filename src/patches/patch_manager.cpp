@@ -1,6 +1,7 @@
 #include "patches/patch_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "general/profile.h"
 #include "general/ui_thread_timer.h"
@@ -58,16 +59,27 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
   if (--instanceCount_ != 0) return true;
   CUiThreadTimer::Instance().remove(this);
-  const bool saved = SaveAllBanks();
+  lastSave_ = qvl::SaveAllBanks(banks_, ownFiles_);
   // The save may have given the bank another name.
   GT::GetIniProfile().WriteString(kLastBankSetting, GetCurrentVersion().name);
-  if (!saved) {
-    ReportTextCode(kCodeWriteFileError);
+  if (lastSave_ != SaveResult::kSaved) {
+    TellWhyNotSaved();
     return false;
   }
   banks_.clear();
   lists_ = {};
   return true;
+}
+
+bool CPatchManager::SaveAllBanks() {
+  const SaveResult before = std::exchange(lastSave_, qvl::SaveAllBanks(banks_, ownFiles_));
+  if (lastSave_ != before) TellWhyNotSaved();
+  return lastSave_ == SaveResult::kSaved;
+}
+
+void CPatchManager::TellWhyNotSaved() const {
+  if (lastSave_ == SaveResult::kSaved) return;
+  ReportTextCode(lastSave_ == SaveResult::kNoRoom ? kCodeSaveBanksDiskFullError : kCodeSaveBanksFolderError);
 }
 
 void CPatchManager::OnTimer() {

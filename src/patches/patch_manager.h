@@ -53,10 +53,12 @@ class CPatchManager : public GT::ITimerHandler {
   static CPatchManager& Instance();
 
   // Each instance calls both. The first one reads the banks and the last one saves them, telling the user of a file
-  // that could not be read or written.
+  // that could not be read, or why the banks could not be saved.
   void LoadBanks(CZelModuleInstance& instance);
   bool Release(const CZelModuleInstance& instance);
-  bool SaveAllBanks() { return qvl::SaveAllBanks(banks_, ownFiles_); }
+  // False when a bank could not be saved. The user is told why, unless the save before failed for the same reason, so
+  // that a disk that stays full does not bring a box every five minutes.
+  bool SaveAllBanks();
   // Saves about every five minutes.
   void OnTimer() override;
 
@@ -123,9 +125,11 @@ class CPatchManager : public GT::ITimerHandler {
   std::vector<std::string> OtherBankNames(PatchList list) const;
   void InsertPatch(SharedPatch patch, PatchList list);
   void Travel(void (CPatchBank::*step)(), PatchList list);
+  void TellWhyNotSaved() const;
 
   std::vector<CPatchBank> banks_;
   OwnBankFiles ownFiles_;
+  SaveResult lastSave_ = SaveResult::kSaved;
   std::array<List, 2> lists_;
   SharedPatch clipboard_;
   int instanceCount_ = 0;

@@ -1,4 +1,5 @@
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,39 @@ TEST_F(BankFolders, FileWhoseExtensionIsInUpperCaseTurnsIntoABackupOnce) {
   EXPECT_EQ(FirstNameIn(UserFile("Keys.bak")), "k0");
 }
 
+// What takes a bank's file name since the scan: a folder, a pipe, a link to nowhere, and a file that may no longer be
+// read. Each is left as it is.
+TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
+  namespace fs = std::filesystem;
+  for (const char* name : {"A", "B", "C", "D"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
+  Open();
+  for (int bank = 0; bank < 4; ++bank) {
+    manager.SetCurrentBankIndex(kMainList, bank);
+    manager.DeletePatch(kMainList);
+  }
+  for (const char* name : {"A", "B", "C"}) GT::RemoveFile(UserFile(name + std::string(".bin")));
+  ASSERT_TRUE(GT::CreateFolder(UserFile("A.bin")));
+  ASSERT_EQ(mkfifo(UserFile("B.bin").c_str(), 0600), 0);
+  fs::create_symlink(UserFile("nowhere"), UserFile("C.bin"));
+  fs::permissions(UserFile("D.bin"), fs::perms::none);
+  fs::permissions(folders.userData, fs::perms::all);
+
+  constexpr uid_t kNobody = 65534;  // The superuser reads what no permission allows.
+  const bool superuser = geteuid() == 0;
+  ASSERT_TRUE(!superuser || seteuid(kNobody) == 0);
+  const bool saved = manager.SaveAllBanks();
+  ASSERT_TRUE(!superuser || seteuid(0) == 0);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1", "C 1", "D 1"}));
+  for (const char* name : {"A", "B", "C", "D"})
+    EXPECT_EQ(FirstNameIn(UserFile(name + std::string(" 1.bin"))), name + std::string("1"));
+  EXPECT_TRUE(fs::is_directory(UserFile("A.bin")) && fs::is_fifo(UserFile("B.bin")));
+  EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")));
+  fs::permissions(UserFile("D.bin"), fs::perms::owner_read);
+  EXPECT_EQ(FirstNameIn(UserFile("D.bin")), "D0");
+  EXPECT_TRUE(ui.desktop.boxes.empty());
+}
+
 TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
   const std::string good = EncodeBank(MakeBank("g"));
   std::string high = good;
@@ -197,8 +231,10 @@ TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
 TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   WriteBankFile(MakeBank("a"), UserFile("A.bin"));
   Open();
-  // A folder in the way of its file.
-  ASSERT_TRUE(manager.RenameBank("X", kMainList) && GT::CreateFolder(UserFile("X.bin")));
+  // Folders take every name that its file could have.
+  ASSERT_TRUE(manager.RenameBank("X", kMainList));
+  for (int number = 0; number <= kLastNameNumber; ++number)
+    ASSERT_TRUE(GT::CreateFolder(UserFile(number == 0 ? "X.bin" : "X " + std::to_string(number) + ".bin")));
   manager.AddBank(MakeBank("A"));
   EXPECT_FALSE(manager.SaveAllBanks());
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
@@ -262,10 +298,21 @@ TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {
   constexpr uid_t kNobody = 65534;  // No permission stops the superuser.
   const bool superuser = geteuid() == 0;
   ASSERT_TRUE(!superuser || seteuid(kNobody) == 0);
+  const auto autosave = [this] {
+    for (int tick = 0; tick < 6002; ++tick) manager.OnTimer();
+  };
+  autosave();
+  const size_t toldAtOnce = ui.desktop.boxes.size();
+  autosave();
+  const size_t toldAgain = ui.desktop.boxes.size();
   CloseAll();
   ASSERT_TRUE(!superuser || seteuid(0) == 0);
   fs::permissions(folders.userData, fs::perms::owner_all);
-  EXPECT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(toldAtOnce, 1u);
+  EXPECT_EQ(toldAgain, 1u) << "not for the same reason again";
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "but at the close";
+  for (const auto& box : ui.desktop.boxes)
+    EXPECT_EQ(box.text, GT::GetTextCodeTable().GetText(kCodeSaveBanksFolderError));
   EXPECT_EQ(UserFiles(), Texts{"A.bin"});
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
 
@@ -283,7 +330,7 @@ TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
 
     const pid_t child = fork();
     scan.banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
-    const bool saved = SaveAllBanks(scan.banks, scan.files);
+    const bool saved = SaveAllBanks(scan.banks, scan.files) == SaveResult::kSaved;
     if (child == 0) _exit(saved ? 0 : 1);
     int status = -1;
     waitpid(child, &status, 0);
