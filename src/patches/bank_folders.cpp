@@ -62,9 +62,9 @@ void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths
 // list of those taken over is written only when it grows, or could not be read.
 Texts FindBankFiles(const Texts& ownFiles) {
   const std::string listPath = UserFolder() + kTakenOverList;
-  Texts paths = ownFiles, stored, takenOver;
-  const bool listRead = GT::ReadTextLines(listPath, stored);
-  if (!paths.empty() && listRead) takenOver = stored;
+  Texts paths = ownFiles, listed, takenOver;
+  const bool listRead = GT::ReadTextLines(listPath, listed);
+  if (!paths.empty() && listRead) takenOver = listed;
   if (!paths.empty() && !listRead) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
@@ -73,7 +73,7 @@ Texts FindBankFiles(const Texts& ownFiles) {
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
   if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
-  if (!listRead || takenOver != stored) GT::WriteTextLines(listPath, takenOver);
+  if (!listRead || takenOver != listed) GT::WriteTextLines(listPath, takenOver);
   std::ranges::sort(paths, GT::LessNoCase);
   return paths;
 }
