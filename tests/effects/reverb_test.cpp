@@ -144,7 +144,8 @@ TEST(Reverb, ACharacterChangedWhileItSoundsIsMutedDrainedOnTheNeutralRowAndThenW
 
 // One tank reverb program with its own memory.
 struct LoneTank {
-  LoneTank(fx::ReverbProgramId id, bool plain) : program(fx::reverb::MakeTank({memory, kBlock}, id, plain)) {}
+  LoneTank(fx::ReverbProgramId id, bool plain)
+      : program(fx::reverb::MakeTank(*std::pmr::new_delete_resource(), {memory, kBlock}, id, plain)) {}
 
   void Run() {
     memory.StartBlock();

@@ -1,8 +1,16 @@
-// What the audio thread does, counted for allocations: none, from the first block on.
+// What the audio thread does: it allocates nothing, from the first block on, and an instance plays the same whichever
+// thread makes its blocks and whatever other instances that thread serves.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <deque>
+#include <semaphore>
+#include <thread>
+#include <variant>
 
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
+#include "support/measure.h"
 #include "support/paths.h"
 
 #ifdef QVL_COUNTS_ALLOCATIONS
@@ -74,6 +82,121 @@ TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndC
   instance.SetSampleRate(48000);
   hold();
   EXPECT_EQ(audio.Play(0.5), 0u) << "a new rate";
+}
+
+// One change that a host makes between two blocks: a patch loaded, or an effect type set.
+struct Change {
+  int block;
+  std::variant<const char*, std::pair<int32_t, int32_t>> what;
+};
+using Changes = std::vector<Change>;
+
+// Both instances load one of the three delay patches within a few blocks, and then a patch without that delay: the
+// storage of a unit once followed the thread, so that one instance built its delay's wiring in the other's storage,
+// or on the heap.
+const Changes kFirst = {{2, "Ring Orbit"},
+                        {34, "Grand Piano"},
+                        {60, "Arcade Lead"},
+                        {93, "Grand Piano"},
+                        {120, "Thumb Piano"},
+                        {152, "Grand Piano"},
+                        {170, std::pair{kMfxTypeAddress, 47}},
+                        {178, std::pair{kReverbTypeAddress, 3}}};
+const Changes kSecond = {{2, "Ring Orbit"},
+                         {30, "Grand Piano"},
+                         {63, "Arcade Lead"},
+                         {90, "Grand Piano"},
+                         {121, "Thumb Piano"},
+                         {150, "Grand Piano"},
+                         {171, std::pair{kMfxTypeAddress, 12}},
+                         {177, std::pair{kChorusTypeAddress, 2}}};
+constexpr int kBlocks = 200;
+
+// An instance that a host plays through a list of changes, a block at a time, counting what the plug-in allocates.
+class Played {
+ public:
+  Played(const host::PluginLibrary& library, const Changes& changes)
+      : instance_(library, {.blockSize = kFrames}), changes_(changes) {
+    samples_.reserve(2 * kFrames * kBlocks);
+  }
+
+  // The block's changes, from the thread that plays it, as from a host's thread that is free at the time.
+  void PlayBlock() {
+    for (; next_ < changes_.size() && changes_[next_].block == block_; ++next_) Apply(changes_[next_]);
+    if (block_ % 40 == 0) {
+      for (const int key : {45, 57, 64, 69, 76}) instance_.NoteOn(key, 100);
+    }
+    float left[kFrames], right[kFrames];
+#ifdef QVL_COUNTS_ALLOCATIONS
+    const size_t before = bench::AllocationCount();
+    instance_.Process(left, right, kFrames);
+    allocations_ += bench::AllocationCount() - before;
+#else
+    instance_.Process(left, right, kFrames);
+#endif
+    samples_.insert(samples_.end(), left, left + kFrames);
+    samples_.insert(samples_.end(), right, right + kFrames);
+    ++block_;
+  }
+
+  const std::vector<float>& samples() const { return samples_; }
+  size_t allocations() const { return allocations_; }
+
+ private:
+  void Apply(const Change& change) {
+    if (const auto* patch = std::get_if<const char*>(&change.what)) {
+      instance_.LoadChunkFile(GeneratedFolder() + "/patches/" + *patch + ".chunk");
+    } else {
+      const auto [address, type] = std::get<std::pair<int32_t, int32_t>>(change.what);
+      instance_.SetChunk(MakeChunk({address, type}));
+    }
+  }
+
+  host::PluginInstance instance_;
+  const Changes& changes_;
+  size_t next_ = 0;
+  int block_ = 0;
+  size_t allocations_ = 0;
+  std::vector<float> samples_;
+};
+
+std::vector<float> PlayedAlone(const host::PluginLibrary& library, const Changes& changes) {
+  Played played(library, changes);
+  for (int block = 0; block < kBlocks; ++block) played.PlayBlock();
+  return played.samples();
+}
+
+void ExpectPlayedAsAlone(const Played& played, const std::vector<float>& alone, const char* which) {
+  EXPECT_GT(Peak(alone), 0.01) << which;
+  EXPECT_TRUE(played.samples() == alone) << which;
+  EXPECT_EQ(played.allocations(), 0u) << which;
+}
+
+TEST(AudioThread, TwoInstancesOnOneThreadEachPlayWhatTheyPlayAlone) {
+  const host::PluginLibrary library(PluginPath());
+  std::deque<Played> pair;
+  for (const Changes* changes : {&kFirst, &kSecond}) pair.emplace_back(library, *changes);
+  for (int block = 0; block < kBlocks; ++block) {
+    for (Played& played : pair) played.PlayBlock();
+  }
+  ExpectPlayedAsAlone(pair[0], PlayedAlone(library, kFirst), "the first");
+  ExpectPlayedAsAlone(pair[1], PlayedAlone(library, kSecond), "the second");
+}
+
+TEST(AudioThread, AnInstanceWhoseBlocksAlternateBetweenTwoThreadsPlaysWhatItPlaysOnOne) {
+  const host::PluginLibrary library(PluginPath());
+  Played played(library, kFirst);
+  // Each thread waits for its turn, plays a block and hands the turn to the other.
+  std::array<std::binary_semaphore, 2> turns{std::binary_semaphore(1), std::binary_semaphore(0)};
+  const auto take = [&](int side) {
+    for (int block = side; block < kBlocks; block += 2) {
+      turns[side].acquire();
+      played.PlayBlock();
+      turns[1 - side].release();
+    }
+  };
+  { const std::jthread first(take, 0), second(take, 1); }
+  ExpectPlayedAsAlone(played, PlayedAlone(library, kFirst), "the instance");
 }
 
 }  // namespace

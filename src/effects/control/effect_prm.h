@@ -3,9 +3,13 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <memory>
+#include <memory_resource>
 #include <span>
+#include <utility>
 
 #include "effects/control/mix_control.h"
+#include "effects/dsp/slot_storage.h"
 
 namespace qvl::fx {
 
@@ -18,6 +22,9 @@ struct EffectBinding {
   CDspBlockAccess access;
   CDspMixControl& mixer;
   EffectTiming& timing;
+  // Where the object and its wiring are built: the unit's controller names its own storage, and a binding made by a
+  // test alone builds on the heap.
+  std::pmr::memory_resource* storage = std::pmr::new_delete_resource();
 };
 
 // The three neighbouring parameters of an LFO rate or a delay time: its sync switch, its free value and its note.
@@ -49,7 +56,7 @@ class DelayTapPair {
 // Everything runs in the effect task, under the domain lock. TempoChanged() may come on the audio thread, so it neither
 // waits nor allocates.
 //
-// An object is built in its unit's storage, with everything that its Setup() makes.
+// An object is built in its unit's storage, with everything that its Setup() makes (see storage()).
 class EffectPrm : public BuiltInSlot {
  public:
   static constexpr int kMaxValues = 32;
@@ -109,6 +116,8 @@ class EffectPrm : public BuiltInSlot {
   const CDspBlockAccess& dsp() const { return binding_.access; }
   CDspMixControl& mixer() const { return binding_.mixer; }
   EffectTiming& timing() const { return binding_.timing; }
+  // Where the object was built, for what its Setup() builds.
+  std::pmr::memory_resource& storage() const { return *binding_.storage; }
 
   int IndexOf(int param) const {
     assert(param >= firstParam_ && param < firstParam_ + kMaxValues);
@@ -122,6 +131,12 @@ class EffectPrm : public BuiltInSlot {
   std::array<int16_t, kMaxValues> appliedValues_{};
   bool applied_ = false;
 };
+
+// Builds a parameter object where its binding says.
+template <class Prm, typename... Arguments>
+std::unique_ptr<EffectPrm> BuildPrm(const EffectBinding& binding, Arguments&&... arguments) {
+  return BuildIn<Prm>(*binding.storage, binding, std::forward<Arguments>(arguments)...);
+}
 
 // A type without parameters: off, or a bypass.
 class FixedProgramPrm final : public EffectPrm {

@@ -20,10 +20,15 @@ constexpr size_t kObjectStorage = 16 * 1024;
 // and writing its values. A program never runs between them, so that it starts on all of its settings.
 constexpr int kSetupWork = 1200;
 
+EffectBinding BuildingIn(EffectBinding binding, SlotStorage& storage) {
+  binding.storage = &storage;
+  return binding;
+}
+
 }  // namespace
 
 SlotController::SlotController(const EffectBinding& binding, TypeTable types, int ramClearId)
-    : binding_(binding), types_(types), ramClearId_(ramClearId), storage_(kObjectStorage) {}
+    : storage_(kObjectStorage), binding_(BuildingIn(binding, storage_)), types_(types), ramClearId_(ramClearId) {}
 
 void SlotController::Apply(int type, ValueList values) {
   if (object_ && type == type_) {
@@ -37,7 +42,6 @@ void SlotController::Apply(int type, ValueList values) {
   Prepare();
   if (muted) StartRamClear();
 
-  const SlotStorage::Use use(storage_);
   object_ = types_(binding_, type);
   type_ = type;
   object_->StoreValues(values);

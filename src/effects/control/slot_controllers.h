@@ -42,10 +42,10 @@ class SlotController {
  private:
   void Call(void (EffectPrm::*operation)());
 
-  const EffectBinding binding_;
+  SlotStorage storage_;
+  const EffectBinding binding_;  // With the storage above.
   const TypeTable types_;
   const int ramClearId_;
-  SlotStorage storage_;
   std::unique_ptr<EffectPrm> object_;
   int type_ = -1;
 };

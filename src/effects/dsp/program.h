@@ -25,11 +25,11 @@ class DspProgram : public TrqDspSim, public BuiltInSlot {
   virtual void Process(SlotBuffers& io) = 0;
 };
 
-using ProgramFactory = std::unique_ptr<DspProgram> (*)(const ProgramSite& site);
+using ProgramFactory = std::unique_ptr<DspProgram> (*)(std::pmr::memory_resource& storage, const ProgramSite& site);
 
 template <class Program>
-std::unique_ptr<DspProgram> MakeProgram(const ProgramSite& site) {
-  return std::make_unique<Program>(site);
+std::unique_ptr<DspProgram> MakeProgram(std::pmr::memory_resource& storage, const ProgramSite& site) {
+  return BuildIn<Program>(storage, site);
 }
 
 // The RAM clear of every slot. Selecting it clears the delay region; the outputs keep their last block.

@@ -33,8 +33,7 @@ void ProgramSlot::SelectProgram(int id) {
 void ProgramSlot::Build(ProgramFactory factory) {
   program_.reset();
   storage_.Reset();
-  const SlotStorage::Use use(storage_);
-  program_ = factory(site_);
+  program_ = factory(storage_, site_);
 }
 
 // From the top down. While blocks are rendered the region moves down the ring, so the words that it takes in at its

@@ -1,12 +1,9 @@
 #include "effects/dsp/slot_storage.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace qvl::fx {
 namespace {
-
-thread_local std::pmr::memory_resource* current = nullptr;
 
 // What BuiltInSlot keeps in front of an object.
 struct Origin {
@@ -20,12 +17,6 @@ struct Origin {
 
 SlotStorage::SlotStorage(size_t capacity)
     : memory_(std::make_unique_for_overwrite<std::byte[]>(capacity)), capacity_(capacity) {}
-
-SlotStorage::Use::Use(SlotStorage& storage) : previous_(std::exchange(current, &storage)) {}
-
-SlotStorage::Use::~Use() { current = previous_; }
-
-std::pmr::memory_resource& SlotStorage::Current() { return current ? *current : *std::pmr::new_delete_resource(); }
 
 void* SlotStorage::do_allocate(size_t bytes, size_t alignment) {
   void* start = memory_.get() + used_;
@@ -45,10 +36,9 @@ void SlotStorage::do_deallocate(void* memory, size_t bytes, size_t alignment) {
   std::pmr::new_delete_resource()->deallocate(memory, bytes, alignment);
 }
 
-void* BuiltInSlot::Allocate(size_t size, size_t alignment) {
+void* BuiltInSlot::Allocate(size_t size, size_t alignment, std::pmr::memory_resource& resource) {
   alignment = std::max(alignment, alignof(Origin));
   const size_t offset = (sizeof(Origin) + alignment - 1) / alignment * alignment;
-  std::pmr::memory_resource& resource = SlotStorage::Current();
   auto* block = static_cast<std::byte*>(resource.allocate(offset + size, alignment));
   new (block + offset - sizeof(Origin)) Origin{&resource, offset + size, alignment, offset};
   return block + offset;

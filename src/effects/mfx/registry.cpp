@@ -33,6 +33,8 @@ const MfxRegistry& Registry() {
 
 }  // namespace
 
+std::pmr::memory_resource& StorageOf(const MfxSite& site) { return *site.binding.storage; }
+
 ProgramFactory FindMfxProgram(int id) {
   return id >= 0 && id < kMfxProgramCount ? Registry().programs[id] : MakeProgram<ThruProgram>;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <memory_resource>
 
 #include "effects/dsp/program.h"
 #include "effects/mfx/program_ids.h"
@@ -13,6 +14,9 @@ class CMfxPrm;
 class EffectPrm;
 struct EffectBinding;
 struct MfxSite;
+
+// Where the unit that a type is made for builds it.
+std::pmr::memory_resource& StorageOf(const MfxSite& site);
 
 inline constexpr int kMfxTypeCount = 79;
 
@@ -29,7 +33,7 @@ struct MfxRegistry {
   template <class Prm, auto... kArguments>
   void AddType(int type) {
     types[type] = [](const MfxSite& site) -> std::unique_ptr<CMfxPrm> {
-      return std::make_unique<Prm>(site, kArguments...);
+      return BuildIn<Prm>(StorageOf(site), site, kArguments...);
     };
   }
 

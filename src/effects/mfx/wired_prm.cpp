@@ -48,23 +48,8 @@ void WiredPrm::MakeLastADestination() {
   BindDestination(connection.destination, connection.param);
 }
 
-void WiredPrm::Wire(int param, Writer write, Numbers companions) {
+void WiredPrm::Connect(int param, Writer write, Numbers companions) {
   connections_.push_back({param, {companions.begin(), companions.end()}, std::move(write)});
-}
-
-void WiredPrm::Control(int param, Writer write, Numbers companions) {
-  Wire(param, std::move(write), companions);
-  MakeLastADestination();
-}
-
-void WiredPrm::WireSynced(SyncedParams params, Writer write) {
-  Wire(params.value, std::move(write), {params.sync, params.note});
-  connections_.back().synced = params;
-}
-
-void WiredPrm::ControlSynced(SyncedParams params, Writer write) {
-  WireSynced(params, std::move(write));
-  MakeLastADestination();
 }
 
 void WiredPrm::WireWords(int param, WordWriter curve, Numbers coefs) {

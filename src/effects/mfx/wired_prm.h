@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <memory_resource>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "effects/dsp/slot_storage.h"
@@ -26,19 +27,32 @@ class WiredPrm : public CMfxPrm {
   bool FollowsClock() const final;
 
  protected:
-  // Made in Setup(), so kept in the unit's storage with the rest of the wiring.
-  using Writer = StoredFunction;
   using WordWriter = void (CDspBlockAccess::*)(int coef, int value) const;
   using RateWriter = void (CDspBlockAccess::*)(WideCoef coefs, LfoRate rate) const;
   using Numbers = std::initializer_list<int>;
 
-  // The writer runs when the parameter changes, or one of its companions does.
-  void Wire(int param, Writer write, Numbers companions = {});
-  void Control(int param, Writer write, Numbers companions = {});
+  // The writer, a callable that takes the value, runs when the parameter changes, or one of its companions does.
+  template <typename Write>
+  void Wire(int param, Write write, Numbers companions = {}) {
+    Connect(param, {storage(), std::move(write)}, companions);
+  }
+  template <typename Write>
+  void Control(int param, Write write, Numbers companions = {}) {
+    Wire(param, std::move(write), companions);
+    MakeLastADestination();
+  }
 
   // The writer is handed the free value, and also runs when the tempo changes under a synced one.
-  void WireSynced(SyncedParams params, Writer write);
-  void ControlSynced(SyncedParams params, Writer write);
+  template <typename Write>
+  void WireSynced(SyncedParams params, Write write) {
+    Wire(params.value, std::move(write), {params.sync, params.note});
+    connections_.back().synced = params;
+  }
+  template <typename Write>
+  void ControlSynced(SyncedParams params, Write write) {
+    WireSynced(params, std::move(write));
+    MakeLastADestination();
+  }
 
   // The same value through one curve into each of the words.
   void WireWords(int param, WordWriter curve, Numbers coefs);
@@ -68,6 +82,9 @@ class WiredPrm : public CMfxPrm {
   void ApplyChanges() override;
 
  private:
+  // Made in Setup(), so kept in the object's storage with the rest of the wiring.
+  using Writer = StoredFunction;
+
   struct Connection {
     int param;
     boost::container::static_vector<int, 4> companions;
@@ -77,11 +94,12 @@ class WiredPrm : public CMfxPrm {
     std::optional<AlignCoefs> align{};
   };
 
+  void Connect(int param, Writer write, Numbers companions);
   void MakeLastADestination();
   void Write(const Connection& connection);
   void WriteDestination(int destination, int value) final;
 
-  std::pmr::vector<Connection> connections_{&SlotStorage::Current()};
+  std::pmr::vector<Connection> connections_{&storage()};
   int destinationCount_ = 0;
 };
 

@@ -114,10 +114,10 @@ class CChoDLYPrm final : public EffectPrm {
 
 std::unique_ptr<EffectPrm> CreateChorusPrm(const EffectBinding& binding, int type) {
   switch (type) {
-    case EMCHO_TYPE_CHO: return std::make_unique<chorus::CChoCHOPrm>(binding);
-    case EMCHO_TYPE_DLY: return std::make_unique<chorus_delay::CChoDLYPrm>(binding);
-    case EMCHO_TYPE_GM2CHO: return std::make_unique<chorus::CChoHBCHOPrm>(binding);
-    default: return std::make_unique<FixedProgramPrm>(binding, kChorusOffId);
+    case EMCHO_TYPE_CHO: return BuildPrm<chorus::CChoCHOPrm>(binding);
+    case EMCHO_TYPE_DLY: return BuildPrm<chorus_delay::CChoDLYPrm>(binding);
+    case EMCHO_TYPE_GM2CHO: return BuildPrm<chorus::CChoHBCHOPrm>(binding);
+    default: return BuildPrm<FixedProgramPrm>(binding, kChorusOffId);
   }
 }
 

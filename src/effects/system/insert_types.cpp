@@ -144,13 +144,13 @@ class CIfxCCANCELPrm final : public CIfxPrm {
 
 std::unique_ptr<EffectPrm> CreateInsertPrm(const EffectBinding& binding, int type) {
   switch (type) {
-    case kEqType: return std::make_unique<CIfxEQPrm>(binding);
-    case kEnhancerType: return std::make_unique<CIfxEHPrm>(binding);
+    case kEqType: return BuildPrm<CIfxEQPrm>(binding);
+    case kEnhancerType: return BuildPrm<CIfxEHPrm>(binding);
     case kCompressorType:
-    case kLimiterType: return std::make_unique<CIfxKTCP>(binding, type == kLimiterType);
-    case kNoiseSuppressorType: return std::make_unique<CIfxNOIZSUPPrm>(binding);
-    case kCentreCancelType: return std::make_unique<CIfxCCANCELPrm>(binding);
-    default: return std::make_unique<FixedProgramPrm>(binding, kInsertThruId);
+    case kLimiterType: return BuildPrm<CIfxKTCP>(binding, type == kLimiterType);
+    case kNoiseSuppressorType: return BuildPrm<CIfxNOIZSUPPrm>(binding);
+    case kCentreCancelType: return BuildPrm<CIfxCCANCELPrm>(binding);
+    default: return BuildPrm<FixedProgramPrm>(binding, kInsertThruId);
   }
 }
 

@@ -126,7 +126,7 @@ ProgramFactory FindMasteringProgram(int id) {
 }
 
 std::unique_ptr<EffectPrm> CreateMasteringPrm(const EffectBinding& binding, int /*type*/) {
-  return std::make_unique<CMasMLTCPPrm>(binding);
+  return BuildPrm<CMasMLTCPPrm>(binding);
 }
 
 }  // namespace qvl::fx

@@ -54,7 +54,8 @@ TEST(MfxProgram, HoldsItsInitialWordsUntilTheSetupWritesThem) {
   static fx::DspMemory memory;
   const fx::ProgramSite site{memory, fx::BlockOf(fx::EffectUnit::kMfx0)};
   for (const Row& row : kRows) {
-    const std::unique_ptr<fx::DspProgram> program = fx::FindMfxProgram(static_cast<int>(row.program))(site);
+    const std::unique_ptr<fx::DspProgram> program =
+        fx::FindMfxProgram(static_cast<int>(row.program))(*std::pmr::new_delete_resource(), site);
     for (size_t i = 0; i < row.words.size(); ++i) {
       const int word = row.words[i];
       ASSERT_TRUE(program->HasCoef(word)) << static_cast<int>(row.program) << " c" << word;

@@ -156,7 +156,8 @@ class CMfxISOLATEPrm final : public WiredPrm {
   }
 
   // The amount is the parameter after its switch, and counts as 0 while that is off.
-  void WireSwitched(int switchParam, const Writer& write) {
+  template <typename Write>
+  void WireSwitched(int switchParam, Write write) {
     Wire(switchParam + 1, [this, switchParam, write](int amount) { write(Value(switchParam) != 0 ? amount : 0); },
          {switchParam});
   }

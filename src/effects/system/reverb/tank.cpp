@@ -332,16 +332,23 @@ class CDSP_rev_plate final : public TankReverb<CDSP_rev_plate, 17> {
 }  // namespace
 }  // namespace plate
 
-std::unique_ptr<DspProgram> MakeTank(const ProgramSite& site, ReverbProgramId id, bool plain) {
+std::unique_ptr<DspProgram> MakeTank(std::pmr::memory_resource& storage, const ProgramSite& site, ReverbProgramId id,
+                                     bool plain) {
   switch (id) {
-    case kRoomId: return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kRoomLines, Store::kNoisy, plain);
-    case kHallId: return std::make_unique<hall::CDSP_rev_brhl>(site, hall::kHallLines, Store::kPlain, plain);
-    default: return std::make_unique<plate::CDSP_rev_plate>(site, plain);
+    case kRoomId: return BuildIn<hall::CDSP_rev_brhl>(storage, site, hall::kRoomLines, Store::kNoisy, plain);
+    case kHallId: return BuildIn<hall::CDSP_rev_brhl>(storage, site, hall::kHallLines, Store::kPlain, plain);
+    default: return BuildIn<plate::CDSP_rev_plate>(storage, site, plain);
   }
 }
 
-std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site) { return MakeTank(site, kRoomId, false); }
-std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site) { return MakeTank(site, kHallId, false); }
-std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site) { return MakeTank(site, kPlateId, false); }
+std::unique_ptr<DspProgram> MakeRoom(std::pmr::memory_resource& storage, const ProgramSite& site) {
+  return MakeTank(storage, site, kRoomId, false);
+}
+std::unique_ptr<DspProgram> MakeHall(std::pmr::memory_resource& storage, const ProgramSite& site) {
+  return MakeTank(storage, site, kHallId, false);
+}
+std::unique_ptr<DspProgram> MakePlate(std::pmr::memory_resource& storage, const ProgramSite& site) {
+  return MakeTank(storage, site, kPlateId, false);
+}
 
 }  // namespace qvl::fx::reverb

@@ -84,6 +84,8 @@ class CDSP_rev_rev final : public CInternalReverb<CDSP_rev_rev, kLineCount> {
 
 }  // namespace
 
-std::unique_ptr<DspProgram> MakeTwinLoop(const ProgramSite& site) { return MakeProgram<CDSP_rev_rev>(site); }
+std::unique_ptr<DspProgram> MakeTwinLoop(std::pmr::memory_resource& storage, const ProgramSite& site) {
+  return MakeProgram<CDSP_rev_rev>(storage, site);
+}
 
 }  // namespace qvl::fx::reverb

@@ -225,12 +225,12 @@ ProgramFactory FindReverbProgram(int id) {
 std::unique_ptr<EffectPrm> CreateReverbPrm(const EffectBinding& binding, int type) {
   using namespace reverb;
   switch (type) {
-    case EMREV_TYPE_REV: return std::make_unique<twin_loop::CRevREVPrm>(binding);
-    case EMREV_TYPE_BRRM: return std::make_unique<CRevBRHLPrm>(binding, kRoomId, hall::kRoomLines);
-    case EMREV_TYPE_BRHL: return std::make_unique<CRevBRHLPrm>(binding, kHallId, hall::kHallLines);
-    case EMREV_TYPE_PLATE: return std::make_unique<CRevPLATEPrm>(binding);
-    case EMREV_TYPE_GM2REV: return std::make_unique<twin_loop::CRevHBREVPrm>(binding);
-    default: return std::make_unique<FixedProgramPrm>(binding, kReverbOffId);
+    case EMREV_TYPE_REV: return BuildPrm<twin_loop::CRevREVPrm>(binding);
+    case EMREV_TYPE_BRRM: return BuildPrm<CRevBRHLPrm>(binding, kRoomId, hall::kRoomLines);
+    case EMREV_TYPE_BRHL: return BuildPrm<CRevBRHLPrm>(binding, kHallId, hall::kHallLines);
+    case EMREV_TYPE_PLATE: return BuildPrm<CRevPLATEPrm>(binding);
+    case EMREV_TYPE_GM2REV: return BuildPrm<twin_loop::CRevHBREVPrm>(binding);
+    default: return BuildPrm<FixedProgramPrm>(binding, kReverbOffId);
   }
 }
 

@@ -16,13 +16,14 @@ struct Line {
 // The write addresses of a program's lines are the address words from this one on.
 inline constexpr int kPreDelayLine = 146;
 
-std::unique_ptr<DspProgram> MakeTwinLoop(const ProgramSite& site);
-std::unique_ptr<DspProgram> MakeRoom(const ProgramSite& site);
-std::unique_ptr<DspProgram> MakeHall(const ProgramSite& site);
-std::unique_ptr<DspProgram> MakePlate(const ProgramSite& site);
+std::unique_ptr<DspProgram> MakeTwinLoop(std::pmr::memory_resource& storage, const ProgramSite& site);
+std::unique_ptr<DspProgram> MakeRoom(std::pmr::memory_resource& storage, const ProgramSite& site);
+std::unique_ptr<DspProgram> MakeHall(std::pmr::memory_resource& storage, const ProgramSite& site);
+std::unique_ptr<DspProgram> MakePlate(std::pmr::memory_resource& storage, const ProgramSite& site);
 
 // The room, the hall or the plate. A plain one runs a sample at a time, as the sound is defined; the others read their
 // output taps for the whole block at once where this processor lets them, and sound the same.
-std::unique_ptr<DspProgram> MakeTank(const ProgramSite& site, ReverbProgramId id, bool plain);
+std::unique_ptr<DspProgram> MakeTank(std::pmr::memory_resource& storage, const ProgramSite& site, ReverbProgramId id,
+                                     bool plain);
 
 }  // namespace qvl::fx::reverb
