@@ -1,10 +1,9 @@
 #include "engine/wave_gen.h"
 
 #include <algorithm>
-#include <boost/thread/mutex.hpp>
+#include <atomic>
 #include <cmath>
 #include <limits>
-#include <mutex>
 #include <utility>
 
 #include "engine/domain.h"
@@ -17,10 +16,10 @@ constexpr double kOutputGain = 8.0;
 
 }  // namespace
 
+// Written by the audio thread and read by any other, without a lock, so that neither ever waits for the other.
 struct AWaveGen::Meter {
-  boost::timed_mutex lock;
-  std::array<float, 2> peaks{};
-  std::array<float, 2> unpublished{};  // The audio thread's own, kept while a reader holds the lock.
+  static_assert(std::atomic<float>::is_always_lock_free);
+  std::array<std::atomic<float>, 2> peaks{};
 };
 
 AWaveGen::AWaveGen() : meter_(std::make_unique<Meter>()) {}
@@ -36,18 +35,14 @@ void AWaveGen::Process(float* const* outputs, int outputCount, int frames, IOutp
   if (outputCount >= 1 && frames >= 1) converter.process(outputs, outputCount, frames, *this);
 }
 
-float AWaveGen::ReadPeak(int channel) {
-  const std::lock_guard lock(meter_->lock);
-  return std::exchange(meter_->peaks[channel], 0.0f);
-}
+float AWaveGen::ReadPeak(int channel) { return meter_->peaks[channel].exchange(0.0f); }
 
+// The exchange fails only where a reader has just taken the peak, so the loop ends at once.
 void AWaveGen::RaisePeaks(float left, float right) {
-  auto& [lock, peaks, unpublished] = *meter_;
-  unpublished = {std::max(unpublished[0], left), std::max(unpublished[1], right)};
-  const std::unique_lock held(lock, std::try_to_lock);
-  if (!held) return;
-  for (size_t channel = 0; channel < peaks.size(); ++channel) {
-    peaks[channel] = std::max(peaks[channel], std::exchange(unpublished[channel], 0.0f));
+  for (const auto& [peak, level] : {std::pair{&meter_->peaks[0], left}, {&meter_->peaks[1], right}}) {
+    float held = peak->load(std::memory_order_relaxed);
+    while (level > held && !peak->compare_exchange_weak(held, level, std::memory_order_relaxed)) {
+    }
   }
 }
 

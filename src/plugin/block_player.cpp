@@ -16,7 +16,10 @@ constexpr int kTicksPerBeat = 24;
 constexpr int32_t kHighestClockRate = 10'000'000;  // Hz; keeps the tick period within 64 bits.
 
 // Opening, restoring a project and loading a patch each write every parameter, perhaps all before the first block.
+// What comes beyond that waits on the other threads' side.
 constexpr size_t kQueueCapacity = 4 * kParameterPathCount;
+// A block delivers at most this many events; the rest wait in their queues, or are carried into the next block.
+constexpr size_t kBlockReserve = kQueueCapacity;
 
 bool IsKind(const ConductorEvent& event, ChannelMessage::Kind kind) {
   const auto* message = std::get_if<ChannelMessage>(&event.content);
@@ -25,13 +28,65 @@ bool IsKind(const ConductorEvent& event, ChannelMessage::Kind kind) {
 
 }  // namespace
 
-CBlockPlayer::CBlockPlayer() {
-  for (auto* queue : {&pending_, &work_, &carryOver_}) queue->reserve(kQueueCapacity);
+CBlockPlayer::CBlockPlayer()
+    : fromOthers_(std::make_unique<boost::lockfree::spsc_queue<ConductorEvent>>(kQueueCapacity)) {
+  staged_.reserve(kQueueCapacity);
+  fromAudio_.reserve(kQueueCapacity);
+  for (auto* queue : {&work_, &carryOver_}) queue->reserve(kBlockReserve);
+}
+
+CBlockPlayer::Batch::Batch(CBlockPlayer& player) : player_(player) {
+  const std::lock_guard lock(player_.producersMutex_);
+  ++player_.batchDepth_;
+}
+
+CBlockPlayer::Batch::~Batch() {
+  const std::lock_guard lock(player_.producersMutex_);
+  if (--player_.batchDepth_ == 0) player_.PublishLocked();
 }
 
 void CBlockPlayer::push(ConductorEvent event) {
-  const std::lock_guard lock(pendingMutex_);
-  pending_.push_back(event);
+  const std::lock_guard lock(producersMutex_);
+  staged_.push_back(event);
+  if (batchDepth_ == 0) PublishLocked();
+}
+
+void CBlockPlayer::pushWrite(int slot, ParameterWrite write) {
+  push({0, write});
+  if (hostSlots_ && hostSlots_[slot].queued.load(std::memory_order_acquire)) {
+    hostSlots_[slot].value.store(write.value, std::memory_order_relaxed);
+  }
+}
+
+void CBlockPlayer::publish() {
+  const std::lock_guard lock(producersMutex_);
+  if (batchDepth_ == 0) PublishLocked();
+}
+
+// One release of the ring's write index hands over all that fits.
+void CBlockPlayer::PublishLocked() {
+  if (staged_.empty()) return;
+  const size_t handed = fromOthers_->push(staged_.data(), staged_.size());
+  staged_.erase(staged_.begin(), staged_.begin() + static_cast<ptrdiff_t>(handed));
+}
+
+// A host that sends more than the reserve in one block loses the surplus: the audio thread cannot make room.
+void CBlockPlayer::pushFromAudio(ConductorEvent event) {
+  if (fromAudio_.size() < fromAudio_.capacity()) fromAudio_.push_back(event);
+}
+
+void CBlockPlayer::setHostWriteSlots(int count) {
+  hostSlots_ = std::make_unique<HostSlot[]>(count);
+  hostQueue_ = std::make_unique<boost::lockfree::queue<int32_t, boost::lockfree::fixed_sized<true>>>(count);
+}
+
+// A slot's number is queued once, until the audio thread takes its value, so the queue never overflows.
+void CBlockPlayer::pushHostWrite(int slot, ParameterWrite write) {
+  if (!hostSlots_) return;
+  HostSlot& target = hostSlots_[slot];
+  target.address.store(write.address, std::memory_order_relaxed);
+  target.value.store(write.value, std::memory_order_relaxed);
+  if (!target.queued.exchange(true, std::memory_order_acq_rel)) hostQueue_->bounded_push(slot);
 }
 
 void CBlockPlayer::setEngine(AWaveGen* engine) {
@@ -41,15 +96,25 @@ void CBlockPlayer::setEngine(AWaveGen* engine) {
 }
 
 void CBlockPlayer::clear() {
+  {
+    const std::lock_guard lock(producersMutex_);
+    staged_.clear();
+  }
+  Discard();
+}
+
+void CBlockPlayer::Discard() {
   carryOver_.clear();
-  const std::lock_guard lock(pendingMutex_);
-  pending_.clear();
+  fromAudio_.clear();
+  fromOthers_->consume_all([](const ConductorEvent&) {});
+  int32_t slot = 0;
+  while (hostQueue_ && hostQueue_->pop(slot)) hostSlots_[slot].queued = false;
 }
 
 void CBlockPlayer::process(float* const* outputs, int32_t frames, std::optional<double> tempo) {
   if (!engine_) {
     for (int channel = 0; channel < kOutputCount; ++channel) std::fill_n(outputs[channel], frames, 0.0f);
-    return clear();
+    return Discard();
   }
   const CDenormalGuard denormalsOff;
   FollowRate();
@@ -97,27 +162,44 @@ void CBlockPlayer::FollowTempo(std::optional<double> tempo) {
 }
 
 // Events keep the order in which they were queued, so an offset that runs backwards is raised. A note-on waits one
-// frame after a note-off. What lies beyond the block opens the next one.
+// frame after a note-off. What lies beyond the block opens the next one, ahead of all that was queued meanwhile.
 void CBlockPlayer::TakeEvents(int32_t frames) {
-  work_.clear();
-  {
-    const std::lock_guard lock(pendingMutex_);
-    work_.swap(pending_);
+  work_.swap(carryOver_);
+  carryOver_.clear();
+  const auto room = [this] { return kBlockReserve - work_.size(); };
+  ConductorEvent event;
+  for (size_t count = std::min(fromOthers_->read_available(), room()); count > 0 && fromOthers_->pop(event); --count) {
+    work_.push_back(event);
   }
-  work_.insert(work_.begin(), carryOver_.begin(), carryOver_.end());
+  TakeHostWrites();
+  // The audio path's events wait behind what came earlier from elsewhere; without room they wait for the next block.
+  const size_t own = std::min(fromAudio_.size(), room());
+  work_.insert(work_.end(), fromAudio_.begin(), fromAudio_.begin() + static_cast<ptrdiff_t>(own));
+  fromAudio_.erase(fromAudio_.begin(), fromAudio_.begin() + static_cast<ptrdiff_t>(own));
 
   int32_t previous = 0, lastNoteOff = -1;
-  auto event = work_.begin();
-  for (; event != work_.end(); ++event) {
-    int32_t offset = std::max(event->offset, 0);
-    if (IsKind(*event, ChannelMessage::kNoteOn)) offset = std::max(offset, lastNoteOff + 1);
-    if (IsKind(*event, ChannelMessage::kNoteOff)) lastNoteOff = offset;
-    event->offset = previous = std::max(offset, previous);
-    if (event->offset >= frames) break;
+  auto late = work_.begin();
+  for (; late != work_.end(); ++late) {
+    int32_t offset = std::max(late->offset, 0);
+    if (IsKind(*late, ChannelMessage::kNoteOn)) offset = std::max(offset, lastNoteOff + 1);
+    if (IsKind(*late, ChannelMessage::kNoteOff)) lastNoteOff = offset;
+    late->offset = previous = std::max(offset, previous);
+    if (late->offset >= frames) break;
   }
-  carryOver_.assign(event, work_.end());
-  for (ConductorEvent& late : carryOver_) late.offset = 0;
-  work_.erase(event, work_.end());
+  carryOver_.assign(late, work_.end());
+  for (ConductorEvent& carried : carryOver_) carried.offset = 0;
+  work_.erase(late, work_.end());
+}
+
+void CBlockPlayer::TakeHostWrites() {
+  int32_t slot = 0;
+  while (hostQueue_ && work_.size() < kBlockReserve && hostQueue_->pop(slot)) {
+    HostSlot& source = hostSlots_[slot];
+    // Reading the flag's last setter makes its value visible; a newer value queues the slot again.
+    source.queued.exchange(false, std::memory_order_acq_rel);
+    work_.push_back({0, ParameterWrite{source.address.load(std::memory_order_relaxed),
+                                       source.value.load(std::memory_order_relaxed)}});
+  }
 }
 
 void CBlockPlayer::RenderUpTo(int32_t frame) {

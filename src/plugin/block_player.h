@@ -1,9 +1,13 @@
 #pragma once
 
 #include <atomic>
+#include <boost/lockfree/queue.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <variant>
 #include <vector>
 
@@ -24,6 +28,7 @@ struct ChannelMessage {
   };
 
   ChannelMessage(int status, int first, int second) : kind(status & 0xF0), data1(first & 0x7F), data2(second & 0x7F) {}
+  ChannelMessage() : ChannelMessage(0, 0, 0) {}  // Nothing, to be overwritten: the rings make their slots so.
 
   uint8_t kind, data1, data2;
 };
@@ -38,18 +43,47 @@ struct ConductorEvent {
   std::variant<ChannelMessage, ParameterWrite> content;
 };
 
-// The audio half of the conductor. Any thread queues events; the audio thread renders the engine up to each, delivers
-// it, and keeps a MIDI clock at the host's tempo.
+// The audio half of the conductor. Other threads queue events; the audio thread renders the engine up to each,
+// delivers it, and keeps a MIDI clock at the host's tempo.
+//
+// The audio thread takes no lock that another thread holds. Three queues reach it, and each block takes from them in
+// this order: what other threads queued (a ring that their own lock lets one of them fill at a time), the host's
+// parameter values (a slot for each, coalesced to the newest), and the events that came on the audio path itself.
+// What does not fit in a block's reserve waits in its queue, in order, for the next one.
 class CBlockPlayer {
  public:
   CBlockPlayer();
 
-  // Both take effect with the next block.
+  // All take effect with a later block. Any thread but the audio path. While a Batch lives, the calling thread's
+  // events are held back, and then handed over together.
   void push(ConductorEvent event);
+  // The same for a write of what a host slot holds. A host value still waiting there takes this one too, since the host
+  // values are delivered behind the other threads' events: the later of the two wins, whichever came first.
+  void pushWrite(int slot, ParameterWrite write);
+  // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process().
+  void pushFromAudio(ConductorEvent event);
+  // A host's parameter value, from any thread, the audio thread included; a newer one for the same slot replaces it.
+  void pushHostWrite(int slot, ParameterWrite write);
   void setHostRate(int32_t rate) { requestedRate_ = rate; }
+
+  class Batch {
+   public:
+    explicit Batch(CBlockPlayer& player);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    CBlockPlayer& player_;
+  };
+
+  // Hands the ring what waited for room in it. Other threads, such as the timer's.
+  void publish();
 
   // Not while a block is being processed. The engine is not owned; without one the output is silent.
   void setEngine(AWaveGen* engine);
+  // Makes slots for this many host parameters.
+  void setHostWriteSlots(int count);
   void clear();
 
   // Fills two outputs. The tempo is in beats per minute.
@@ -61,13 +95,30 @@ class CBlockPlayer {
   void FollowRate();
   void FollowTempo(std::optional<double> tempo);
   void TakeEvents(int32_t frames);
+  void TakeHostWrites();
+  // Drops what waits on the audio thread's side.
+  void Discard();
+  void PublishLocked();
   void RenderUpTo(int32_t frame);
   void TickBefore(int64_t time);
   void Deliver(const ChannelMessage& message);
   void Deliver(const ParameterWrite& write) { engine_->SetParameterByAddress(write.address, write.value); }
 
-  std::mutex pendingMutex_;  // Held only to append one event, or to swap the queue.
-  std::vector<ConductorEvent> pending_;
+  // Only other threads take the lock, to stage events and to fill the ring; the audio thread empties the ring.
+  std::mutex producersMutex_;
+  std::vector<ConductorEvent> staged_;  // In order, ahead of what follows them into the ring.
+  int batchDepth_ = 0;                  // Under the lock.
+  std::unique_ptr<boost::lockfree::spsc_queue<ConductorEvent>> fromOthers_;
+
+  // A host parameter's newest value waits in its slot, whose number waits once in the queue.
+  struct HostSlot {
+    std::atomic<int32_t> address = 0, value = 0;
+    std::atomic<bool> queued = false;
+  };
+  std::unique_ptr<HostSlot[]> hostSlots_;
+  std::unique_ptr<boost::lockfree::queue<int32_t, boost::lockfree::fixed_sized<true>>> hostQueue_;
+
+  std::vector<ConductorEvent> fromAudio_;
   std::atomic<int32_t> requestedRate_ = kNoRequest;
 
   AWaveGen* engine_ = nullptr;

@@ -18,7 +18,7 @@ constexpr size_t kMessageCapacity = 8192;
 
 }  // namespace
 
-CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host) { pendingMessages_.reserve(kMessageCapacity); }
+CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host), pendingMessages_(kMessageCapacity) {}
 
 void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine) {
   engine->Start();
@@ -26,12 +26,16 @@ void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveG
   instance_ = &instance;
   map_.build(instance.context);
   numbers_ = std::vector<Number>(map_.recordCount());
+  player_.setHostWriteSlots(map_.recordCount());
 
   // Nobody listens yet, so the host does not take the first patch for an edit.
   CPatchManager::Instance().LoadPatch(instance, false);
   instance.context.ClearChanges();
   player_.clear();
-  for (int record = 0; record < map_.recordCount(); ++record) SendToEngine(record);
+  {
+    const CBlockPlayer::Batch batch(player_);
+    for (int record = 0; record < map_.recordCount(); ++record) SendToEngine(record);
+  }
 
   player_.setEngine(engine_.get());
   bufferHandler_.emplace(instance.context, *this);
@@ -52,7 +56,10 @@ void CVst2Conductor::detach() {
 }
 
 void CVst2Conductor::setParameter(int index, float value) {
-  if (const int record = map_.findByHostIndex(index); record != kNone) SetFromHost(record, value, 0);
+  const int record = map_.findByHostIndex(index);
+  if (record == kNone) return;
+  const int32_t number = SetFromHost(record, value);
+  player_.pushHostWrite(record, {map_[record].address, number});
 }
 
 float CVst2Conductor::getParameter(int index) const {
@@ -64,33 +71,33 @@ void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
   // A learned controller reaches the engine twice: as its parameter, and as itself.
   if (message.kind == ChannelMessage::kControlChange) {
     if (const int record = map_.findByController(message.data1); record != kNone) {
-      SetFromHost(record, map_[record].controllerToNormalised(message.data2), offset);
+      const int32_t number = SetFromHost(record, map_[record].controllerToNormalised(message.data2));
+      player_.pushFromAudio({offset, ParameterWrite{map_[record].address, number}});
     }
   }
-  player_.push({offset, message});
-  const std::lock_guard lock(messageMutex_);
-  if (pendingMessages_.size() < kMessageCapacity) pendingMessages_.push_back(message);
+  player_.pushFromAudio({offset, message});
+  pendingMessages_.push(message);
 }
 
 void CVst2Conductor::pushAllSoundOff() {
   player_.push({0, ChannelMessage(ChannelMessage::kControlChange, kAllSoundOff, 0)});
 }
 
-void CVst2Conductor::SetFromHost(int record, float normalised, int32_t offset) {
+int32_t CVst2Conductor::SetFromHost(int record, float normalised) {
   const int32_t number = map_[record].clamp(map_[record].denormalise(normalised));
-  player_.push({offset, ParameterWrite{map_[record].address, number}});
   // The control that the user is holding is not pulled away.
-  if (record == gestureRecord_) return;
+  if (record == gestureRecord_) return number;
   numbers_[record].latest = number;
   numbers_[record].pending = true;
   anyNumberPending_ = true;
+  return number;
 }
 
 // A bank may hold any bytes, so the engine and the host get the number clamped.
 void CVst2Conductor::SendToEngine(int record) {
   const int32_t number = map_[record].clamp(map_[record].buffer->GetNumber());
   numbers_[record].latest = number;
-  player_.push({0, ParameterWrite{map_[record].address, number}});
+  player_.pushWrite(record, {map_[record].address, number});
 }
 
 void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
@@ -125,6 +132,7 @@ void CVst2Conductor::EndGesture() {
 }
 
 void CVst2Conductor::idle() {
+  player_.publish();
   if (!instance_) return;
   bufferHandler_->SetReporting(false);
   ApplyHostNumbers();
@@ -147,17 +155,12 @@ void CVst2Conductor::ApplyHostNumbers() {
 }
 
 void CVst2Conductor::ApplyHostMessages() {
-  std::vector<ChannelMessage> messages;
-  messages.reserve(kMessageCapacity);
-  {
-    const std::lock_guard lock(messageMutex_);
-    messages.swap(pendingMessages_);
-  }
   const auto& midiStructs = instance_->context.GetMidiStructs();
-  for (const auto [kind, data1, data2] : messages) {
+  pendingMessages_.consume_all([&](const ChannelMessage& message) {
+    const auto [kind, data1, data2] = message;
     if (!midiStructs.empty()) midiStructs.front()->ReceiveChannelMessage(kind, data1, data2);
     if (kind == ChannelMessage::kControlChange) map_.learnCc(data1);
-  }
+  });
 }
 
 std::vector<uint8_t> CVst2Conductor::buildChunk() {
@@ -165,8 +168,10 @@ std::vector<uint8_t> CVst2Conductor::buildChunk() {
   return BuildChunk(map_);
 }
 
+// The chunk's writes reach the audio thread together.
 void CVst2Conductor::applyChunk(std::span<const uint8_t> chunk) {
   idle();
+  const CBlockPlayer::Batch batch(player_);
   if (instance_) ApplyChunk(chunk, map_, instance_->context);
 }
 

@@ -2,7 +2,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <span>
 #include <vector>
@@ -37,12 +36,15 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   void attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine);
   void detach();
 
-  // From any thread. An index that is no parameter's does nothing, and reads as 0.
+  // From any thread, the audio thread included, without a lock. An index that is no parameter's does nothing, and reads
+  // as 0.
   const CAutomationMap& automationMap() const { return map_; }
   void setParameter(int index, float value);
   float getParameter(int index) const;
   int32_t currentNumber(int record) const { return numbers_[record].latest; }
+  // On the audio path, ahead of the block that the message is for.
   void pushMidiEvent(ChannelMessage message, int32_t offset);
+  // From any thread but the audio path.
   void pushAllSoundOff();
   void setHostRate(int32_t rate) { player_.setHostRate(rate); }
 
@@ -72,7 +74,8 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
     std::atomic<bool> pending = false;
   };
 
-  void SetFromHost(int record, float normalised, int32_t offset);
+  // Returns the number that the engine is to get.
+  int32_t SetFromHost(int record, float normalised);
   void SendToEngine(int record);
   void ReportEdit(int record);
   void EndGesture();
@@ -88,8 +91,7 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
 
   std::vector<Number> numbers_;  // By record.
   std::atomic<bool> anyNumberPending_ = false;
-  std::mutex messageMutex_;  // Held only to append one message, or to swap the queue.
-  std::vector<ChannelMessage> pendingMessages_;
+  boost::lockfree::spsc_queue<ChannelMessage> pendingMessages_;  // From the audio path to the timer.
 
   bool automationBypass_ = false;
   std::atomic<int> gestureRecord_ = kNone;  // The parameter that the host has been told is being edited.

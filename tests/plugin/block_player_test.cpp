@@ -71,5 +71,35 @@ TEST_F(BlockPlayer, SurvivesAnyTempo) {
   EXPECT_EQ(engine.tempos, (std::vector{1334, 1200, INT32_MAX}));
 }
 
+// A note-off and a note-on on a block's last frame carry the note-on into the next block, with all behind it. More than
+// a block's reserve waits, in order, and nothing is dropped, whether it waits in the ring or on the other threads'
+// side.
+TEST_F(BlockPlayer, HoldsABatchBackAndLetsWhatExceedsABlocksReserveWaitInOrder) {
+  constexpr int kKeys = 100, kRounds = 1500;  // 150,000 events: the ring and a block hold 65,196.
+  {
+    const CBlockPlayer::Batch batch(player);
+    Push(63, 0x80, 1, 64);
+    Push(63, 0x90, 1, 100);
+    for (int round = 0; round < kRounds; ++round) {
+      for (int key = 0; key < kKeys; ++key) Push(0, 0xA0, key, round % 128);
+    }
+    Play(64);
+    EXPECT_TRUE(engine.messages.empty()) << "a batch that is still open";
+  }
+  for (int block = 0; block < 8; ++block) {
+    player.publish();  // As the timer does, for what the ring had no room for.
+    Play(64);
+  }
+  ASSERT_EQ(engine.messages.size(), 2u + kKeys * kRounds);
+  EXPECT_EQ(engine.messages[0], "127: off 1 64");  // In the block after the batch.
+  EXPECT_EQ(engine.messages[1], "128: on 1 100");
+  for (int round = 0; round < kRounds; round += 499) {
+    for (int key = 0; key < kKeys; key += 33) {
+      const std::string& text = engine.messages[2 + round * kKeys + key];
+      EXPECT_EQ(text.substr(text.find(':')), GT::FormatString(": poly %d %d", key, round % 128)) << round << " " << key;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qvl::test
