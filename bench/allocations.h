@@ -4,7 +4,8 @@
 
 namespace qvl::bench {
 
-// How often the calling thread has asked for memory, in this program or in any library that it has loaded.
+// How often the calling thread has asked for memory or given it back, in this program or in any library that it has
+// loaded.
 size_t AllocationCount();
 
 }  // namespace qvl::bench

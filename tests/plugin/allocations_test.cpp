@@ -4,6 +4,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <semaphore>
 #include <thread>
 #include <variant>
@@ -22,20 +23,26 @@ namespace {
 
 constexpr int kFrames = 64;
 constexpr int32_t kMfxTypeAddress = 0x03E00100, kChorusTypeAddress = 0x03E00200, kReverbTypeAddress = 0x03E00300;
+constexpr int32_t kFirstControllerKey = 0x10000000;  // A chunk's key for a learned controller, above every address.
 
 // Plays blocks and counts what the plug-in allocates while it makes them. Everything else is the host's.
 class AudioThread {
  public:
   explicit AudioThread(host::PluginInstance& instance) : instance_(instance) {}
 
-  size_t Play(double seconds) {
+  // `beforeBlock` is what the host does on the audio thread ahead of each block, and counts with it.
+  size_t Play(
+      double seconds, const std::function<void(int block)>& beforeBlock = [](int) {}) {
     size_t allocations = 0;
+    int block = 0;
     for (int64_t done = 0; done < instance_.Frames(seconds); done += kFrames) {
 #ifdef QVL_COUNTS_ALLOCATIONS
       const size_t before = bench::AllocationCount();
+      beforeBlock(block++);
       instance_.Process(left_, right_, kFrames);
       allocations += bench::AllocationCount() - before;
 #else
+      beforeBlock(block++);
       instance_.Process(left_, right_, kFrames);
 #endif
     }
@@ -79,6 +86,31 @@ TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndC
   EXPECT_EQ(audio.Play(0.5), 0u) << "a project";
   instance.SetParameter(0, 0.3f);
   EXPECT_EQ(audio.Play(0.1), 0u) << "an edit";
+
+  // More writes than a block holds, behind a note-on that a note-off on the block's last frame carries over: the host
+  // sends the notes for the next block before the patches are loaded.
+  std::array<vst::MidiEvent, 2> lastFrame{};
+  lastFrame[0].bytes[0] = 0x80, lastFrame[1].bytes[0] = 0x90;
+  for (vst::MidiEvent& event : lastFrame) event.frameOffset = kFrames - 1, event.bytes[1] = 60, event.bytes[2] = 100;
+  std::array<intptr_t, 2 + sizeof(vst::EventList) / sizeof(intptr_t)> list{2};
+  list[list.size() - 2] = reinterpret_cast<intptr_t>(&lastFrame[0]);
+  list[list.size() - 1] = reinterpret_cast<intptr_t>(&lastFrame[1]);
+  instance.Dispatch(vst::kProcessEvents, 0, 0, list.data());
+  for (const char* patch : {"Echo Pluck", "Grand Piano", "Ring Orbit", "Full Strings", "Thumb Piano"}) {
+    instance.LoadChunkFile(GeneratedFolder() + "/patches/" + patch + ".chunk");
+  }
+  EXPECT_EQ(audio.Play(1.0), 0u) << "five patches between two blocks";
+
+  // The host's automation, its reads, and a learned controller that sets the multi-effect's type, all on the audio
+  // thread.
+  constexpr int kLearnedController = 20;
+  instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, kMfxTypeAddress}));
+  const size_t automated = audio.Play(1.0, [&](int block) {
+    instance.SetParameter(block % 8, static_cast<float>(block % 10) / 10);
+    static_cast<void>(instance.GetParameter(block % 8));
+    if (block % 40 == 0) instance.Controller(kLearnedController, block / 40 % 64);
+  });
+  EXPECT_EQ(automated, 0u) << "automation and a learned controller";
   instance.SetSampleRate(48000);
   hold();
   EXPECT_EQ(audio.Play(0.5), 0u) << "a new rate";
