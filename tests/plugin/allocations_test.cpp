@@ -123,25 +123,42 @@ struct Change {
 };
 using Changes = std::vector<Change>;
 
-// Both instances load one of the three delay patches within a few blocks, and then a patch without that delay: the
-// storage of a unit once followed the thread, so that one instance built its delay's wiring in the other's storage,
-// or on the heap.
-const Changes kFirst = {{2, "Ring Orbit"},
-                        {34, "Grand Piano"},
-                        {60, "Arcade Lead"},
-                        {93, "Grand Piano"},
-                        {120, "Thumb Piano"},
+// Patch changes a few blocks apart in both instances, among the three patches with a delay and one without, and then
+// effect types. A unit's storage once followed the thread that resumed its set-up, so that one instance built a delay's
+// wiring in the other's storage, or on the heap, and later destroyed it there.
+const Changes kFirst = {{1, "Thumb Piano"},
+                        {25, "Arcade Lead"},
+                        {43, "Ring Orbit"},
+                        {49, "Ring Orbit"},
+                        {50, "Arcade Lead"},
+                        {65, "Thumb Piano"},
+                        {82, "Arcade Lead"},
+                        {97, "Thumb Piano"},
+                        {122, "Grand Piano"},
+                        {137, "Ring Orbit"},
+                        {147, "Ring Orbit"},
                         {152, "Grand Piano"},
-                        {170, std::pair{kMfxTypeAddress, 47}},
-                        {178, std::pair{kReverbTypeAddress, 3}}};
-const Changes kSecond = {{2, "Ring Orbit"},
-                         {30, "Grand Piano"},
-                         {63, "Arcade Lead"},
-                         {90, "Grand Piano"},
-                         {121, "Thumb Piano"},
-                         {150, "Grand Piano"},
-                         {171, std::pair{kMfxTypeAddress, 12}},
-                         {177, std::pair{kChorusTypeAddress, 2}}};
+                        {159, "Ring Orbit"},
+                        {178, "Arcade Lead"},
+                        {186, std::pair{kMfxTypeAddress, 47}},
+                        {190, std::pair{kReverbTypeAddress, 3}}};
+const Changes kSecond = {{1, "Thumb Piano"},
+                         {22, "Thumb Piano"},
+                         {44, "Ring Orbit"},
+                         {53, "Grand Piano"},
+                         {61, "Arcade Lead"},
+                         {62, "Thumb Piano"},
+                         {79, "Arcade Lead"},
+                         {104, "Ring Orbit"},
+                         {125, "Thumb Piano"},
+                         {147, "Ring Orbit"},
+                         {156, "Arcade Lead"},
+                         {158, "Grand Piano"},
+                         {170, "Arcade Lead"},
+                         {175, "Thumb Piano"},
+                         {176, "Arcade Lead"},
+                         {185, std::pair{kMfxTypeAddress, 12}},
+                         {187, std::pair{kChorusTypeAddress, 2}}};
 constexpr int kBlocks = 200;
 
 // An instance that a host plays through a list of changes, a block at a time, counting what the plug-in allocates.
