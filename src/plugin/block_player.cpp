@@ -28,8 +28,7 @@ bool IsKind(const ConductorEvent& event, ChannelMessage::Kind kind) {
 
 }  // namespace
 
-CBlockPlayer::CBlockPlayer()
-    : fromOthers_(std::make_unique<boost::lockfree::spsc_queue<ConductorEvent>>(kQueueCapacity)) {
+CBlockPlayer::CBlockPlayer() : fromOthers_(kQueueCapacity) {
   staged_.reserve(kQueueCapacity);
   fromAudio_.reserve(kQueueCapacity);
   for (auto* queue : {&work_, &carryOver_}) queue->reserve(kBlockReserve);
@@ -51,11 +50,12 @@ void CBlockPlayer::push(ConductorEvent event) {
   if (batchDepth_ == 0) PublishLocked();
 }
 
+// The slot first, so that no block can take this write from the ring and then the older host value behind it.
 void CBlockPlayer::pushWrite(int slot, ParameterWrite write) {
-  push({0, write});
   if (hostSlots_ && hostSlots_[slot].queued.load(std::memory_order_acquire)) {
     hostSlots_[slot].value.store(write.value, std::memory_order_relaxed);
   }
+  push({0, write});
 }
 
 void CBlockPlayer::publish() {
@@ -66,11 +66,10 @@ void CBlockPlayer::publish() {
 // One release of the ring's write index hands over all that fits.
 void CBlockPlayer::PublishLocked() {
   if (staged_.empty()) return;
-  const size_t handed = fromOthers_->push(staged_.data(), staged_.size());
+  const size_t handed = fromOthers_.push(staged_.data(), staged_.size());
   staged_.erase(staged_.begin(), staged_.begin() + static_cast<ptrdiff_t>(handed));
 }
 
-// A host that sends more than the reserve in one block loses the surplus: the audio thread cannot make room.
 void CBlockPlayer::pushFromAudio(ConductorEvent event) {
   if (fromAudio_.size() < fromAudio_.capacity()) fromAudio_.push_back(event);
 }
@@ -106,7 +105,7 @@ void CBlockPlayer::clear() {
 void CBlockPlayer::Discard() {
   carryOver_.clear();
   fromAudio_.clear();
-  fromOthers_->consume_all([](const ConductorEvent&) {});
+  fromOthers_.consume_all([](const ConductorEvent&) {});
   int32_t slot = 0;
   while (hostQueue_ && hostQueue_->pop(slot)) hostSlots_[slot].queued = false;
 }
@@ -168,7 +167,7 @@ void CBlockPlayer::TakeEvents(int32_t frames) {
   carryOver_.clear();
   const auto room = [this] { return kBlockReserve - work_.size(); };
   ConductorEvent event;
-  for (size_t count = std::min(fromOthers_->read_available(), room()); count > 0 && fromOthers_->pop(event); --count) {
+  for (size_t count = std::min(fromOthers_.read_available(), room()); count > 0 && fromOthers_.pop(event); --count) {
     work_.push_back(event);
   }
   TakeHostWrites();

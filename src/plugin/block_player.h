@@ -7,7 +7,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <variant>
 #include <vector>
 
@@ -54,13 +53,14 @@ class CBlockPlayer {
  public:
   CBlockPlayer();
 
-  // All take effect with a later block. Any thread but the audio path. While a Batch lives, the calling thread's
-  // events are held back, and then handed over together.
+  // All take effect with a later block. Any thread but the audio path. While a Batch lives, these events are held
+  // back, and handed over together when it ends.
   void push(ConductorEvent event);
   // The same for a write of what a host slot holds. A host value still waiting there takes this one too, since the host
   // values are delivered behind the other threads' events: the later of the two wins, whichever came first.
   void pushWrite(int slot, ParameterWrite write);
-  // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process().
+  // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process(). What
+  // comes beyond the queue's reserve in one block is dropped, since the audio thread cannot make room.
   void pushFromAudio(ConductorEvent event);
   // A host's parameter value, from any thread, the audio thread included; a newer one for the same slot replaces it.
   void pushHostWrite(int slot, ParameterWrite write);
@@ -108,7 +108,7 @@ class CBlockPlayer {
   std::mutex producersMutex_;
   std::vector<ConductorEvent> staged_;  // In order, ahead of what follows them into the ring.
   int batchDepth_ = 0;                  // Under the lock.
-  std::unique_ptr<boost::lockfree::spsc_queue<ConductorEvent>> fromOthers_;
+  boost::lockfree::spsc_queue<ConductorEvent> fromOthers_;
 
   // A host parameter's newest value waits in its slot, whose number waits once in the queue.
   struct HostSlot {
