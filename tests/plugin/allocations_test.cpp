@@ -25,6 +25,18 @@ constexpr int kFrames = 64;
 constexpr int32_t kMfxTypeAddress = 0x03E00100, kChorusTypeAddress = 0x03E00200, kReverbTypeAddress = 0x03E00300;
 constexpr int32_t kFirstControllerKey = 0x10000000;  // A chunk's key for a learned controller, above every address.
 
+// How often the calling thread takes or returns memory while `work` runs; nothing where that is not counted.
+size_t AllocationsDuring(const std::function<void()>& work) {
+#ifdef QVL_COUNTS_ALLOCATIONS
+  const size_t before = bench::AllocationCount();
+  work();
+  return bench::AllocationCount() - before;
+#else
+  work();
+  return 0;
+#endif
+}
+
 // Plays blocks and counts what the plug-in allocates while it makes them. Everything else is the host's.
 class AudioThread {
  public:
@@ -36,15 +48,10 @@ class AudioThread {
     size_t allocations = 0;
     int block = 0;
     for (int64_t done = 0; done < instance_.Frames(seconds); done += kFrames) {
-#ifdef QVL_COUNTS_ALLOCATIONS
-      const size_t before = bench::AllocationCount();
-      beforeBlock(block++);
-      instance_.Process(left_, right_, kFrames);
-      allocations += bench::AllocationCount() - before;
-#else
-      beforeBlock(block++);
-      instance_.Process(left_, right_, kFrames);
-#endif
+      allocations += AllocationsDuring([&] {
+        beforeBlock(block++);
+        instance_.Process(left_, right_, kFrames);
+      });
     }
     return allocations;
   }
@@ -176,13 +183,7 @@ class Played {
       for (const int key : {45, 57, 64, 69, 76}) instance_.NoteOn(key, 100);
     }
     float left[kFrames], right[kFrames];
-#ifdef QVL_COUNTS_ALLOCATIONS
-    const size_t before = bench::AllocationCount();
-    instance_.Process(left, right, kFrames);
-    allocations_ += bench::AllocationCount() - before;
-#else
-    instance_.Process(left, right, kFrames);
-#endif
+    allocations_ += AllocationsDuring([&] { instance_.Process(left, right, kFrames); });
     samples_.insert(samples_.end(), left, left + kFrames);
     samples_.insert(samples_.end(), right, right + kFrames);
     ++block_;
