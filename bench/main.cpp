@@ -1,5 +1,9 @@
 // Measures the optimised library through its entry point, and prints each figure beside its target.
+#include <fcntl.h>
 #include <fmt/core.h>
+#include <sys/mman.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <list>
+#include <numeric>
 #include <optional>
 #include <random>
 #include <thread>
@@ -24,6 +29,8 @@ using host::PluginInstance;
 
 constexpr int kBlockSize = 256, kRuns = 7, kMultiEffectCount = 78;
 constexpr double kRunSeconds = 10;
+constexpr int kPacedFrames = 64;
+constexpr double kPacedPeriod = kPacedFrames / 44100.0;  // Seconds.
 
 template <typename Job>
 double Seconds(Job job) {
@@ -72,17 +79,42 @@ std::vector<uint8_t> ReadFile(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(file), {}};
 }
 
-// The factory patches' chunks, in the order of their names.
-std::vector<std::vector<uint8_t>> FactoryChunks(const std::string& folder) {
+// The factory patches' files, in the order of their names.
+std::vector<std::filesystem::path> FactoryPaths(const std::string& folder) {
   std::vector<std::filesystem::path> paths;
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().extension() == ".chunk" && entry.path().stem() != "Benchmark") paths.push_back(entry.path());
   }
   std::ranges::sort(paths);
+  return paths;
+}
+
+std::vector<std::vector<uint8_t>> FactoryChunks(const std::string& folder) {
   std::vector<std::vector<uint8_t>> chunks;
-  for (const auto& path : paths) chunks.push_back(ReadFile(path));
+  for (const auto& path : FactoryPaths(folder)) chunks.push_back(ReadFile(path));
   return chunks;
 }
+
+// What the system did for the calling thread so far: the time that it ran, pages read from the disk, pages mapped from
+// memory, the times that the thread waited (for a lock or the disk), and the times that the system took the processor
+// away. Time that a virtual machine's host takes away counts as neither running nor taken.
+struct ThreadCounts {
+  double ran;  // Seconds.
+  long pagesRead, pagesMapped, waited, preempted;
+
+  static ThreadCounts Now() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return {static_cast<double>(time.tv_sec) + 1e-9 * static_cast<double>(time.tv_nsec), usage.ru_majflt,
+            usage.ru_minflt, usage.ru_nvcsw, usage.ru_nivcsw};
+  }
+  ThreadCounts operator-(const ThreadCounts& before) const {
+    return {ran - before.ran, pagesRead - before.pagesRead, pagesMapped - before.pagesMapped, waited - before.waited,
+            preempted - before.preempted};
+  }
+};
 
 // The first frame of a block that has a sample above the noise, or -1.
 int64_t FirstSound(const host::Audio& audio) {
@@ -94,9 +126,11 @@ int64_t FirstSound(const host::Audio& audio) {
 
 class Bench {
  public:
-  Bench(const std::string& libraryPath, std::string patchFolder) : patchFolder_(std::move(patchFolder)) {
+  // `when` qualifies the opening time.
+  Bench(const std::string& libraryPath, std::string patchFolder, std::string_view when = "")
+      : patchFolder_(std::move(patchFolder)) {
     const double first = Seconds([&] { instances_.emplace_back(library_.emplace(libraryPath)).Render(0.01); });
-    Report("Opening the first instance", 1000 * first, 500, "ms");
+    Report(fmt::format("Opening the first instance{}", when), 1000 * first, 500, "ms");
   }
 
   void FurtherInstances() {
@@ -160,58 +194,44 @@ class Bench {
     Report("Share of its period that a block of 64 takes, 99.9 %", Quantile(shares, 0.999), 50, "%");
   }
 
-  // The same pace, while another thread loads a factory patch every 0.5 s and changes the type of the multi-effect,
-  // the chorus or the reverb every 0.3 s, as a host's window would. Three runs; the median of each figure counts.
+  // Three runs of PacedChanges with effect types; the median of each figure counts.
   void ChangesWhilePlaying() {
-    constexpr int kFrames = 64, kRunCount = 3;
-    constexpr double kPeriod = kFrames / 44100.0, kSeconds = 21;
-    constexpr int kBlocks = static_cast<int>(kSeconds / kPeriod);
-    constexpr int kPatchEvery = static_cast<int>(0.5 / kPeriod), kTypeEvery = static_cast<int>(0.3 / kPeriod);
-    constexpr int kTypeCounts[] = {kMultiEffectCount + 1, 4, 6};
-    const std::vector<std::vector<uint8_t>> patches = FactoryChunks(patchFolder_);
-
+    constexpr int kRunCount = 3;
     std::vector<double> slowest, percentile, allocations;
     for (int run = 0; run < kRunCount; ++run) {
-      PluginInstance& instance = Playing(44100, kFrames);
-      std::minstd_rand random(run + 1);
-      DenseNotes(instance, kFrames, kBlocks, random);
-      float left[kFrames], right[kFrames];
-      instance.Process(left, right, kFrames);
-
-      std::atomic<int> played = 0;
-      std::atomic<bool> done = false;
-      std::jthread window([&] {
-        int patchesLoaded = 0, typesChanged = 0;
-        while (!done) {
-          const int block = played;
-          if (block >= (patchesLoaded + 1) * kPatchEvery) {
-            instance.SetChunk(patches[patchesLoaded++ % patches.size()]);
-          } else if (block >= (typesChanged + 1) * kTypeEvery) {
-            const int unit = typesChanged++ % 3;
-            instance.SetChunk(EffectTypeChunk(unit, static_cast<int>(random() % kTypeCounts[unit])));
-          } else {
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-          }
-        }
-      });
-
-      std::vector<double> shares(kBlocks);
-      const size_t before = AllocationCount();
-      Clock::time_point due = Clock::now();
-      for (double& share : shares) {
-        std::this_thread::sleep_until(due += std::chrono::nanoseconds(static_cast<int>(kPeriod * 1e9)));
-        share = 100 / kPeriod * Seconds([&] { instance.Process(left, right, kFrames); });
-        ++played;
-      }
-      allocations.push_back(static_cast<double>(AllocationCount() - before));
-      done = true;
-      window.join();
-      slowest.push_back(std::ranges::max(shares));
-      percentile.push_back(Quantile(shares, 0.999));
+      const PacedRun paced = PacedChanges(run + 1, 21, true);
+      allocations.push_back(static_cast<double>(paced.allocations));
+      slowest.push_back(std::ranges::max(paced.shares));
+      percentile.push_back(Quantile(paced.shares, 0.999));
     }
     Report("Allocations while changing patches and effects", Quantile(allocations, 0.5), 0, "");
     Report("The same, slowest block of 64", Quantile(slowest, 0.5), 100, "%");
     Report("The same, 99.9 %", Quantile(percentile, 0.5), 50, "%");
+  }
+
+  // One run in a process that has just loaded the library, whose pages the system has had to read from the disk again.
+  // `changes` is one run of that case; `tour` loads each factory patch once, with no changes of effect type.
+  void ColdRun(std::string_view name) {
+    const double further = Seconds([&] { instances_.emplace_back(*library_).Render(0.01); });
+    Report("Opening a further instance after that", 1000 * further, 150, "ms");
+    const bool changes = name == "changes";
+    const double seconds = changes ? 21 : 0.5 * static_cast<double>(FactoryChunks(patchFolder_).size() + 1);
+    const PacedRun paced = PacedChanges(1, seconds, changes);
+    fmt::print("Cold, {}, in blocks of 64:\n",
+               changes ? "changing patches and effects" : "a tour of the factory patches");
+    long pagesRead = 0;
+    double longestRun = 0;
+    for (const ThreadCounts& counts : paced.counts) {
+      pagesRead += counts.pagesRead;
+      longestRun = std::max(longestRun, counts.ran);
+    }
+    Report("  pages that the audio thread read from the disk", static_cast<double>(pagesRead), 0, "");
+    Report("  allocations", static_cast<double>(paced.allocations), 0, "");
+    Report("  99.9 %", Quantile(paced.shares, 0.999), 50, "%");
+    Show("  the longest time on the processor of a block", 100 * longestRun / kPacedPeriod, "%");
+    const double slowest = std::ranges::max(paced.shares);
+    Report("  slowest block", slowest, 100, "%");
+    if (slowest > 100) ListSlowest(paced, 5);
   }
 
   // From silence, a factory patch is loaded with a note, which starts when the change is complete. Its delay beyond
@@ -243,6 +263,88 @@ class Bench {
   }
 
  private:
+  struct PacedRun {
+    std::vector<double> shares;        // Of each block's period, in %.
+    std::vector<ThreadCounts> counts;  // During each block.
+    std::vector<int> patchBlocks;      // The block before which each patch was loaded.
+    size_t allocations;
+  };
+
+  // Blocks of 64 under dense notes, paced as a sound card would pace them, while another thread loads the factory
+  // patches in turn every 0.5 s and, with `changeTypes`, changes the type of the multi-effect, the chorus or the reverb
+  // every 0.3 s, as a host's window would.
+  PacedRun PacedChanges(unsigned seed, double seconds, bool changeTypes) {
+    constexpr int kFrames = kPacedFrames;
+    constexpr double kPeriod = kPacedPeriod;
+    constexpr int kPatchEvery = static_cast<int>(0.5 / kPeriod), kTypeEvery = static_cast<int>(0.3 / kPeriod);
+    constexpr int kTypeCounts[] = {kMultiEffectCount + 1, 4, 6};
+    const int blocks = static_cast<int>(seconds / kPeriod);
+    const std::vector<std::vector<uint8_t>> patches = FactoryChunks(patchFolder_);
+    PluginInstance& instance = Playing(44100, kFrames);
+    std::minstd_rand random(seed);
+    DenseNotes(instance, kFrames, blocks, random);
+    float left[kFrames], right[kFrames];
+    instance.Process(left, right, kFrames);
+
+    PacedRun run{std::vector<double>(blocks), std::vector<ThreadCounts>(blocks), {}, 0};
+    run.patchBlocks.reserve(blocks / kPatchEvery + 1);
+    std::atomic<int> played = 0;
+    std::atomic<bool> done = false;
+    std::jthread window([&] {
+      int patchesLoaded = 0, typesChanged = 0;
+      while (!done) {
+        const int block = played;
+        if (block >= (patchesLoaded + 1) * kPatchEvery) {
+          instance.SetChunk(patches[patchesLoaded++ % patches.size()]);
+          run.patchBlocks.push_back(played);
+        } else if (changeTypes && block >= (typesChanged + 1) * kTypeEvery) {
+          const int unit = typesChanged++ % 3;
+          instance.SetChunk(EffectTypeChunk(unit, static_cast<int>(random() % kTypeCounts[unit])));
+        } else {
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      }
+    });
+
+    const size_t before = AllocationCount();
+    Clock::time_point due = Clock::now();
+    for (int block = 0; block < blocks; ++block) {
+      std::this_thread::sleep_until(due += std::chrono::nanoseconds(static_cast<int>(kPeriod * 1e9)));
+      const ThreadCounts counts = ThreadCounts::Now();
+      run.shares[block] = 100 / kPeriod * Seconds([&] { instance.Process(left, right, kFrames); });
+      run.counts[block] = ThreadCounts::Now() - counts;
+      ++played;
+    }
+    run.allocations = AllocationCount() - before;
+    done = true;
+    window.join();
+    return run;
+  }
+
+  // What the system did during the slowest blocks, and how long after a patch change they came.
+  void ListSlowest(const PacedRun& run, int count) const {
+    const std::vector<std::filesystem::path> names = FactoryPaths(patchFolder_);
+    std::vector<int> order(run.shares.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::partial_sort(order, order.begin() + count, std::greater{},
+                              [&](int block) { return run.shares[block]; });
+    for (const int block : std::span(order).first(count)) {
+      const ThreadCounts& counts = run.counts[block];
+      const auto loaded = std::ranges::upper_bound(run.patchBlocks, block);
+      std::string after = "before the first patch change";
+      if (loaded != run.patchBlocks.begin()) {
+        const auto patch = static_cast<size_t>(loaded - run.patchBlocks.begin() - 1);
+        after = fmt::format("{} blocks after loading {}", block - *(loaded - 1),
+                            names[patch % names.size()].stem().string());
+      }
+      fmt::print(
+          "    block {:>6} took {:4.0f} %, on the processor {:3.0f} %; pages read {}, mapped {}; waited {}, "
+          "preempted {} times; {}\n",
+          block, run.shares[block], 100 * counts.ran / kPacedPeriod, counts.pagesRead, counts.pagesMapped,
+          counts.waited, counts.preempted, after);
+    }
+  }
+
   PluginInstance& Playing(double rate, int blockSize = kBlockSize) {
     PluginInstance& instance = instances_.emplace_back(*library_, host::Options{rate, blockSize});
     instance.LoadChunkFile(patchFolder_ + "/Benchmark.chunk");
@@ -284,6 +386,56 @@ class Bench {
   std::list<PluginInstance> instances_;
 };
 
+// Has the system forget the pages of every file in the library's folder, as after a reboot. A file's pages that some
+// process maps, or that are not yet written back, stay; so the share of the library still cached is shown.
+void DropFromCache(const std::filesystem::path& library) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(library.parent_path())) {
+    if (!entry.is_regular_file()) continue;
+    const int file = open(entry.path().c_str(), O_RDONLY);
+    if (file < 0) continue;
+    fdatasync(file);
+    posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+    close(file);
+  }
+  const int file = open(library.c_str(), O_RDONLY);
+  const auto size = static_cast<size_t>(std::filesystem::file_size(library));
+  const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE)), pages = (size + page - 1) / page;
+  void* const mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+  close(file);
+  if (mapped == MAP_FAILED) throw std::runtime_error("cannot map " + library.string());
+  std::vector<unsigned char> resident(pages);
+  mincore(mapped, size, resident.data());
+  munmap(mapped, size);
+  Show("Share of the library's pages cached at a cold start",
+       100.0 * static_cast<double>(std::ranges::count_if(resident, [](unsigned char bits) { return bits & 1; })) /
+           static_cast<double>(pages),
+       "%");
+}
+
+// Each run of the cold case in a process of its own, forked before this one has loaded the library.
+void ColdStarts(const std::string& library, const std::string& patchFolder) {
+  for (const std::string_view run : {"tour", "changes"}) {
+    DropFromCache(library);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      int status = 0;
+      try {
+        Bench bench(library, patchFolder, ", cold");
+        bench.ColdRun(run);
+      } catch (const std::exception& error) {
+        fmt::print(stderr, "qvl-bench: {}\n", error.what());
+        status = 1;
+      }
+      std::fflush(stdout);
+      _exit(status);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || status != 0)
+      throw std::runtime_error("the cold start failed");
+  }
+}
+
 }  // namespace
 }  // namespace qvl::bench
 
@@ -297,9 +449,13 @@ int main(int argc, char** argv) {
         {"patchtimes", &qvl::bench::Bench::PatchChangeTimes},
     };
     const std::vector<std::string_view> wanted(argv + 3, argv + argc);
+    const auto wants = [&](std::string_view name) { return wanted.empty() || std::ranges::count(wanted, name) > 0; };
+    // Before this process loads the library, which then holds its pages in memory.
+    if (wants("cold")) qvl::bench::ColdStarts(argv[1], argv[2]);
+    if (std::ranges::none_of(cases, [&](const auto& named) { return wants(named.first); })) return 0;
     qvl::bench::Bench bench(argv[1], argv[2]);
     for (const auto& [name, run] : cases) {
-      if (wanted.empty() || std::ranges::count(wanted, name)) (bench.*run)();
+      if (wants(name)) (bench.*run)();
     }
   } catch (const std::exception& error) {
     fmt::print(stderr, "qvl-bench: {}\n", error.what());
