@@ -184,6 +184,7 @@ void CVst2Processor::open() {
   if (!moduleLoaded_ || moduleInstance_) return;
   moduleInstance_ = CModuleB::Instance().createInstance();
   if (!moduleInstance_) return;
+  platform::HoldWaveImagesInMemory();
   const WaveRomImages images{platform::FindWaveImage(platform::WaveImage::kInternal),
                              platform::FindWaveImage(platform::WaveImage::kExpansion)};
   conductor_.attach(*moduleInstance_, CWaveGen::Create(images));

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 #ifndef _WIN32
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -243,6 +246,40 @@ TEST(Library, InstanceWithoutItsDataIsSilentAndTheNextOneTriesAgain) {
   fs::rename(folder / "texts", folder / "Script/TextCodeTable.dat");
   EXPECT_EQ(PluginInstance(library).Effect().parameterCount, 233);
 }
+
+#ifndef _WIN32
+// How much of the file the system holds in memory, in bytes.
+size_t CachedBytes(const fs::path& path) {
+  const int file = open(path.c_str(), O_RDONLY);
+  const size_t size = fs::file_size(path), page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  void* const mapped = mmap(nullptr, size, PROT_READ, MAP_SHARED, file, 0);
+  close(file);
+  std::vector<unsigned char> resident((size + page - 1) / page);
+  mincore(mapped, size, resident.data());
+  munmap(mapped, size);
+  return page * static_cast<size_t>(std::ranges::count_if(resident, [](unsigned char bits) { return bits & 1; }));
+}
+
+// A copy of the library that no other process maps, so that the system can forget all of its pages, as after a reboot.
+TEST(Library, OpeningReadsEveryPageOfTheWaveImagesIntoMemory) {
+  const fs::path folder = fs::path(ScratchFolder()) / "cold";
+  const fs::path copy = folder / fs::path(PluginPath()).filename();
+  fs::create_directories(folder);
+  fs::copy(PluginPath(), copy);
+  fs::copy(DistFolder() + "/Script", folder / "Script", fs::copy_options::recursive);
+  const int file = open(copy.c_str(), O_RDONLY);
+  fdatasync(file);
+  posix_fadvise(file, 0, 0, POSIX_FADV_DONTNEED);
+  close(file);
+  const size_t images = fs::file_size(GeneratedFolder() + "/waves/internal.bin") +
+                        fs::file_size(GeneratedFolder() + "/waves/expansion.bin");
+  ASSERT_LT(CachedBytes(copy), images / 10);
+
+  const PluginLibrary library(copy.generic_string());
+  const PluginInstance instance(library);
+  EXPECT_GE(CachedBytes(copy), images);
+}
+#endif
 
 }  // namespace
 }  // namespace qvl::test
