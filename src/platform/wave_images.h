@@ -16,7 +16,7 @@ std::span<const uint8_t> FindWaveImage(WaveImage image);
 void HoldInMemory(std::span<const uint8_t> bytes);
 
 // Both images, so that a voice that reaches a page never waits for the disk on the audio thread. The first call in a
-// process reads what the disk holds (70 MB, about 100 ms when none of it is cached); later calls return at once.
+// process reads from the disk what the system has not cached, up to 64 MiB; later calls return at once.
 inline void HoldWaveImagesInMemory() {
   static const bool held =
       (HoldInMemory(FindWaveImage(WaveImage::kInternal)), HoldInMemory(FindWaveImage(WaveImage::kExpansion)), true);
