@@ -47,6 +47,8 @@ class CASGNPart {
 
   // The sound, the part or the system has been edited; the system's key shift has changed.
   virtual void ReloadPartVoices() {}
+  // The same, where the part sounds no voice: it only reads its settings again at its next note.
+  virtual void ForgetSettings() {}
   // Only the key's own sound has been edited. Where each key has a sound of its own, the other keys' voices would
   // read again what they already play, so only this key's are reloaded.
   virtual void ReloadKeyVoices(int /*key*/) { ReloadPartVoices(); }

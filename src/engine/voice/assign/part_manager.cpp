@@ -1,5 +1,8 @@
 #include "engine/voice/assign/part_manager.h"
 
+#include <algorithm>
+#include <array>
+#include <span>
 #include <utility>
 
 #include "engine/voice/assign/fixed_parts.h"
@@ -204,8 +207,22 @@ void PartAssignManager::ReloadKey(int kind, int part, int key) {
   }
 }
 
+// A patch's system writes come here under a full pool. A walk over the voices for each slot of every group took longer
+// than the reloads themselves, and counted as no work, since only the voices count. So the voices are walked once, and
+// the slots are served in their order as before.
 void PartAssignManager::ReloadParts() {
-  for (const auto& slot : slots_) slot->assigner->ReloadPartVoices();
+  std::array<const PartSlot*, kVoiceCount> owners;
+  const std::span<CASGNVoice* const> active = context_.pool.active();
+  std::ranges::transform(active, owners.begin(), [](const CASGNVoice* voice) { return &voice->part(); });
+  const auto sounding = std::span(owners).first(active.size());
+  std::ranges::sort(sounding);
+  for (const auto& slot : slots_) {
+    if (std::ranges::binary_search(sounding, slot.get())) {
+      slot->assigner->ReloadPartVoices();
+    } else {
+      slot->assigner->ForgetSettings();
+    }
+  }
 }
 
 void PartAssignManager::RefreshVoicesPitch() {

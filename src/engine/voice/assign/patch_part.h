@@ -13,6 +13,7 @@ class CEMASGNPartPat : public CASGNPart {
   void NoteOn(ChannelNoteState& channel, int key) override;
   void NoteOff(ChannelNoteState& channel) override;
   void ReloadPartVoices() override;
+  void ForgetSettings() override { pending_ = true; }
   void RefreshVoicesPitch() override;
 
  protected:
