@@ -1,6 +1,5 @@
 // Which notes sound, and when: pedals, legato, glides, delays, rhythm keys and the sharing of voices.
 #include <chrono>
-#include <functional>
 #include <random>
 #include <thread>
 
@@ -90,39 +89,43 @@ TEST_F(Notes, AMonoPartReturnsToTheKeyStillHeld) {
   }
 }
 
-// A legato note has nothing to move once the voice before is gone. It starts anew where another part has taken that
-// voice, but not where the voice's own envelope has ended it, unless it retriggers: then it is an attack either way.
-// The same holds for the return to a key still held.
-TEST_F(Notes, ALegatoNoteWithNoVoiceLeftStartsAnewWhereTheVoiceWasTakenOrItRetriggers) {
+// A legato note has nothing to move once the voices before are gone. It starts anew where another part has taken one of
+// them, even if the note's other tone had ended by itself, but not where the voices' own envelopes have ended them all,
+// unless it retriggers: then it is an attack either way. The same holds for the return to a key still held.
+TEST_F(Notes, ALegatoNoteWithNoVoiceLeftStartsAnewWhereAVoiceWasTakenOrItRetriggers) {
   constexpr int kRhythmChannel = 9, kLastRhythmKey = 108;
   struct Case {
     const char* name;
-    std::function<void(Notes&)> loseTheVoice;
-    bool fadesByItself;
+    bool firstFades;  // By its own envelope, within the first 0.3 s.
+    bool second;      // A second tone that sustains, on a voice of its own.
+    bool stolen;      // Whatever still sounds is then taken.
   };
   const Case cases[] = {
-      // Two strokes of every rhythm key want more voices than there are.
-      {"stolen",
-       [](Notes& rig) {
-         for (int key = 2 * kFirstRhythmKey; key <= 2 * kLastRhythmKey + 1; ++key) rig.On(key / 2, 100, kRhythmChannel);
-       },
-       false},
-      {"faded", [](Notes&) {}, true},
+      {"stolen", false, false, true},
+      {"faded", true, false, false},
+      {"one tone faded, the other stolen", true, true, true},
   };
   const auto attacks = [this](int key) { return AmplitudeAt(Listen(0.05), HertzOf(key)) > 0.003; };
+  const auto tone = [this](bool fades, int index) {
+    Tone({{EMPT_WAV_NUML, kSineWave}, {EMPT_ENV_MODE, fades ? 0 : 1}, {EMPT_AENV_L2, fades ? 0 : 127}}, index);
+  };
   for (const int retrigger : {0, 1}) {
     Common({{EMPC_MONO_POLY, 0}, {EMPC_LEGATO_SW, 1}, {EMPC_LEGATO_RETRIG, retrigger}});
-    for (const auto& [name, loseTheVoice, fadesByItself] : cases) {
+    for (const auto& [name, firstFades, second, stolen] : cases) {
       SCOPED_TRACE(testing::Message() << name << ", retrigger " << retrigger);
-      Tone({{EMPT_ENV_MODE, fadesByItself ? 0 : 1}, {EMPT_AENV_L2, fadesByItself ? 0 : 127}});
+      tone(firstFades, 0);
+      tone(false, 1);
+      Mix({{EMPX_TMT2_SW, second ? 1 : 0}, {EMPX_STRUCT1, 0}});
       On(60);
-      Listen(0.1);
-      loseTheVoice(*this);
-      EXPECT_FALSE(Sounds(60));
-      if (fadesByItself) {
-        EXPECT_EQ(engine->domain().sound().FreeVoiceCount(), voice::kVoiceCount);
+      Listen(0.3);
+      EXPECT_EQ(engine->domain().sound().FreeVoiceCount(),
+                voice::kVoiceCount - (firstFades ? 0 : 1) - (second ? 1 : 0));
+      // Two strokes of every rhythm key want more voices than there are.
+      if (stolen) {
+        for (int key = 2 * kFirstRhythmKey; key <= 2 * kLastRhythmKey + 1; ++key) On(key / 2, 100, kRhythmChannel);
       }
-      const bool startsAnew = !fadesByItself || retrigger;
+      EXPECT_FALSE(Sounds(60));
+      const bool startsAnew = stolen || retrigger;
       On(64);
       EXPECT_EQ(attacks(64), startsAnew);
       Listen(0.3);

@@ -107,6 +107,7 @@ struct PartSlot {
   std::optional<int> channel;
   int reserve = 0;          // Of voices that other parts cannot steal.
   bool soundFaded = false;  // A voice of its last note has come to silence by its own envelope or wave.
+  bool soundTaken = false;  // Another note has taken a voice of its last note that still sounded.
   PartNoteState notes;
   PartServers servers;
   AssignerKind kind = AssignerKind::kNone;

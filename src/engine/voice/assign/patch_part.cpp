@@ -71,13 +71,16 @@ void CEMASGNPartPat::ApplyPendingCommon() {
   if (const int time = info.Get(HBP_PART_PORT_TIME); time != kTimeOfPatch) patch_.portamento.time = time;
 }
 
-// A legato note moves the voices of the note before. Where another note or a cut has taken them all, it starts anew;
-// where the part's own envelope has ended them, it plays nothing, as the note before would now. A retriggered note is
-// an attack all the same, so with no voice left to start again it starts as a new note.
+// A legato note moves the voices of the note before. Where the part's own envelopes have ended them all, it plays
+// nothing, as the note before would now. Where a cut has ended them all it starts anew, and so it does where another
+// note has taken one of them, even if the others had ended by themselves: that note was never heard out, and a layered
+// sound in a dense mix would otherwise lose a key. A retriggered note is an attack all the same, so with no voice left
+// to start again it starts as a new note.
 void CEMASGNPartPat::PlayMono(ChannelNoteState& channel, std::optional<int> sourceKey) {
   const PartNoteState::Memory previous = slot_.notes.previous();
   const bool legato = previous.held && patch_.legato && !patch_.legatoRetrigger && !sourceKey;
-  if (legato && (slot_.soundFaded || HasLegatoVoice())) return LegatoChangeKey(channel);
+  const bool endedByItself = slot_.soundFaded && !slot_.soundTaken;
+  if (legato && (endedByItself || HasLegatoVoice())) return LegatoChangeKey(channel);
   CutPartVoices();
   if (legato || !previous.held || (!patch_.legato && !sourceKey)) return StartPatchNote(channel, sourceKey);
   const bool restarted = StartTones(channel, sourceKey ? std::optional(previous.key) : std::nullopt, Restart{});
@@ -92,7 +95,7 @@ void CEMASGNPartPat::StartPatchNote(const ChannelNoteState& channel, std::option
 bool CEMASGNPartPat::StartTones(const ChannelNoteState& channel, std::optional<int> glideFrom,
                                 std::optional<Restart> restart) {
   const Note note = MakeNote(channel);
-  slot_.soundFaded = false;
+  slot_.soundFaded = slot_.soundTaken = false;
 
   // All handovers are taken first, since a voice may be stolen for the very note that replaces it.
   struct Choice {

@@ -82,6 +82,9 @@ void CASGNVoice::OnWaveEnd(int voice) {
   if (voice - first_ < structure_.ToneCount()) endedTones_ |= 1u << (voice - first_);
 }
 
+// A voice whose own envelope or wave had already ended it is lost to nothing by the theft.
+void CASGNVoice::OnStolen() { part_.soundTaken |= !released_; }
+
 void CASGNVoice::StampVoice() {
   key_ = part_.notes.key();
   noteOnNumber_ = channel_.keys.noteOnCount[key_];

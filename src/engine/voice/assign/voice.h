@@ -63,6 +63,8 @@ class CASGNVoice : public CSERVClient {
   void Cut();
   virtual void Orphan() { orphan_ = true; }
   void OnWaveEnd(int voice);
+  // Another note takes its chip voices, and the pool frees it.
+  void OnStolen();
 
   // Follows the bend and the levels at once, and not at the next tick.
   virtual void UpdateControllers() {}

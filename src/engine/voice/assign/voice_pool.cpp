@@ -91,7 +91,10 @@ std::optional<int> VoicePool::FindBlock(const PartSlot& part, int count) const {
 
 void VoicePool::TakeBlock(int first, int count) {
   for (int voice = first; voice < first + count; ++voice) {
-    if (holders_[voice]) FreeVoiceBlock(*holders_[voice], true);
+    if (CASGNVoice* const holder = holders_[voice]) {
+      holder->OnStolen();
+      FreeVoiceBlock(*holder, true);
+    }
     Remove(free_[voice / kHalf], voice);
   }
 }
