@@ -150,5 +150,33 @@ TEST_F(Order, WritesBeyondABlockArriveAtTheSameBlockFlatOutOrPaused) {
   EXPECT_TRUE(render(false) == flatOut);
 }
 
+// How long a sounding chord goes on after a panic that follows this many note-ons in one block.
+double SecondsToSilence(const host::PluginLibrary& library, int notes, bool pedal, int panic) {
+  constexpr double kStep = 0.05;
+  PluginInstance instance(library);
+  instance.SetChunk(Patch("Alto Sax"));
+  if (pedal) instance.Controller(64, 127);
+  for (const int key : {60, 64, 67, 72}) instance.NoteOn(key);
+  instance.Render(0.5);
+  for (int i = 0; i < notes; ++i) instance.NoteOn(36 + i % 48, 100);
+  instance.Controller(panic, 0);
+  for (double seconds = 0; seconds < 20; seconds += kStep) {
+    const host::Audio audio = instance.Render(kStep);
+    if (Peak(audio.left) + Peak(audio.right) < 1e-4) return seconds;
+  }
+  return 20;
+}
+
+// All notes off and all sound off pass over the note-ons that still wait ahead of them, so a panic is heard as soon
+// behind a flood of notes as behind none; but a held pedal keeps the notes that all notes off would release.
+TEST_F(Order, APanicIsHeardAtOnceBehindAFlood) {
+  for (const int panic : {120, 123}) {
+    const double alone = SecondsToSilence(library, 0, false, panic);
+    EXPECT_LT(alone, 2) << panic;
+    EXPECT_LE(SecondsToSilence(library, 10000, false, panic), alone + 0.1) << panic;
+  }
+  EXPECT_GT(SecondsToSilence(library, 100, true, 123), 1);
+}
+
 }  // namespace
 }  // namespace qvl::test
