@@ -14,6 +14,7 @@ constexpr int64_t kTimePerFrame = 100'000'000;
 constexpr int32_t kDefaultTempoX10 = 1200;
 constexpr int kTicksPerBeat = 24;
 constexpr int32_t kHighestClockRate = 10'000'000;  // Hz; keeps the tick period within 64 bits.
+constexpr int kAllSoundOff = 120;
 
 // Opening, restoring a project and loading a patch each write every parameter, perhaps all before the first block.
 // What comes beyond that waits on the other threads' side.
@@ -30,13 +31,69 @@ bool IsKind(const ConductorEvent& event, ChannelMessage::Kind kind) {
 
 CBlockPlayer::CBlockPlayer() : fromOthers_(kQueueCapacity) {
   staged_.reserve(kQueueCapacity);
-  fromAudio_.reserve(kQueueCapacity);
-  for (auto* queue : {&work_, &carryOver_}) queue->reserve(kBlockReserve);
+  // Every page that the audio thread writes is touched here, so that none is first touched in a block.
+  for (auto* queue : {&work_, &carryOver_}) queue->resize(kBlockReserve);
+  fromAudio_.resize(kQueueCapacity);
+  fromAudio_.clear();
+  std::vector<ConductorEvent> fill(kQueueCapacity);
+  fromOthers_.push(fill.data(), fill.size());
+  fromOthers_.consume_all([](const ConductorEvent&) {});
+}
+
+CBlockPlayer::ChangedRecords::ChangedRecords(size_t count)
+    : capacity_(std::max<size_t>(count, 1)),
+      cells_(std::make_unique<Cell[]>(capacity_)),
+      queued_(std::make_unique<std::atomic<bool>[]>(capacity_)) {
+  for (size_t cell = 0; cell < capacity_; ++cell) cells_[cell].position.store(cell, std::memory_order_relaxed);
+}
+
+// A record is queued only when it is not queued already, and the audio thread frees its cell before it lets the record
+// be queued again. So no more are queued than there are cells, and the cell at the claimed position is always free, or
+// about to be seen free.
+void CBlockPlayer::ChangedRecords::add(int record) {
+  if (queued_[record].exchange(true, std::memory_order_acq_rel)) return;
+  const uint64_t position = tail_.fetch_add(1, std::memory_order_relaxed);
+  Cell& cell = cells_[position % capacity_];
+  while (cell.position.load(std::memory_order_acquire) != position) {
+  }
+  cell.record = record;
+  cell.position.store(position + 1, std::memory_order_release);
+}
+
+template <typename Take>
+void CBlockPlayer::ChangedRecords::take(size_t most, Take&& take) {
+  for (; most > 0; --most) {
+    Cell& cell = cells_[head_ % capacity_];
+    // A cell that is claimed but not yet filled holds back the rest until a later block.
+    if (cell.position.load(std::memory_order_acquire) != head_ + 1) return;
+    const int record = cell.record;
+    cell.position.store(head_ + capacity_, std::memory_order_release);
+    ++head_;
+    // Reading the flag's last setter makes its value visible; a newer value queues the record again.
+    queued_[record].exchange(false, std::memory_order_acq_rel);
+    take(record);
+  }
+}
+
+void CBlockPlayer::setParameters(std::vector<int32_t> addresses) {
+  records_ = std::make_unique<Record[]>(addresses.size());
+  for (size_t record = 0; record < addresses.size(); ++record) records_[record].address = addresses[record];
+  delivered_ = std::make_unique<uint32_t[]>(addresses.size());
+  changed_ = std::make_unique<ChangedRecords>(addresses.size());
+}
+
+ParameterWrite CBlockPlayer::Store(int record, int32_t value) {
+  std::atomic<uint64_t>& state = records_[record].state;
+  uint64_t old = state.load(std::memory_order_relaxed), next = 0;
+  do {
+    next = Pack(Version(old) + 1, value);
+  } while (!state.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_relaxed));
+  return {record, Version(next), value};
 }
 
 CBlockPlayer::Batch::Batch(CBlockPlayer& player) : player_(player) {
   const std::lock_guard lock(player_.producersMutex_);
-  ++player_.batchDepth_;
+  if (player_.batchDepth_++ == 0) player_.sealed_ = player_.staged_.size();
 }
 
 CBlockPlayer::Batch::~Batch() {
@@ -46,46 +103,52 @@ CBlockPlayer::Batch::~Batch() {
 
 void CBlockPlayer::push(ConductorEvent event) {
   const std::lock_guard lock(producersMutex_);
+  // What the ring has taken makes room at the front, once it is worth the move.
+  if (stagedHead_ == staged_.size() || stagedHead_ >= kQueueCapacity) {
+    staged_.erase(staged_.begin(), staged_.begin() + static_cast<ptrdiff_t>(stagedHead_));
+    sealed_ -= std::min(sealed_, stagedHead_);
+    stagedHead_ = 0;
+  }
   staged_.push_back(event);
   if (batchDepth_ == 0) PublishLocked();
 }
 
-// The slot first, so that no block can take this write from the ring and then the older host value behind it.
-void CBlockPlayer::pushWrite(int slot, ParameterWrite write) {
-  if (hostSlots_ && hostSlots_[slot].queued.load(std::memory_order_acquire)) {
-    hostSlots_[slot].value.store(write.value, std::memory_order_relaxed);
-  }
-  push({0, write});
-}
+// The state first, so that its version orders this write among all others of the parameter.
+void CBlockPlayer::write(int record, int32_t value) { push({0, Store(record, value)}); }
 
 void CBlockPlayer::publish() {
   const std::lock_guard lock(producersMutex_);
-  if (batchDepth_ == 0) PublishLocked();
+  PublishLocked();
 }
 
-// One release of the ring's write index hands over all that fits.
+// One release of the ring's write index hands over all that fits. An open batch holds back what was staged since it
+// opened, but not what was staged before.
 void CBlockPlayer::PublishLocked() {
-  if (staged_.empty()) return;
-  const size_t handed = fromOthers_.push(staged_.data(), staged_.size());
-  staged_.erase(staged_.begin(), staged_.begin() + static_cast<ptrdiff_t>(handed));
+  const size_t end = batchDepth_ > 0 ? sealed_ : staged_.size();
+  if (stagedHead_ < end) stagedHead_ += fromOthers_.push(staged_.data() + stagedHead_, end - stagedHead_);
+  anyStaged_.store(stagedHead_ < end, std::memory_order_relaxed);
+}
+
+// The rest of what was staged reaches the engine without another thread's help. A producer that holds the lock
+// publishes itself, so the audio thread never needs to wait for it.
+void CBlockPlayer::PublishFromAudio() {
+  if (!anyStaged_.load(std::memory_order_relaxed) || !producersMutex_.try_lock()) return;
+  PublishLocked();
+  producersMutex_.unlock();
 }
 
 void CBlockPlayer::pushFromAudio(ConductorEvent event) {
   if (fromAudio_.size() < fromAudio_.capacity()) fromAudio_.push_back(event);
 }
 
-void CBlockPlayer::setHostWriteSlots(int count) {
-  hostSlots_ = std::make_unique<HostSlot[]>(count);
-  hostQueue_ = std::make_unique<boost::lockfree::queue<int32_t, boost::lockfree::fixed_sized<true>>>(count);
+void CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
+  pushFromAudio({offset, Store(record, value)});
 }
 
-// A slot's number is queued once, until the audio thread takes its value, so the queue never overflows.
-void CBlockPlayer::pushHostWrite(int slot, ParameterWrite write) {
-  if (!hostSlots_) return;
-  HostSlot& target = hostSlots_[slot];
-  target.address.store(write.address, std::memory_order_relaxed);
-  target.value.store(write.value, std::memory_order_relaxed);
-  if (!target.queued.exchange(true, std::memory_order_acq_rel)) hostQueue_->bounded_push(slot);
+void CBlockPlayer::writeFromHost(int record, int32_t value) {
+  if (!records_) return;
+  Store(record, value);
+  changed_->add(record);
 }
 
 void CBlockPlayer::setEngine(AWaveGen* engine) {
@@ -98,16 +161,18 @@ void CBlockPlayer::clear() {
   {
     const std::lock_guard lock(producersMutex_);
     staged_.clear();
+    stagedHead_ = sealed_ = 0;
+    anyStaged_ = false;
   }
   Discard();
 }
 
 void CBlockPlayer::Discard() {
-  carryOver_.clear();
+  carryCount_ = 0;
   fromAudio_.clear();
   fromOthers_.consume_all([](const ConductorEvent&) {});
-  int32_t slot = 0;
-  while (hostQueue_ && hostQueue_->pop(slot)) hostSlots_[slot].queued = false;
+  if (changed_) changed_->take(SIZE_MAX, [](int) {});
+  allSoundOffRequested_ = false;
 }
 
 void CBlockPlayer::process(float* const* outputs, int32_t frames, std::optional<double> tempo) {
@@ -122,12 +187,13 @@ void CBlockPlayer::process(float* const* outputs, int32_t frames, std::optional<
 
   outputs_ = outputs;
   position_ = 0;
-  for (auto event = work_.begin(); event != work_.end();) {
+  const auto end = work_.begin() + static_cast<ptrdiff_t>(workCount_);
+  for (auto event = work_.begin(); event != end;) {
     const int32_t frame = event->offset;
     TickBefore(frame * kTimePerFrame + 1);
     RenderUpTo(frame);
     const bool wasSilent = activeNotes_ == 0;
-    for (; event != work_.end() && event->offset == frame; ++event) {
+    for (; event != end && event->offset == frame; ++event) {
       std::visit([this](const auto& content) { Deliver(content); }, event->content);
     }
     // The first note after silence starts the beat.
@@ -164,41 +230,48 @@ void CBlockPlayer::FollowTempo(std::optional<double> tempo) {
 // frame after a note-off. What lies beyond the block opens the next one, ahead of all that was queued meanwhile.
 void CBlockPlayer::TakeEvents(int32_t frames) {
   work_.swap(carryOver_);
-  carryOver_.clear();
-  const auto room = [this] { return kBlockReserve - work_.size(); };
-  ConductorEvent event;
-  for (size_t count = std::min(fromOthers_.read_available(), room()); count > 0 && fromOthers_.pop(event); --count) {
-    work_.push_back(event);
+  workCount_ = std::exchange(carryCount_, 0);
+  PublishFromAudio();
+  workCount_ += fromOthers_.pop(work_.data() + workCount_, kBlockReserve - workCount_);
+  if (workCount_ < kBlockReserve && allSoundOffRequested_.exchange(false, std::memory_order_acquire)) {
+    work_[workCount_++] = {0, ChannelMessage(ChannelMessage::kControlChange, kAllSoundOff, 0)};
   }
   TakeHostWrites();
   // The audio path's events wait behind what came earlier from elsewhere; without room they wait for the next block.
-  const size_t own = std::min(fromAudio_.size(), room());
-  work_.insert(work_.end(), fromAudio_.begin(), fromAudio_.begin() + static_cast<ptrdiff_t>(own));
+  const size_t own = std::min(fromAudio_.size(), kBlockReserve - workCount_);
+  std::copy_n(fromAudio_.begin(), own, work_.begin() + static_cast<ptrdiff_t>(workCount_));
+  workCount_ += own;
   fromAudio_.erase(fromAudio_.begin(), fromAudio_.begin() + static_cast<ptrdiff_t>(own));
 
   int32_t previous = 0, lastNoteOff = -1;
-  auto late = work_.begin();
-  for (; late != work_.end(); ++late) {
-    int32_t offset = std::max(late->offset, 0);
-    if (IsKind(*late, ChannelMessage::kNoteOn)) offset = std::max(offset, lastNoteOff + 1);
-    if (IsKind(*late, ChannelMessage::kNoteOff)) lastNoteOff = offset;
-    late->offset = previous = std::max(offset, previous);
-    if (late->offset >= frames) break;
+  size_t late = 0;
+  for (; late < workCount_; ++late) {
+    ConductorEvent& event = work_[late];
+    int32_t offset = std::max(event.offset, 0);
+    if (IsKind(event, ChannelMessage::kNoteOn)) offset = std::max(offset, lastNoteOff + 1);
+    if (IsKind(event, ChannelMessage::kNoteOff)) lastNoteOff = offset;
+    event.offset = previous = std::max(offset, previous);
+    if (event.offset >= frames) break;
   }
-  carryOver_.assign(late, work_.end());
-  for (ConductorEvent& carried : carryOver_) carried.offset = 0;
-  work_.erase(late, work_.end());
+  for (size_t event = late; event < workCount_; ++event) carryOver_[carryCount_++] = {0, work_[event].content};
+  workCount_ = late;
 }
 
+// A host value goes to the engine as the state holds it now, which may be newer than what the host sent.
 void CBlockPlayer::TakeHostWrites() {
-  int32_t slot = 0;
-  while (hostQueue_ && work_.size() < kBlockReserve && hostQueue_->pop(slot)) {
-    HostSlot& source = hostSlots_[slot];
-    // Reading the flag's last setter makes its value visible; a newer value queues the slot again.
-    source.queued.exchange(false, std::memory_order_acq_rel);
-    work_.push_back({0, ParameterWrite{source.address.load(std::memory_order_relaxed),
-                                       source.value.load(std::memory_order_relaxed)}});
-  }
+  if (!changed_) return;
+  changed_->take(kBlockReserve - workCount_, [this](int record) {
+    const uint64_t state = records_[record].state.load(std::memory_order_acquire);
+    work_[workCount_++] = {0, ParameterWrite{record, Version(state), Value(state)}};
+  });
+}
+
+// A write older than the one the engine has would undo a newer one: the state took them the other way round.
+void CBlockPlayer::Deliver(const ParameterWrite& write) {
+  uint32_t& delivered = delivered_[write.record];
+  if (static_cast<int32_t>(write.version - delivered) <= 0) return;
+  delivered = write.version;
+  engine_->SetParameterByAddress(records_[write.record].address, write.value);
 }
 
 void CBlockPlayer::RenderUpTo(int32_t frame) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <atomic>
-#include <boost/lockfree/queue.hpp>
 #include <boost/lockfree/spsc_queue.hpp>
 #include <cstdint>
 #include <memory>
@@ -32,8 +31,11 @@ struct ChannelMessage {
   uint8_t kind, data1, data2;
 };
 
+// A parameter's value as the state took it. Each write of a parameter has a version one above the last, so that the
+// audio thread can tell an older write, which comes late through another queue, from a newer one.
 struct ParameterWrite {
-  int32_t address;
+  int32_t record;
+  uint32_t version;
   int32_t value;
 };
 
@@ -45,25 +47,42 @@ struct ConductorEvent {
 // The audio half of the conductor. Other threads queue events; the audio thread renders the engine up to each,
 // delivers it, and keeps a MIDI clock at the host's tempo.
 //
-// The audio thread takes no lock that another thread holds. Three queues reach it, and each block takes from them in
-// this order: what other threads queued (a ring that their own lock lets one of them fill at a time), the host's
-// parameter values (a slot for each, coalesced to the newest), and the events that came on the audio path itself.
-// What does not fit in a block's reserve waits in its queue, in order, for the next one.
+// The player holds the state of every parameter, the number that the host reads back and that a saved project keeps,
+// and the engine takes each write in the order in which the state took it. So whatever the threads and however the
+// writes interleave, the engine ends on what the state says: a write that arrives after a newer one of the same
+// parameter is passed over.
+//
+// The audio thread takes no lock that another thread holds, and waits for nothing. Three queues reach it, and each
+// block takes from them in this order: what other threads queued (a ring that their own lock lets one of them fill at a
+// time, with what found no room in it staged on their side), the host's parameter values (the parameters whose value
+// the host changed, each queued once), and the events that came on the audio path itself. A block takes at most its
+// reserve of events, and what does not fit waits in order for the next; the audio thread moves what is staged into the
+// ring itself, when no other thread holds their lock.
 class CBlockPlayer {
  public:
   CBlockPlayer();
 
+  // Makes the state for parameters at these addresses, each at version 0 with the value 0. Not while a block is being
+  // processed.
+  void setParameters(std::vector<int32_t> addresses);
+  // The state's value of a parameter. Any thread.
+  int32_t value(int record) const { return Value(records_[record].state.load(std::memory_order_acquire)); }
+
   // All take effect with a later block. Any thread but the audio path. While a Batch lives, these events are held
   // back, and handed over together when it ends.
   void push(ConductorEvent event);
-  // The same for a write of what a host slot holds. A host value still waiting there takes this one too, since the host
-  // values are delivered behind the other threads' events: the later of the two wins, whichever came first.
-  void pushWrite(int slot, ParameterWrite write);
+  // Sets a parameter's state, and queues the write behind the events pushed before it.
+  void write(int record, int32_t value);
   // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process(). What
   // comes beyond the queue's reserve in one block is dropped, since the audio thread cannot make room.
   void pushFromAudio(ConductorEvent event);
-  // A host's parameter value, from any thread, the audio thread included; a newer one for the same slot replaces it.
-  void pushHostWrite(int slot, ParameterWrite write);
+  // Sets a parameter's state from the audio path, for the engine at that frame.
+  void writeFromAudio(int record, int32_t value, int32_t offset);
+  // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the newest
+  // value with the next block, ahead of the audio path's events.
+  void writeFromHost(int record, int32_t value);
+  // Silences every voice with the next block, ahead of the audio path's events. Any thread, without a lock.
+  void requestAllSoundOff() { allSoundOffRequested_.store(true, std::memory_order_release); }
   void setHostRate(int32_t rate) { requestedRate_ = rate; }
 
   class Batch {
@@ -82,8 +101,6 @@ class CBlockPlayer {
 
   // Not while a block is being processed. The engine is not owned; without one the output is silent.
   void setEngine(AWaveGen* engine);
-  // Makes slots for this many host parameters.
-  void setHostWriteSlots(int count);
   void clear();
 
   // Fills two outputs. The tempo is in beats per minute.
@@ -92,39 +109,78 @@ class CBlockPlayer {
  private:
   static constexpr int32_t kNoRequest = INT32_MIN;
 
+  // A parameter's version and value in one word, so that they change together.
+  static uint64_t Pack(uint32_t version, int32_t value) {
+    return uint64_t{version} << 32 | static_cast<uint32_t>(value);
+  }
+  static uint32_t Version(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
+  static int32_t Value(uint64_t state) { return static_cast<int32_t>(static_cast<uint32_t>(state)); }
+
+  struct Record {
+    int32_t address = 0;
+    std::atomic<uint64_t> state = 0;
+  };
+
+  // The parameters whose host value has changed since the audio thread last took it. Each is queued at most once, so
+  // the queue never overflows. Any thread adds, without a lock; the audio thread takes them in the order added.
+  class ChangedRecords {
+   public:
+    explicit ChangedRecords(size_t count);
+    void add(int record);
+    // Takes at most this many; each taken record may be queued again at once.
+    template <typename Take>
+    void take(size_t most, Take&& take);
+
+   private:
+    struct Cell {
+      std::atomic<uint64_t> position;  // Where the cell stands in the queue: one more when it holds a record.
+      int32_t record = 0;
+    };
+    size_t capacity_;
+    std::unique_ptr<Cell[]> cells_;
+    std::unique_ptr<std::atomic<bool>[]> queued_;
+    std::atomic<uint64_t> tail_ = 0;
+    uint64_t head_ = 0;  // The audio thread's.
+  };
+
+  // Takes the state's next version for a write; returns it.
+  ParameterWrite Store(int record, int32_t value);
   void FollowRate();
   void FollowTempo(std::optional<double> tempo);
   void TakeEvents(int32_t frames);
   void TakeHostWrites();
+  void PublishFromAudio();
   // Drops what waits on the audio thread's side.
   void Discard();
   void PublishLocked();
   void RenderUpTo(int32_t frame);
   void TickBefore(int64_t time);
   void Deliver(const ChannelMessage& message);
-  void Deliver(const ParameterWrite& write) { engine_->SetParameterByAddress(write.address, write.value); }
+  void Deliver(const ParameterWrite& write);
 
-  // Only other threads take the lock, to stage events and to fill the ring; the audio thread empties the ring.
+  std::unique_ptr<Record[]> records_;
+  std::unique_ptr<uint32_t[]> delivered_;  // The audio thread's: the version of each that the engine has.
+  std::unique_ptr<ChangedRecords> changed_;
+
+  // Only other threads take the lock to stage events and fill the ring; the audio thread only tries it, to fill the
+  // ring with what is staged.
   std::mutex producersMutex_;
-  std::vector<ConductorEvent> staged_;  // In order, ahead of what follows them into the ring.
-  int batchDepth_ = 0;                  // Under the lock.
+  std::vector<ConductorEvent> staged_;  // In order, ahead of what follows them into the ring; under the lock.
+  size_t stagedHead_ = 0;               // What the ring has taken of them.
+  size_t sealed_ = 0;                   // While a batch is open, what was staged before it, which may go.
+  int batchDepth_ = 0;
+  std::atomic<bool> anyStaged_ = false;  // A hint for the audio thread, to try the lock only when it may help.
   boost::lockfree::spsc_queue<ConductorEvent> fromOthers_;
 
-  // A host parameter's newest value waits in its slot, whose number waits once in the queue.
-  struct HostSlot {
-    std::atomic<int32_t> address = 0, value = 0;
-    std::atomic<bool> queued = false;
-  };
-  std::unique_ptr<HostSlot[]> hostSlots_;
-  std::unique_ptr<boost::lockfree::queue<int32_t, boost::lockfree::fixed_sized<true>>> hostQueue_;
-
   std::vector<ConductorEvent> fromAudio_;
+  std::atomic<bool> allSoundOffRequested_ = false;
   std::atomic<int32_t> requestedRate_ = kNoRequest;
 
   AWaveGen* engine_ = nullptr;
   OutputResampler converter_;
-  std::vector<ConductorEvent> work_;
-  std::vector<ConductorEvent> carryOver_;
+  // Both of a block's reserve, so that neither grows; what lies beyond a block is carried into the next.
+  std::vector<ConductorEvent> work_, carryOver_;
+  size_t workCount_ = 0, carryCount_ = 0;
 
   // The block in hand, and how much of it is rendered.
   float* const* outputs_ = nullptr;

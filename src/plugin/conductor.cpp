@@ -10,8 +10,6 @@
 namespace qvl {
 namespace {
 
-constexpr int kAllSoundOff = 120;
-
 // These messages only light the editor's keys and teach it controllers. When no tick collects them, as in a fast
 // bounce, the surplus is dropped.
 constexpr size_t kMessageCapacity = 8192;
@@ -26,7 +24,9 @@ void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveG
   instance_ = &instance;
   map_.build(instance.context);
   numbers_ = std::vector<Number>(map_.recordCount());
-  player_.setHostWriteSlots(map_.recordCount());
+  std::vector<int32_t> addresses(map_.recordCount());
+  for (int record = 0; record < map_.recordCount(); ++record) addresses[record] = map_[record].address;
+  player_.setParameters(std::move(addresses));
 
   // Nobody listens yet, so the host does not take the first patch for an edit.
   CPatchManager::Instance().LoadPatch(instance, false);
@@ -58,8 +58,8 @@ void CVst2Conductor::detach() {
 void CVst2Conductor::setParameter(int index, float value) {
   const int record = map_.findByHostIndex(index);
   if (record == kNone) return;
-  const int32_t number = SetFromHost(record, value);
-  player_.pushHostWrite(record, {map_[record].address, number});
+  player_.writeFromHost(record, map_[record].clamp(map_[record].denormalise(value)));
+  MarkForBuffer(record);
 }
 
 float CVst2Conductor::getParameter(int index) const {
@@ -71,33 +71,27 @@ void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
   // A learned controller reaches the engine twice: as its parameter, and as itself.
   if (message.kind == ChannelMessage::kControlChange) {
     if (const int record = map_.findByController(message.data1); record != kNone) {
-      const int32_t number = SetFromHost(record, map_[record].controllerToNormalised(message.data2));
-      player_.pushFromAudio({offset, ParameterWrite{map_[record].address, number}});
+      const float normalised = map_[record].controllerToNormalised(message.data2);
+      player_.writeFromAudio(record, map_[record].clamp(map_[record].denormalise(normalised)), offset);
+      MarkForBuffer(record);
     }
   }
   player_.pushFromAudio({offset, message});
   pendingMessages_.push(message);
 }
 
-void CVst2Conductor::pushAllSoundOff() {
-  player_.push({0, ChannelMessage(ChannelMessage::kControlChange, kAllSoundOff, 0)});
-}
-
-int32_t CVst2Conductor::SetFromHost(int record, float normalised) {
-  const int32_t number = map_[record].clamp(map_[record].denormalise(normalised));
-  // The control that the user is holding is not pulled away.
-  if (record == gestureRecord_) return number;
-  numbers_[record].latest = number;
+// After the state took the number, so that a timer that sees the flag reads it.
+void CVst2Conductor::MarkForBuffer(int record) {
+  // The control that the user is holding is not pulled away: the engine and the host have the host's number until the
+  // drag's next step.
+  if (record == gestureRecord_) return;
   numbers_[record].pending = true;
   anyNumberPending_ = true;
-  return number;
 }
 
 // A bank may hold any bytes, so the engine and the host get the number clamped.
 void CVst2Conductor::SendToEngine(int record) {
-  const int32_t number = map_[record].clamp(map_[record].buffer->GetNumber());
-  numbers_[record].latest = number;
-  player_.pushWrite(record, {map_[record].address, number});
+  player_.write(record, map_[record].clamp(map_[record].buffer->GetNumber()));
 }
 
 void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
@@ -149,7 +143,7 @@ void CVst2Conductor::ApplyHostNumbers() {
   for (int record = 0; record < map_.recordCount(); ++record) {
     Number& number = numbers_[record];
     if (number.pending && number.pending.exchange(false)) {
-      instance_->context.SetNumber(*map_[record].buffer, number.latest, true);
+      instance_->context.SetNumber(*map_[record].buffer, player_.value(record), true);
     }
   }
 }

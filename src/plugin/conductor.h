@@ -41,11 +41,11 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   const CAutomationMap& automationMap() const { return map_; }
   void setParameter(int index, float value);
   float getParameter(int index) const;
-  int32_t currentNumber(int record) const { return numbers_[record].latest; }
+  int32_t currentNumber(int record) const { return player_.value(record); }
   // On the audio path, ahead of the block that the message is for.
   void pushMidiEvent(ChannelMessage message, int32_t offset);
-  // From any thread but the audio path.
-  void pushAllSoundOff();
+  // From any thread, without a lock.
+  void pushAllSoundOff() { player_.requestAllSoundOff(); }
   void setHostRate(int32_t rate) { player_.setHostRate(rate); }
 
   // On the audio thread.
@@ -68,14 +68,14 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
  private:
   static constexpr int kNone = CAutomationMap::kNone;
 
-  // A parameter's newest number, from either side, and whether its buffer has yet to receive it.
+  // Whether a parameter's buffer has yet to receive the number that the host sent. The number itself is the player's
+  // state.
   struct Number {
-    std::atomic<int32_t> latest = 0;
     std::atomic<bool> pending = false;
   };
 
-  // Returns the number that the engine is to get.
-  int32_t SetFromHost(int record, float normalised);
+  // Tells the timer that the host has set the parameter.
+  void MarkForBuffer(int record);
   void SendToEngine(int record);
   void ReportEdit(int record);
   void EndGesture();

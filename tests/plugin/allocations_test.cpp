@@ -166,7 +166,8 @@ const Changes kSecond = {{1, "Thumb Piano"},
                          {176, "Arcade Lead"},
                          {185, std::pair{kMfxTypeAddress, 12}},
                          {187, std::pair{kChorusTypeAddress, 2}}};
-constexpr int kBlocks = 200;
+// A change cuts the notes that still wait ahead of it, so the chords that sound are those well after the last change.
+constexpr int kBlocks = 400;
 
 // An instance that a host plays through a list of changes, a block at a time, counting what the plug-in allocates.
 class Played {

@@ -8,6 +8,12 @@ namespace {
 // Inside the ring a port event has an undefined MIDI status, which no system-exclusive data can be mistaken for.
 constexpr uint8_t kRingPortEvent = 0xFD;
 
+constexpr uint8_t kHold = 64, kSostenuto = 66, kAllSoundOff = 120, kResetAllControllers = 121, kAllNotesOff = 123;
+
+// The data of a system-exclusive message are below 0x80, so no word of one starts with a channel status.
+uint8_t Kind(const std::array<uint8_t, 4>& word) { return word[0] & 0xF0; }
+int Channel(const std::array<uint8_t, 4>& word) { return word[0] & 0x0F; }
+
 }  // namespace
 
 void CMidiIn::ParseByte(uint8_t byte) {
@@ -48,9 +54,22 @@ bool CMidiIn::PushWord(RawWord word) {
     runningStatus_ = 0;
     word = {kRingPortEvent, port_event::kOverflow, 0, kMidiInPort};
   }
+  Follow(word);
   backlog_.push_back(word);
   AdmitBacklog();
   return !overflow;
+}
+
+void CMidiIn::Follow(RawWord word) {
+  if (Kind(word) != status::kControlChange) return;
+  const uint8_t controller = word[1], value = word[2];
+  bool& pedal = pedalDown_[Channel(word)];
+  if (controller == kHold || controller == kSostenuto) pedal = value > 0;
+  if (controller == kResetAllControllers) pedal = false;
+  // A pedal that is down keeps the notes that all notes off would release.
+  if (value == 0 && (controller == kAllSoundOff || (controller == kAllNotesOff && !pedal))) {
+    silencedBefore_[Channel(word)].store(Fed(), std::memory_order_release);
+  }
 }
 
 void CMidiIn::AdmitBacklog() {
@@ -74,7 +93,8 @@ std::optional<MdwMessage> CMidiIn::ReadWord(uint64_t mark) {
     } else if (word[0] == status::kSysEx) {
       record_.count = 0;
       gathering_ = true;
-    } else {
+    } else if (Kind(word) != status::kNoteOn || word[2] == 0 ||
+               read_ > silencedBefore_[Channel(word)].load(std::memory_order_acquire)) {
       return MdwMessage{{word[0], word[1], word[2], word[3]}};
     }
   }

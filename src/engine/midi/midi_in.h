@@ -1,5 +1,9 @@
 // The engine's MIDI input port. One thread feeds it bytes without the domain lock, and the MIDI receive task reads
 // whole messages. Feeding never waits: words that do not fit the ring keep their order in a backlog.
+//
+// A panic (all sound off, or all notes off while no pedal is down) passes over the note-ons of its channel that still
+// wait ahead of it, in the backlog or the ring: it would silence them at once, and behind a flood of notes it would
+// otherwise be heard only when the receive task had started each of them.
 #pragma once
 
 #include <array>
@@ -45,6 +49,8 @@ class CMidiIn {
   using RawWord = std::array<uint8_t, 4>;
 
   bool BeginMessage(uint8_t statusByte);
+  // Notes the pedals, and marks a panic's place.
+  void Follow(RawWord word);
   bool PushWord(RawWord word);
   bool Gather(RawWord word);
 
@@ -56,10 +62,13 @@ class CMidiIn {
   int expected_ = 0;
   uint8_t runningStatus_ = 0;
   boost::circular_buffer<RawWord> backlog_{kBacklogWords};
+  std::array<bool, kMidiChannelCount> pedalDown_{};  // Hold or sostenuto, as last fed.
 
   boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;
   std::atomic<uint64_t> written_ = 0;
   std::atomic<uint64_t> discardBefore_ = 0;  // After an overflow, the reader throws away the words up to here.
+  std::array<std::atomic<uint64_t>, kMidiChannelCount>
+      silencedBefore_{};  // A channel's note-ons up to here are passed.
 
   // The reader's.
   uint64_t read_ = 0;

@@ -1,0 +1,182 @@
+// Writes from every side reach the engine in the order in which the state took them, so that what plays is what the
+// host reads back and what a saved project restores, whatever the threads and however fast the blocks come.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <string>
+#include <thread>
+
+#include "host/plugin_instance.h"
+#include "support/measure.h"
+#include "support/paths.h"
+
+namespace qvl::test {
+namespace {
+
+using host::PluginInstance;
+using Chunk = std::vector<uint8_t>;
+
+constexpr int kFrames = 64;
+constexpr double kSilent = -90;
+
+Chunk Patch(const char* name) { return ReadBytes(GeneratedFolder() + "/patches/" + name + ".chunk"); }
+
+int IndexOf(const PluginInstance& instance, const char* name) {
+  const int index = instance.FindParameter(name);
+  EXPECT_GE(index, 0) << name;
+  return index;
+}
+
+// The level of a chord, in dB, once the engine has had time to finish what it was given.
+double ChordLevel(PluginInstance& instance) {
+  instance.Render(1.0);
+  for (const int key : {48, 60, 67}) instance.NoteOn(key);
+  const host::Audio audio = instance.Render(0.4);
+  for (const int key : {48, 60, 67}) instance.NoteOff(key);
+  return std::max(Decibels(Rms(audio.left) + Rms(audio.right)), kSilent);
+}
+
+// What a host hears on reopening the project that the instance would save now.
+void ExpectSoundsAsItsOwnProject(const host::PluginLibrary& library, PluginInstance& instance, int index,
+                                 const std::string& trial) {
+  PluginInstance reopened(library, {.blockSize = kFrames});
+  reopened.SetChunk(instance.GetChunk());
+  EXPECT_EQ(instance.GetParameter(index), reopened.GetParameter(index)) << trial;
+  EXPECT_NEAR(ChordLevel(instance), ChordLevel(reopened), 0.5) << trial;
+}
+
+class Order : public testing::Test {
+ protected:
+  host::PluginLibrary library{PluginPath()};
+};
+
+using OrderThreads = Order;
+
+// A host value that arrives while another thread loads a chunk: either may be the later, but the engine must end on
+// the one that the state ends on. The audio thread sends it between two blocks, as hosts send automation, or another
+// thread does, a few blocks into the load.
+TEST_F(OrderThreads, AHostValueDuringAChunkLoadEndsWhereTheStateEnds) {
+  const Chunk initial = PluginInstance(library).GetChunk();
+  for (const bool fromAudio : {true, false}) {
+    for (int delay = 0; delay < 6; ++delay) {
+      const std::string trial = (fromAudio ? "from the audio thread, " : "from another thread, ") +
+                                std::to_string(delay) + " blocks into the load";
+      PluginInstance instance(library, {.blockSize = kFrames});
+      const int toneLevel = IndexOf(instance, "TONE1 LEVEL");
+      instance.SetChunk(Patch("Grand Piano"));
+      instance.Render(0.5);
+
+      std::atomic<int> loadStarted = -1, blocks = 0;
+      std::atomic<bool> loaded = false;
+      const auto due = [&] { return loaded || (loadStarted >= 0 && blocks >= loadStarted + delay); };
+      std::jthread audio([&] {
+        float left[kFrames], right[kFrames];
+        for (bool sent = !fromAudio; !loaded || !sent; ++blocks) {
+          if (!sent && due()) {
+            instance.SetParameter(toneLevel, 0);
+            sent = true;
+          }
+          instance.Process(left, right, kFrames);
+        }
+      });
+      std::jthread other([&] {
+        if (fromAudio) return;
+        while (!due()) std::this_thread::yield();
+        instance.SetParameter(toneLevel, 0);
+      });
+      loadStarted = blocks.load();
+      instance.SetChunk(initial);
+      loaded = true;
+      audio.join();
+      other.join();
+      ExpectSoundsAsItsOwnProject(library, instance, toneLevel, trial);
+    }
+  }
+}
+
+// Two host threads automate at once, beside the audio thread: the engine ends on the state, whichever wrote last.
+TEST_F(OrderThreads, TwoHostThreadsAutomateAtOnce) {
+  PluginInstance instance(library, {.blockSize = kFrames});
+  const int patchLevel = IndexOf(instance, "PATCH LEVEL");
+  std::atomic<bool> done = false;
+  std::jthread audio([&] {
+    float left[kFrames], right[kFrames];
+    while (!done) instance.Process(left, right, kFrames);
+  });
+  {
+    const auto automate = [&](int side) {
+      for (int i = 0; i < 20000; ++i) instance.SetParameter(patchLevel, static_cast<float>(side + i % 64) / 127);
+    };
+    const std::jthread first(automate, 0), second(automate, 63);
+  }
+  done = true;
+  audio.join();
+  ExpectSoundsAsItsOwnProject(library, instance, patchLevel, "two writers");
+}
+
+// More writes wait than a block takes, as when a host restores several projects at once: a host value sent after them
+// still has the last word.
+TEST_F(Order, AHostValueAfterMoreWritesThanABlockTakesWins) {
+  PluginInstance instance(library, {.blockSize = kFrames});
+  const int patchLevel = IndexOf(instance, "PATCH LEVEL");
+  instance.Render(0.1);
+  for (const char* name : {"Echo Pluck", "Grand Piano", "Ring Orbit", "Full Strings", "Thumb Piano", "Alto Sax"}) {
+    instance.SetChunk(Patch(name));
+  }
+  instance.SetParameter(patchLevel, 0);
+  EXPECT_EQ(instance.GetParameter(patchLevel), 0);
+  EXPECT_EQ(ChordLevel(instance), kSilent);
+  ExpectSoundsAsItsOwnProject(library, instance, patchLevel, "six patches");
+}
+
+// What one block cannot take reaches the engine in the blocks that follow, whenever they come: a bounce, a render that
+// pauses after the loads and a second bounce are the same.
+TEST_F(Order, WritesBeyondABlockArriveAtTheSameBlockFlatOutOrPaused) {
+  const auto render = [&](bool paused) {
+    PluginInstance instance(library, {.blockSize = kFrames});
+    instance.RenderFrames(10 * kFrames);
+    for (const char* name : {"Echo Pluck", "Grand Piano", "Ring Orbit", "Full Strings", "Thumb Piano", "Alto Sax"}) {
+      instance.SetChunk(Patch(name));
+    }
+    if (paused) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    for (int note = 0; note < 8; ++note) instance.NoteOn(48 + 3 * note, 100, note * 2000);
+    return instance.RenderFrames(600 * kFrames).left;
+  };
+  const std::vector<float> flatOut = render(false);
+  EXPECT_GT(Rms(flatOut), 1e-3);
+  EXPECT_TRUE(render(true) == flatOut);
+  EXPECT_TRUE(render(false) == flatOut);
+}
+
+// How long a sounding chord goes on after a panic that follows this many note-ons in one block.
+double SecondsToSilence(const host::PluginLibrary& library, int notes, bool pedal, int panic) {
+  constexpr double kStep = 0.05;
+  PluginInstance instance(library);
+  instance.SetChunk(Patch("Alto Sax"));
+  if (pedal) instance.Controller(64, 127);
+  for (const int key : {60, 64, 67, 72}) instance.NoteOn(key);
+  instance.Render(0.5);
+  for (int i = 0; i < notes; ++i) instance.NoteOn(36 + i % 48, 100);
+  instance.Controller(panic, 0);
+  for (double seconds = 0; seconds < 20; seconds += kStep) {
+    const host::Audio audio = instance.Render(kStep);
+    if (Peak(audio.left) + Peak(audio.right) < 1e-4) return seconds;
+  }
+  return 20;
+}
+
+// All notes off and all sound off pass over the note-ons that still wait ahead of them, so a panic is heard as soon
+// behind a flood of notes as behind none; but a held pedal keeps the notes that all notes off would release.
+TEST_F(Order, APanicIsHeardAtOnceBehindAFlood) {
+  for (const int panic : {120, 123}) {
+    const double alone = SecondsToSilence(library, 0, false, panic);
+    EXPECT_LT(alone, 2) << panic;
+    EXPECT_LE(SecondsToSilence(library, 10000, false, panic), alone + 0.1) << panic;
+  }
+  EXPECT_GT(SecondsToSilence(library, 100, true, 123), 1);
+}
+
+}  // namespace
+}  // namespace qvl::test
