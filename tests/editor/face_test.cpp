@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <ranges>
 #include <regex>
 #include <set>
 #include <utility>
@@ -140,6 +142,24 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
     }
     if (screenshots && std::exchange(previous, name) != name) ui.SavePng(screenshots + ('/' + name) + ".png");
   });
+}
+
+// A row of choices that must wrap shares its buttons out evenly, so that four make two rows of two and no button is
+// left alone under the others.
+TEST_F(Face, BalancesTheRowsOfAWrappedChoice) {
+  int wrapped = 0;
+  Tour([&](const std::string& name) {
+    std::map<const CZelValue*, std::map<int, int>> rowsOf;  // The buttons of each row top, by the value they choose.
+    for (CZelControl* control : OpenControls({"latchButton"}))
+      ++rowsOf[&control->GetValueRefBuffer()][control->GetRect().top];
+    for (const auto& [value, rows] : rowsOf) {
+      if (rows.size() < 2) continue;
+      ++wrapped;
+      const auto [fewest, most] = std::ranges::minmax(rows | std::views::values);
+      EXPECT_LE(most - fewest, 1) << name << ' ' << value->GetPath();
+    }
+  });
+  EXPECT_GT(wrapped, 0);
 }
 
 }  // namespace

@@ -161,20 +161,47 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
   EXPECT_EQ(Names({1, 2}), "x far too long ");
 }
 
+// A name is repaired as the pencil fits what is typed: each character that cannot be shown takes one tilde, however
+// many bytes it has, so the repair keeps the name that the patch list shows. The patch that plays is left alone.
 TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
-  CZelValue& mode = Value(instance, "fm.stp.soundMode");
-  mode.SetNumber(99);
-  manager.StorePatch(instance, false, 1);
-  ui.desktop.chosenFiles = {{root + "/report.txt"}};
-  ASSERT_TRUE(ValidateBank(instance, true));
+  constexpr char kMode[] = "fm.stp.soundMode", kName[] = "fm.pat.com.patName";
+  struct Case {
+    const char* path;
+    bool useDefaults;
+    std::string held, repaired;
+  };
+  const Case cases[] = {
+      {kMode, true, "99", "0"},
+      {kMode, false, "99", "5"},
+      {kName, false, "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, false, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
+      {kName, true, "caf\xC3\xA9 Pad", "INIT PATCH"},
+  };
+  const PatchRecord playing = CollectPatchRecord(instance);
+  for (const Case& row : cases) {
+    SCOPED_TRACE(row.held);
+    manager.AddBank(MakeBank("v"));
+    const bool isName = row.path == std::string_view(kName);
+    const auto shown = [&](const PatchRecord& record) {
+      return isName ? GetPatchName(record) : std::to_string(record.front());
+    };
+    PatchRecord record = *manager.GetPatchRecord(1);
+    isName ? SetPatchName(record, row.held) : void(record.front() = static_cast<uint8_t>(std::stoi(row.held)));
+    manager.GetPatchRecord(1) = SharePatch(record);
+    ui.desktop.chosenFiles = {{root + "/report.txt"}};
+    ASSERT_TRUE(ValidateBank(instance, row.useDefaults));
 
-  Texts lines;
-  GT::ReadTextLines(root + "/report.txt", lines);
-  ASSERT_EQ(lines.size(), 130u);
-  EXPECT_EQ(lines[1], "001: p0          ");
-  EXPECT_EQ(lines[3], "    fm.stp.soundMode, 99 > 0");
-  EXPECT_EQ(manager.GetPatchRecord(1)->front(), 0);
-  EXPECT_EQ(mode.GetNumber(), 99);
+    Texts lines;
+    GT::ReadTextLines(root + "/report.txt", lines);
+    ASSERT_EQ(lines.size(), 130u);
+    EXPECT_EQ(lines[1], "001: v0          ");
+    EXPECT_EQ(lines[2], "002: " + GetPatchName(record));
+    std::string repaired = row.repaired;
+    if (isName) repaired.resize(kPatchNameLength, ' ');
+    EXPECT_EQ(lines[3], "    " + (row.path + (", " + shown(record))) + " > " + repaired);
+    EXPECT_EQ(shown(*manager.GetPatchRecord(1)), repaired);
+  }
+  EXPECT_EQ(CollectPatchRecord(instance), playing);
 }
 
 TEST_F(PatchManager, UtilityMenuCopiesTonesAndEffectsAndInitialises) {

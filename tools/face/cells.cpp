@@ -141,25 +141,33 @@ const std::vector<int>* Cells::ChoicesOf(const Parameter& parameter) const {
   return found != choices.end() ? &found->second : nullptr;
 }
 
-// Rows as wide as the cell allows, each centred, in the room under the label. None when they do not fit.
+// As few rows as fit the cell's width, each centred, in the room under the label. Rows that must wrap share the buttons
+// evenly, the longer rows first, so that four make two and two rather than leave one alone under three. None when they
+// do not fit.
 std::vector<Rect> Cells::LayChoices(const Parameter& parameter, const std::vector<int>& values, Rect cell) const {
   const std::vector<std::string> texts = FormatOf(parameter).texts;
   const int room = cell.width - 2 * kMargin;
-  std::vector<std::vector<Rect>> rows(1);
-  std::vector<int> rowWidths(1, -kChoiceGap);
+  std::vector<int> widths;
   for (const int value : values) {
-    const int width = std::max(kLeastChoiceWidth,
-                               font_.Width(texts.at(value - parameter.value->minimum), "button") + 2 * kChoicePadding);
-    if (width > room) return {};
-    if (!rows.back().empty() && rowWidths.back() + kChoiceGap + width > room) {
-      rows.emplace_back();
-      rowWidths.push_back(-kChoiceGap);
+    widths.push_back(std::max(kLeastChoiceWidth,
+                              font_.Width(texts.at(value - parameter.value->minimum), "button") + 2 * kChoicePadding));
+  }
+  const int count = static_cast<int>(widths.size());
+  std::vector<std::vector<Rect>> rows;
+  std::vector<int> rowWidths;
+  for (int rowCount = 1; rowCount <= count; ++rowCount) {
+    rows.assign(rowCount, {});
+    rowWidths.assign(rowCount, -kChoiceGap);
+    for (int button = 0, row = 0; button < count; ++button) {
+      const int share = count / rowCount + (row < count % rowCount ? 1 : 0);
+      if (static_cast<int>(rows[row].size()) == share) ++row;
+      rows[row].push_back({rowWidths[row] + kChoiceGap, 0, widths[button], kChoiceHeight});
+      rowWidths[row] += kChoiceGap + widths[button];
     }
-    rows.back().push_back({rowWidths.back() + kChoiceGap, 0, width, kChoiceHeight});
-    rowWidths.back() += kChoiceGap + width;
+    if (std::ranges::max(rowWidths) <= room) break;
   }
   const int height = static_cast<int>(rows.size()) * (kChoiceHeight + kChoiceGap) - kChoiceGap;
-  if (height > cell.height - kLabelHeight) return {};
+  if (rows.empty() || std::ranges::max(rowWidths) > room || height > cell.height - kLabelHeight) return {};
   std::vector<Rect> buttons;
   for (size_t row = 0; row < rows.size(); ++row) {
     for (Rect button : rows[row]) {

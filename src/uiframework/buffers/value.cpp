@@ -83,10 +83,10 @@ void CZelValue::Repair(bool useDefault, GT::ATextOut& report) {
     report.Printf("%s, %d > %d\n", GetPath().c_str(), number, repaired);
     return SetNumber(repaired);
   }
+  // Fitted as a typed text is, so that a character beyond the range takes one place however many bytes it has, and the
+  // repair keeps what the face shows of it.
   const std::string text = GetString();
-  std::string repaired = text;
-  for (char& character : repaired)
-    character = static_cast<char>(definition_->ClampNumber(static_cast<int8_t>(character)));
+  std::string repaired = FitString(text);
   if (repaired == text) return;
   if (useDefault) repaired = definition_->defaultText;
   report.Printf("%s, %s > %s\n", GetPath().c_str(), text.c_str(), repaired.c_str());
