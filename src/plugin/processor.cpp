@@ -148,11 +148,13 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
   switch (opcode) {
     case vst::kOpen: open(); return 0;
     case vst::kClose: delete this; return 1;
-    case vst::kGetChunk:
+    case vst::kGetChunk: {
       if (!ptr) return 0;
-      chunk_ = conductor_.buildChunk();
-      *static_cast<void**>(ptr) = chunk_.data();
-      return std::ssize(chunk_);
+      std::vector<uint8_t>& chunk = ChunkBufferOf(std::this_thread::get_id());
+      chunk = conductor_.buildChunk();
+      *static_cast<void**>(ptr) = chunk.data();
+      return std::ssize(chunk);
+    }
     case vst::kSetChunk:
       if (const auto* bytes = static_cast<const uint8_t*>(ptr); bytes && value > 0) {
         // A copy, since the host may hand back our own buffer and ask for a new chunk while this one is applied.
@@ -161,6 +163,14 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
       return 0;
     default: return 0;
   }
+}
+
+// Hosts ask from one thread or two, so the list stays short.
+std::vector<uint8_t>& CVst2Processor::ChunkBufferOf(std::thread::id caller) {
+  for (auto& [owner, buffer] : chunks_) {
+    if (owner == caller) return buffer;
+  }
+  return chunks_.emplace_back(caller, std::vector<uint8_t>()).second;
 }
 
 intptr_t CVst2Processor::AnswerForEditor(int32_t opcode, const HostKey& key, void* ptr) {

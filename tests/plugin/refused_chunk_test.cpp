@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <thread>
 
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
@@ -96,6 +97,19 @@ TEST_F(RefusedChunk, AChunkOfWholePairsIsTakenHoweverShort) {
   EXPECT_EQ(MasterLevel(instance), "5");
   instance.SetChunk(MakeChunk({0x7F7F7F7F, 1, kMasterLevelAddress, 6}));
   EXPECT_EQ(MasterLevel(instance), "6");
+}
+
+// A host may save its project on one thread while another asks for the state too. Each must be able to copy the bytes
+// that it was given while the other's call makes new ones.
+TEST(ChunkThreads, TwoThreadsReadTheChunkAtOnce) {
+  const host::PluginLibrary library(PluginPath());
+  const PluginInstance instance(library);
+  const Chunk expected = instance.GetChunk();
+  const auto read = [&] {
+    for (int i = 0; i < 100; ++i) ASSERT_EQ(instance.GetChunk(), expected);
+  };
+  std::jthread other(read);
+  read();
 }
 
 }  // namespace
