@@ -165,12 +165,20 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
   }
 }
 
-// Hosts ask from one thread or two, so the list stays short.
+// A thread that asks again has its own buffer back. A new thread takes the buffer that waited longest for its owner's
+// next call, so a host that saves from a new thread each time does not make the list grow.
 std::vector<uint8_t>& CVst2Processor::ChunkBufferOf(std::thread::id caller) {
-  for (auto& [owner, buffer] : chunks_) {
-    if (owner == caller) return buffer;
+  ChunkBuffer* chosen = &chunks_.front();
+  for (ChunkBuffer& buffer : chunks_) {
+    if (buffer.owner == caller) {
+      chosen = &buffer;
+      break;
+    }
+    if (buffer.lastCall < chosen->lastCall) chosen = &buffer;
   }
-  return chunks_.emplace_back(caller, std::vector<uint8_t>()).second;
+  chosen->owner = caller;
+  chosen->lastCall = ++chunkCalls_;
+  return chosen->bytes;
 }
 
 intptr_t CVst2Processor::AnswerForEditor(int32_t opcode, const HostKey& key, void* ptr) {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "plugin/conductor.h"
@@ -52,8 +52,14 @@ class CVst2Processor final : private IHostAutomation {
   CZelModuleInstance* moduleInstance_ = nullptr;
   std::optional<CVst2View> editor_;
   // The host copies a chunk after the call that made it has returned, and another thread may ask for one meanwhile.
-  // So each thread that asks has a buffer of its own, which only its own next call replaces.
-  std::vector<std::pair<std::thread::id, std::vector<uint8_t>>> chunks_;
+  // So each of the last few threads that asked has a buffer of its own, which only its own next call replaces.
+  struct ChunkBuffer {
+    std::thread::id owner;
+    uint64_t lastCall = 0;
+    std::vector<uint8_t> bytes;
+  };
+  std::array<ChunkBuffer, 4> chunks_;
+  uint64_t chunkCalls_ = 0;
 };
 
 }  // namespace qvl

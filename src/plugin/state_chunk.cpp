@@ -48,7 +48,8 @@ std::vector<Request> ReadRequests(std::span<const uint8_t> chunk, const CAutomat
     const int32_t key = ReadNumber(chunk.first(pairSize / 2));
     const int32_t value = ReadNumber(chunk.subspan(pairSize / 2, pairSize / 2));
     if (key >= kFirstControllerKey && key < kFirstControllerKey + kControllerCount) {
-      if (const int record = map.findByAddress(value); record != kNone) {
+      // A controller that a saved project left unlearned says so; one that names no parameter means nothing.
+      if (const int record = map.findByAddress(value); record != kNone || value == kNoAddress) {
         requests.push_back({key - kFirstControllerKey, record, 0});
       }
     } else if (const int record = map.findByAddress(key); record != kNone && map[record].stored) {
@@ -82,7 +83,7 @@ void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleC
   map.resetControllers();
   for (const auto& [controller, record, number] : requests) {
     if (controller != kNone) {
-      map.assignController(controller, record);
+      if (record != kNone) map.assignController(controller, record);
     } else {
       context.SetNumber(*map[record].buffer, map[record].clamp(number), true);
     }

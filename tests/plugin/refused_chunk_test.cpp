@@ -97,6 +97,13 @@ TEST_F(RefusedChunk, AChunkOfWholePairsIsTakenHoweverShort) {
   EXPECT_EQ(MasterLevel(instance), "5");
   instance.SetChunk(MakeChunk({0x7F7F7F7F, 1, kMasterLevelAddress, 6}));
   EXPECT_EQ(MasterLevel(instance), "6");
+
+  // A controller that a project left unlearned is a setting too: the chunk forgets what was learned.
+  instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, kMasterLevelAddress}));
+  instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, -1}));
+  const Chunk saved = instance.GetChunk();
+  EXPECT_EQ(MakeChunk({kFirstControllerKey + kLearnedController, -1}),
+            Chunk(saved.end() - 8 * (128 - kLearnedController), saved.end() - 8 * (127 - kLearnedController)));
 }
 
 // A host may save its project on one thread while another asks for the state too. Each must be able to copy the bytes
