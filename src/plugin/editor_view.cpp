@@ -32,7 +32,7 @@ CKeyEvent TranslateHostKey(CKeyEvent::Kind kind, const HostKey& key) {
 
 bool CVst2View::open(platform::WindowHandle hostWindow) {
   close();
-  rootPanel_ = dynamic_cast<CRootPanel*>(CZelViewManager::FindRootPanel(*instance_.views, kMainPanelName));
+  rootPanel_ = FindPanel();
   if (!rootPanel_) return false;
   rootPanel_->SetHost(hostWindow, [this, hostWindow](GT::CSize size) {
     if (!askHostToResize_(size)) platform::GetDesktop().ResizeHostWindow(hostWindow, size);
@@ -61,9 +61,15 @@ void CVst2View::close() {
   rootPanel_->SetHost(nullptr, nullptr);
 }
 
+CRootPanel* CVst2View::FindPanel() const {
+  return dynamic_cast<CRootPanel*>(CZelViewManager::FindRootPanel(*instance_.views, kMainPanelName));
+}
+
+// Many hosts make their window from this before they ask the editor to open, so the panel is found for it if need be.
 const vst::EditorRect* CVst2View::getRect() {
-  if (!rootPanel_) return nullptr;
-  const GT::CSize size = rootPanel_->ZoomSize(rootPanel_->GetRect().GetSize());
+  const CRootPanel* panel = rootPanel_ ? rootPanel_ : FindPanel();
+  if (!panel) return nullptr;
+  const GT::CSize size = panel->ZoomSize(panel->GetRect().GetSize());
   rect_ = {.bottom = static_cast<int16_t>(size.cy), .right = static_cast<int16_t>(size.cx)};
   return &rect_;
 }

@@ -32,12 +32,14 @@ class CVst2View {
   // Cancels whatever waits for the user, and ends every edit.
   void close();
 
-  // The zoomed size. Null before the first open().
+  // The zoomed size, which the editor has whether or not it is open. Null when the definitions have no such panel.
   const vst::EditorRect* getRect();
   // Whether a view took the key.
   bool onKey(UL::CKeyEvent::Kind kind, const HostKey& key);
 
  private:
+  CRootPanel* FindPanel() const;
+
   CZelModuleInstance& instance_;
   std::function<bool(GT::CSize)> askHostToResize_;
   CRootPanel* rootPanel_ = nullptr;

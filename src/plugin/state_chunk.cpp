@@ -30,6 +30,35 @@ size_t FieldWidth(size_t chunkSize, int recordCount) {
   return chunkSize > static_cast<size_t>(recordCount + kControllerCount) * 64 / 5 ? 8 : 4;
 }
 
+// What one pair asks of the instance: that a controller move a record, or, without a controller, that a stored record
+// take a number.
+struct Request {
+  int controller;
+  int record;
+  int32_t number;
+};
+
+// Only the pairs that mean something, each field as wide as the chunk's size says. None when the chunk is no whole
+// number of pairs: it was cut short or is no chunk of ours, and what its pairs would set is not to be trusted.
+std::vector<Request> ReadRequests(std::span<const uint8_t> chunk, const CAutomationMap& map) {
+  const size_t pairSize = 2 * FieldWidth(chunk.size(), map.recordCount());
+  std::vector<Request> requests;
+  if (chunk.size() % pairSize != 0) return requests;
+  for (; !chunk.empty(); chunk = chunk.subspan(pairSize)) {
+    const int32_t key = ReadNumber(chunk.first(pairSize / 2));
+    const int32_t value = ReadNumber(chunk.subspan(pairSize / 2, pairSize / 2));
+    if (key >= kFirstControllerKey && key < kFirstControllerKey + kControllerCount) {
+      // A controller that a saved project left unlearned says so; one that names no parameter means nothing.
+      if (const int record = map.findByAddress(value); record != kNone || value == kNoAddress) {
+        requests.push_back({key - kFirstControllerKey, record, 0});
+      }
+    } else if (const int record = map.findByAddress(key); record != kNone && map[record].stored) {
+      requests.push_back({kNone, record, value});
+    }
+  }
+  return requests;
+}
+
 }  // namespace
 
 std::vector<uint8_t> BuildChunk(const CAutomationMap& map) {
@@ -45,19 +74,18 @@ std::vector<uint8_t> BuildChunk(const CAutomationMap& map) {
 }
 
 void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleContext& context) {
-  const size_t width = FieldWidth(chunk.size(), map.recordCount());
+  // Decided before anything is touched: the write switch cuts the notes that sound, and the reset forgets every learned
+  // controller, which a chunk that sets nothing must not do.
+  const std::vector<Request> requests = ReadRequests(chunk, map);
+  if (requests.empty()) return;
   CZelValue* writeSwitch = GetBufferAccessor(context).writePatch;
   if (writeSwitch) context.SetNumber(*writeSwitch, kWriteBegins, true);
   map.resetControllers();
-  for (; chunk.size() >= 2 * width; chunk = chunk.subspan(2 * width)) {
-    const int32_t key = ReadNumber(chunk.first(width));
-    const int32_t value = ReadNumber(chunk.subspan(width, width));
-    if (key >= kFirstControllerKey && key < kFirstControllerKey + kControllerCount) {
-      if (const int record = map.findByAddress(value); record != kNone) {
-        map.assignController(key - kFirstControllerKey, record);
-      }
-    } else if (const int record = map.findByAddress(key); record != kNone && map[record].stored) {
-      context.SetNumber(*map[record].buffer, map[record].clamp(value), true);
+  for (const auto& [controller, record, number] : requests) {
+    if (controller != kNone) {
+      if (record != kNone) map.assignController(controller, record);
+    } else {
+      context.SetNumber(*map[record].buffer, map[record].clamp(number), true);
     }
   }
   if (writeSwitch) context.SetNumber(*writeSwitch, kWriteEnds, true);

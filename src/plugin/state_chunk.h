@@ -14,7 +14,10 @@ namespace qvl {
 std::vector<uint8_t> BuildChunk(const CAutomationMap& map);
 
 // Replaces all controller assignments, and sets the parameters that the chunk names, each clamped to its range.
-// Whatever means nothing is skipped. A chunk whose numbers are 64 bits wide is recognised by its size.
+// Whatever means nothing is skipped. A chunk whose numbers are 64 bits wide is recognised by its size. A chunk that is
+// no whole number of pairs, or in which nothing means anything, is refused and changes nothing: the notes sound on,
+// and the learned controllers keep their parameters. Any whole number of pairs that names something is taken, since a
+// chunk may set only some parameters.
 void ApplyChunk(std::span<const uint8_t> chunk, CAutomationMap& map, CZelModuleContext& context);
 
 }  // namespace qvl

@@ -1,5 +1,7 @@
-// The editor in a real window. Without a display these tests are skipped.
+// The editor in a real window. Without a display, what needs one is skipped.
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 #include "host/editor_session.h"
 #include "host/editor_window.h"
@@ -38,6 +40,25 @@ TEST_F(EditorThread, OutlivesTheEditorOfAnotherInstance) {
     ASSERT_TRUE(host::EditorWindow(other).Run(60));
   }
   EXPECT_TRUE(window.Run(60));
+}
+
+// Many hosts make their window of this size before they ask the editor to open in it.
+TEST(Editor, GivesItsSizeBeforeItOpens) {
+  const host::PluginLibrary library(PluginPath());
+  const host::PluginInstance instance(library);
+  const vst::EditorRect* rect = nullptr;
+  ASSERT_EQ(instance.Dispatch(vst::kGetEditorRect, 0, 0, &rect), 1);
+  ASSERT_NE(rect, nullptr);
+  const vst::EditorRect before = *rect;
+  EXPECT_EQ(std::tuple(before.top, before.left), std::tuple(0, 0));
+  EXPECT_GT(before.right, 200);
+  EXPECT_GT(before.bottom, 200);
+
+  if (!host::EditorWindow::HasDisplay()) GTEST_SKIP() << "There is no display.";
+  const host::EditorWindow window(instance);
+  ASSERT_EQ(instance.Dispatch(vst::kGetEditorRect, 0, 0, &rect), 1);
+  EXPECT_EQ(std::tuple(rect->top, rect->left, rect->bottom, rect->right),
+            std::tuple(before.top, before.left, before.bottom, before.right));
 }
 
 }  // namespace

@@ -124,7 +124,8 @@ TEST_F(Instrument, SavedControllerMovesItsParameter) {
   EXPECT_EQ(MasterLevel(), "64");
   EXPECT_EQ(NumberAt(instance.GetChunk(), 2 * (16298 + 20) + 1), kMasterLevelAddress);
 
-  instance.SetChunk(Chunk(3));
+  // A chunk replaces every assignment, so one that names no controller leaves none.
+  instance.SetChunk(MakeChunk({kMasterLevelAddress, 64}));
   instance.Controller(20, 5);
   instance.RenderFrames(64);
   EXPECT_EQ(MasterLevel(), "64");
