@@ -16,7 +16,12 @@ constexpr size_t kMessageCapacity = 8192;
 
 }  // namespace
 
-CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host), pendingMessages_(kMessageCapacity) {}
+// The audio path fills the messages' ring, so each of its pages is touched here first.
+CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host), pendingMessages_(kMessageCapacity) {
+  const std::vector<ChannelMessage> fill(kMessageCapacity);
+  pendingMessages_.push(fill.data(), fill.size());
+  pendingMessages_.consume_all([](const ChannelMessage&) {});
+}
 
 void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine) {
   engine->Start();
