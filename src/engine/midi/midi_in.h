@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "engine/kernel/engine_worker.h"
+#include "engine/kernel/touched_memory.h"
 #include "engine/midi/message.h"
 
 namespace qvl {
@@ -55,7 +56,7 @@ class CMidiIn {
   int count_ = 0;
   int expected_ = 0;
   uint8_t runningStatus_ = 0;
-  boost::circular_buffer<RawWord> backlog_{kBacklogWords};
+  boost::circular_buffer<RawWord> backlog_ = TouchedRing<RawWord>(kBacklogWords);
 
   boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;
   std::atomic<uint64_t> written_ = 0;
