@@ -44,12 +44,24 @@ double Quantile(std::vector<double> values, double share) {
   return values[static_cast<size_t>(share * static_cast<double>(values.size() - 1))];
 }
 
+// The page faults that the calling thread has taken so far: pages that the system mapped for it from memory, or read
+// from the disk. Each stops the thread in the system for a microsecond or more.
+long PageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
+}
+
+// Adds the page faults that the blocks take to `faults`.
 template <typename Synth>
-double RenderTime(Synth& synth, double rate, double seconds) {
+double RenderTime(Synth& synth, double rate, double seconds, long& faults) {
   float left[kBlockSize], right[kBlockSize];
-  return Seconds([&] {
+  const long before = PageFaults();
+  const double time = Seconds([&] {
     for (double frame = 0; frame < rate * seconds; frame += kBlockSize) synth.Process(left, right, kBlockSize);
   });
+  faults += PageFaults() - before;
+  return time;
 }
 
 double ResidentMebibytes() {
@@ -116,12 +128,21 @@ struct ThreadCounts {
   }
 };
 
-// The first frame of a block that has a sample above the noise, or -1.
-int64_t FirstSound(const host::Audio& audio) {
-  for (size_t i = 0; i < audio.left.size(); ++i) {
-    if (std::abs(audio.left[i]) > 1e-4f || std::abs(audio.right[i]) > 1e-4f) return static_cast<int64_t>(i);
+// The first of the frames that has a sample above the noise, or -1.
+int64_t FirstSound(const host::Audio& audio, int64_t frames) {
+  for (int64_t i = 0; i < frames; ++i) {
+    if (std::abs(audio.left[i]) > 1e-4f || std::abs(audio.right[i]) > 1e-4f) return i;
   }
   return -1;
+}
+
+// The stack of the host's audio thread is the host's, so the bench touches a generous stretch of its own once, before
+// the first block; what faults after that is the plug-in's.
+[[gnu::noinline]] void TouchStack() {
+  constexpr size_t kStretch = 512 << 10, kPage = 4096;
+  volatile std::byte stretch[kStretch];
+  for (size_t at = 0; at < kStretch; at += kPage) stretch[at] = std::byte{};
+  static_cast<void>(stretch[0]);
 }
 
 class Bench {
@@ -129,15 +150,20 @@ class Bench {
   // `when` qualifies the opening time.
   Bench(const std::string& libraryPath, std::string patchFolder, std::string_view when = "")
       : patchFolder_(std::move(patchFolder)) {
-    const double first = Seconds([&] { instances_.emplace_back(library_.emplace(libraryPath)).Render(0.01); });
+    TouchStack();
+    const double first = Seconds([&] { Play(instances_.emplace_back(library_.emplace(libraryPath)), 0.01); });
     Report(fmt::format("Opening the first instance{}", when), 1000 * first, 500, "ms");
+    Report("  page faults in its first blocks", static_cast<double>(blockFaults_), 0, "");
   }
+
+  // Every page fault that the blocks of every case have taken so far, from the first block of each instance on.
+  long blockFaults() const { return blockFaults_; }
 
   void FurtherInstances() {
     const double before = ResidentMebibytes();
     std::vector<double> times;
     times.reserve(kRuns);
-    for (int i = 0; i < kRuns; ++i) times.push_back(Seconds([&] { instances_.emplace_back(*library_).Render(0.01); }));
+    for (int i = 0; i < kRuns; ++i) times.push_back(Seconds([&] { Play(instances_.emplace_back(*library_), 0.01); }));
     Report("Opening a further instance", 1000 * Quantile(times, 0.5), 150, "ms");
     Report("Memory for a further instance", (ResidentMebibytes() - before) / kRuns, 40, "MiB");
   }
@@ -153,11 +179,12 @@ class Bench {
     // Runs alternate, so that a busy moment of the machine hits all of them alike.
     Yardstick yardstick;
     std::vector<double> yardstickTimes, fullTimes, heavyTimes, idleTimes;
+    long yardstickFaults = 0;
     for (int run = 0; run < kRuns; ++run) {
-      yardstickTimes.push_back(RenderTime(yardstick, 44100, kRunSeconds));
-      fullTimes.push_back(RenderTime(full, 44100, kRunSeconds));
-      heavyTimes.push_back(RenderTime(heavy, 48000, kRunSeconds));
-      idleTimes.push_back(RenderTime(instances_.front(), 44100, kRunSeconds));
+      yardstickTimes.push_back(RenderTime(yardstick, 44100, kRunSeconds, yardstickFaults));
+      fullTimes.push_back(RenderTime(full, 44100, kRunSeconds, blockFaults_));
+      heavyTimes.push_back(RenderTime(heavy, 48000, kRunSeconds, blockFaults_));
+      idleTimes.push_back(RenderTime(instances_.front(), 44100, kRunSeconds, blockFaults_));
     }
     const double unit = Quantile(yardstickTimes, 0.5);
     fmt::print("The yardstick holds {} voices and takes {:.3f} s for {} s of audio.\n", yardstick.VoiceCount(), unit,
@@ -177,10 +204,11 @@ class Bench {
     std::minstd_rand random;
     DenseNotes(instance, kFrames, kBlocks, random);
     float left[kFrames], right[kFrames];
-    instance.Process(left, right, kFrames);
+    Play(instance, 0, kFrames);
 
     std::vector<double> shares(kBlocks);
     const size_t allocations = AllocationCount();
+    const long faults = PageFaults();
     Clock::time_point due = Clock::now();
     for (double& share : shares) {
       std::this_thread::sleep_until(due += std::chrono::nanoseconds(static_cast<int>(kPeriod * 1e9)));
@@ -190,6 +218,7 @@ class Bench {
                 instance.Process(left, right, kFrames);
               });
     }
+    blockFaults_ += PageFaults() - faults;
     Report("Allocations while playing and automating", static_cast<double>(AllocationCount() - allocations), 0, "");
     Report("Share of its period that a block of 64 takes, 99.9 %", Quantile(shares, 0.999), 50, "%");
   }
@@ -212,7 +241,7 @@ class Bench {
   // One run in a process that has just loaded the library, whose pages the system has had to read from the disk again.
   // `changes` is one run of that case; `tour` loads each factory patch once, with no changes of effect type.
   void ColdRun(std::string_view name) {
-    const double further = Seconds([&] { instances_.emplace_back(*library_).Render(0.01); });
+    const double further = Seconds([&] { Play(instances_.emplace_back(*library_), 0.01); });
     Report("Opening a further instance after that", 1000 * further, 150, "ms");
     const bool changes = name == "changes";
     const double seconds = changes ? 21 : 0.5 * static_cast<double>(FactoryChunks(patchFolder_).size() + 1);
@@ -245,11 +274,12 @@ class Bench {
       for (size_t index = 0; index < patches.size(); ++index) {
         const auto onset = [&](const std::vector<uint8_t>* change) {
           instance.Controller(120, 0);
-          instance.Render(3);
+          Play(instance, 3, blockSize);
           if (change) instance.SetChunk(*change);
           instance.NoteOn(60, 100);
           instance.NoteOff(60, instance.Frames(0.5));
-          return FirstSound(instance.Render(0.6));
+          Play(instance, 0.6, blockSize);
+          return FirstSound(heard_, instance.Frames(0.6));
         };
         instance.SetChunk(patches[index]);
         const int64_t settled = onset(nullptr);
@@ -284,7 +314,7 @@ class Bench {
     std::minstd_rand random(seed);
     DenseNotes(instance, kFrames, blocks, random);
     float left[kFrames], right[kFrames];
-    instance.Process(left, right, kFrames);
+    Play(instance, 0, kFrames);
 
     PacedRun run{std::vector<double>(blocks), std::vector<ThreadCounts>(blocks), {}, 0};
     run.patchBlocks.reserve(blocks / kPatchEvery + 1);
@@ -313,6 +343,7 @@ class Bench {
       const ThreadCounts counts = ThreadCounts::Now();
       run.shares[block] = 100 / kPeriod * Seconds([&] { instance.Process(left, right, kFrames); });
       run.counts[block] = ThreadCounts::Now() - counts;
+      blockFaults_ += run.counts[block].pagesRead + run.counts[block].pagesMapped;
       ++played;
     }
     run.allocations = AllocationCount() - before;
@@ -348,8 +379,24 @@ class Bench {
   PluginInstance& Playing(double rate, int blockSize = kBlockSize) {
     PluginInstance& instance = instances_.emplace_back(*library_, host::Options{rate, blockSize});
     instance.LoadChunkFile(patchFolder_ + "/Benchmark.chunk");
-    instance.Render(0.5);
+    Play(instance, 0.5, blockSize);
     return instance;
+  }
+
+  // Plays that much audio, at least one block, into heard_, whose buffers are made once, and counts the page faults
+  // that the blocks take. `blockSize` must be the instance's.
+  void Play(PluginInstance& instance, double seconds, int blockSize = kBlockSize) {
+    const int64_t frames = std::max<int64_t>(instance.Frames(seconds), blockSize);
+    if (heard_.left.size() < static_cast<size_t>(frames)) {
+      heard_.left.resize(frames);
+      heard_.right.resize(frames);
+    }
+    const long before = PageFaults();
+    for (int64_t done = 0; done < frames; done += blockSize) {
+      instance.Process(&heard_.left[done], &heard_.right[done],
+                       static_cast<int>(std::min<int64_t>(blockSize, frames - done)));
+    }
+    blockFaults_ += PageFaults() - before;
   }
 
   // A note every third block, each held for 200 blocks.
@@ -361,10 +408,10 @@ class Bench {
     }
   }
 
-  static void HoldKeys(PluginInstance& instance) {
-    instance.Render(0.5);
+  void HoldKeys(PluginInstance& instance) {
+    Play(instance, 0.5);
     for (int note = 0; note < 32; ++note) instance.NoteOn(36 + 2 * note);
-    instance.Render(0.5);
+    Play(instance, 0.5);
   }
 
   int HeaviestMultiEffect() {
@@ -372,11 +419,12 @@ class Bench {
     std::vector<double> times;
     for (int type = 1; type <= kMultiEffectCount; ++type) {
       SetMultiEffect(instance, type);
-      instance.Render(0.5);
+      Play(instance, 0.5);
       instance.NoteOn(60);
       instance.NoteOff(60, instance.Frames(1.4));
-      times.push_back(std::min(
-          {RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5), RenderTime(instance, 44100, 0.5)}));
+      times.push_back(
+          std::min({RenderTime(instance, 44100, 0.5, blockFaults_), RenderTime(instance, 44100, 0.5, blockFaults_),
+                    RenderTime(instance, 44100, 0.5, blockFaults_)}));
     }
     return 1 + static_cast<int>(std::ranges::max_element(times) - times.begin());
   }
@@ -384,6 +432,8 @@ class Bench {
   std::string patchFolder_;
   std::optional<host::PluginLibrary> library_;
   std::list<PluginInstance> instances_;
+  host::Audio heard_;
+  long blockFaults_ = 0;
 };
 
 // Has the system forget the pages of every file in the library's folder, as after a reboot. A file's pages that some
@@ -423,6 +473,7 @@ void ColdStarts(const std::string& library, const std::string& patchFolder) {
       try {
         Bench bench(library, patchFolder, ", cold");
         bench.ColdRun(run);
+        Report("  page faults in every block of the run", static_cast<double>(bench.blockFaults()), 0, "");
       } catch (const std::exception& error) {
         fmt::print(stderr, "qvl-bench: {}\n", error.what());
         status = 1;
@@ -455,7 +506,11 @@ int main(int argc, char** argv) {
     if (std::ranges::none_of(cases, [&](const auto& named) { return wants(named.first); })) return 0;
     qvl::bench::Bench bench(argv[1], argv[2]);
     for (const auto& [name, run] : cases) {
-      if (wants(name)) (bench.*run)();
+      if (!wants(name)) continue;
+      const long faults = bench.blockFaults();
+      (bench.*run)();
+      qvl::bench::Report(fmt::format("Page faults on the audio thread in {}", name),
+                         static_cast<double>(bench.blockFaults() - faults), 0, "");
     }
   } catch (const std::exception& error) {
     fmt::print(stderr, "qvl-bench: {}\n", error.what());

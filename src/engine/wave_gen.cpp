@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/domain.h"
+#include "engine/kernel/touched_memory.h"
 #include "tables/address_map.h"
 
 namespace qvl {
@@ -64,7 +65,11 @@ std::unique_ptr<CWaveGen> CWaveGen::Create(WaveRomImages images) {
   return std::unique_ptr<CWaveGen>(new CWaveGen(images));
 }
 
-CWaveGen::CWaveGen(WaveRomImages images) : domain_(std::make_unique<CVedoDomain>(images)) {}
+// The domain holds the voices, the chip and the queues between them, some of it as room that only the audio thread
+// fills, much later: a voice's storage, a ring's slots. So every page of it is touched here.
+CWaveGen::CWaveGen(WaveRomImages images) : domain_(std::make_unique<CVedoDomain>(images)) {
+  TouchPages(domain_.get(), sizeof(CVedoDomain));
+}
 
 CWaveGen::~CWaveGen() = default;
 

@@ -8,6 +8,7 @@
 #include "general/geometry.h"
 #include "general/plugin_strings.h"
 #include "general/ui_thread_timer.h"
+#include "platform/library_pages.h"
 #include "platform/ui_lock.h"
 #include "platform/wave_images.h"
 #include "plugin/module.h"
@@ -203,6 +204,7 @@ void CVst2Processor::open() {
   moduleInstance_ = CModuleB::Instance().createInstance();
   if (!moduleInstance_) return;
   platform::HoldWaveImagesInMemory();
+  platform::TouchLibraryPages();
   const WaveRomImages images{platform::FindWaveImage(platform::WaveImage::kInternal),
                              platform::FindWaveImage(platform::WaveImage::kExpansion)};
   conductor_.attach(*moduleInstance_, CWaveGen::Create(images));

@@ -1,13 +1,19 @@
-// What the audio thread does: it allocates nothing, from the first block on, and an instance plays the same whichever
-// thread makes its blocks and whatever other instances that thread serves.
+// What the audio thread does: it allocates nothing and takes no page fault, from the first block on, and an instance
+// plays the same whichever thread makes its blocks and whatever other instances that thread serves.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstddef>
 #include <deque>
 #include <functional>
+#include <ostream>
 #include <semaphore>
 #include <thread>
 #include <variant>
+
+#ifdef QVL_COUNTS_PAGE_FAULTS
+#include <sys/resource.h>
+#endif
 
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
@@ -25,35 +31,76 @@ constexpr int kFrames = 64;
 constexpr int32_t kMfxTypeAddress = 0x03E00100, kChorusTypeAddress = 0x03E00200, kReverbTypeAddress = 0x03E00300;
 constexpr int32_t kFirstControllerKey = 0x10000000;  // A chunk's key for a learned controller, above every address.
 
-// How often the calling thread takes or returns memory while `work` runs; nothing where that is not counted.
-size_t AllocationsDuring(const std::function<void()>& work) {
-#ifdef QVL_COUNTS_ALLOCATIONS
-  const size_t before = bench::AllocationCount();
-  work();
-  return bench::AllocationCount() - before;
+// What the calling thread took while some work ran: memory that it asked for or gave back, and pages that the system
+// had to map for it (minor faults) or read from the disk (major ones). A page fault stops the thread in the kernel
+// for a microsecond or more, and a few dozen in one block cost it more than its period.
+struct Taken {
+  size_t allocations = 0;
+  long pageFaults = 0;
+
+  Taken& operator+=(const Taken& more) {
+    allocations += more.allocations, pageFaults += more.pageFaults;
+    return *this;
+  }
+  bool operator==(const Taken&) const = default;
+  friend void PrintTo(const Taken& taken, std::ostream* out) {
+    *out << taken.allocations << " allocations and " << taken.pageFaults << " page faults";
+  }
+};
+
+// Windows counts page faults only for the whole process, so they are measured on Linux alone.
+long PageFaultsSoFar() {
+#ifdef QVL_COUNTS_PAGE_FAULTS
+  rusage usage{};
+  getrusage(RUSAGE_THREAD, &usage);
+  return usage.ru_minflt + usage.ru_majflt;
 #else
-  work();
   return 0;
 #endif
 }
 
-// Plays blocks and counts what the plug-in allocates while it makes them. Everything else is the host's.
+// The stack of the host's audio thread is the host's, so each thread touches a generous stretch of it once, before
+// the first work that it counts; what faults after that is the plug-in's.
+[[gnu::noinline]] void TouchStack() {
+  constexpr size_t kStretch = 512 << 10, kPage = 4096;
+  volatile std::byte stretch[kStretch];
+  for (size_t at = 0; at < kStretch; at += kPage) stretch[at] = std::byte{};
+  static_cast<void>(stretch[0]);
+}
+
+// What the calling thread takes while `work` runs; nothing where that is not counted.
+Taken TakenDuring(const std::function<void()>& work) {
+  thread_local const bool touched = (TouchStack(), true);
+  static_cast<void>(touched);
+#ifdef QVL_COUNTS_ALLOCATIONS
+  const size_t allocations = bench::AllocationCount();
+#endif
+  const long faults = PageFaultsSoFar();
+  work();
+  Taken taken{.pageFaults = PageFaultsSoFar() - faults};
+#ifdef QVL_COUNTS_ALLOCATIONS
+  taken.allocations = bench::AllocationCount() - allocations;
+#endif
+  return taken;
+}
+
+// Plays blocks and counts what the plug-in takes while it makes them. Everything else is the host's.
 class AudioThread {
  public:
   explicit AudioThread(host::PluginInstance& instance) : instance_(instance) {}
 
   // `beforeBlock` is what the host does on the audio thread ahead of each block, and counts with it.
-  size_t Play(
+  Taken Play(
       double seconds, const std::function<void(int block)>& beforeBlock = [](int) {}) {
-    size_t allocations = 0;
+    Taken taken;
     int block = 0;
     for (int64_t done = 0; done < instance_.Frames(seconds); done += kFrames) {
-      allocations += AllocationsDuring([&] {
+      taken += TakenDuring([&] {
         beforeBlock(block++);
         instance_.Process(left_, right_, kFrames);
       });
     }
-    return allocations;
+    return taken;
   }
 
  private:
@@ -61,9 +108,9 @@ class AudioThread {
   float left_[kFrames]{}, right_[kFrames]{};
 };
 
-TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndChunks) {
+TEST(AudioThread, AllocatesNothingAndTakesNoPageFaultFromTheFirstBlockThroughPatchesEffectTypesAndChunks) {
 #ifndef QVL_COUNTS_ALLOCATIONS
-  GTEST_SKIP() << "allocations are counted only in the plain Linux build";
+  GTEST_SKIP() << "allocations and page faults are counted only in the plain Linux build";
 #endif
   const host::PluginLibrary library(PluginPath());
   host::PluginInstance instance(library, {.blockSize = kFrames});
@@ -72,13 +119,13 @@ TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndC
     for (int key = 40; key < 90; key += 3) instance.NoteOn(key, 100);
   };
 
-  EXPECT_EQ(audio.Play(0.01), 0u) << "the first block";
+  EXPECT_EQ(audio.Play(0.01), Taken{}) << "the first block";
   hold();
-  EXPECT_EQ(audio.Play(0.3), 0u) << "the first notes";
+  EXPECT_EQ(audio.Play(0.3), Taken{}) << "the first notes";
   for (const char* patch : {"Grand Piano", "Echo Pluck", "Full Strings"}) {
     instance.LoadChunkFile(GeneratedFolder() + "/patches/" + patch + ".chunk");
     hold();
-    EXPECT_EQ(audio.Play(0.5), 0u) << patch;
+    EXPECT_EQ(audio.Play(0.5), Taken{}) << patch;
   }
   for (const auto& [address, type] : {std::pair{kMfxTypeAddress, 12},
                                       {kMfxTypeAddress, 47},
@@ -87,12 +134,12 @@ TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndC
                                       {kReverbTypeAddress, 1}}) {
     instance.SetChunk(MakeChunk({address, type}));
     hold();
-    EXPECT_EQ(audio.Play(0.5), 0u) << std::hex << address << " " << type;
+    EXPECT_EQ(audio.Play(0.5), Taken{}) << std::hex << address << " " << type;
   }
   instance.SetChunk(instance.GetChunk());
-  EXPECT_EQ(audio.Play(0.5), 0u) << "a project";
+  EXPECT_EQ(audio.Play(0.5), Taken{}) << "a project";
   instance.SetParameter(0, 0.3f);
-  EXPECT_EQ(audio.Play(0.1), 0u) << "an edit";
+  EXPECT_EQ(audio.Play(0.1), Taken{}) << "an edit";
 
   // More writes than a block holds, behind a note-on that a note-off on the block's last frame carries over: the host
   // sends the notes for the next block before the patches are loaded.
@@ -106,21 +153,21 @@ TEST(AudioThread, AllocatesNothingFromTheFirstBlockThroughPatchesEffectTypesAndC
   for (const char* patch : {"Echo Pluck", "Grand Piano", "Ring Orbit", "Full Strings", "Thumb Piano"}) {
     instance.LoadChunkFile(GeneratedFolder() + "/patches/" + patch + ".chunk");
   }
-  EXPECT_EQ(audio.Play(1.0), 0u) << "five patches between two blocks";
+  EXPECT_EQ(audio.Play(1.0), Taken{}) << "five patches between two blocks";
 
   // The host's automation, its reads, and a learned controller that sets the multi-effect's type, all on the audio
   // thread.
   constexpr int kLearnedController = 20;
   instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, kMfxTypeAddress}));
-  const size_t automated = audio.Play(1.0, [&](int block) {
+  const Taken automated = audio.Play(1.0, [&](int block) {
     instance.SetParameter(block % 8, static_cast<float>(block % 10) / 10);
     static_cast<void>(instance.GetParameter(block % 8));
     if (block % 40 == 0) instance.Controller(kLearnedController, block / 40 % 64);
   });
-  EXPECT_EQ(automated, 0u) << "automation and a learned controller";
+  EXPECT_EQ(automated, Taken{}) << "automation and a learned controller";
   instance.SetSampleRate(48000);
   hold();
-  EXPECT_EQ(audio.Play(0.5), 0u) << "a new rate";
+  EXPECT_EQ(audio.Play(0.5), Taken{}) << "a new rate";
 }
 
 // One change that a host makes between two blocks: a patch loaded, or an effect type set.
@@ -169,7 +216,7 @@ const Changes kSecond = {{1, "Thumb Piano"},
 // A change cuts the notes that still wait ahead of it, so the chords that sound are those well after the last change.
 constexpr int kBlocks = 400;
 
-// An instance that a host plays through a list of changes, a block at a time, counting what the plug-in allocates.
+// An instance that a host plays through a list of changes, a block at a time, counting what the plug-in takes.
 class Played {
  public:
   Played(const host::PluginLibrary& library, const Changes& changes)
@@ -184,14 +231,14 @@ class Played {
       for (const int key : {45, 57, 64, 69, 76}) instance_.NoteOn(key, 100);
     }
     float left[kFrames], right[kFrames];
-    allocations_ += AllocationsDuring([&] { instance_.Process(left, right, kFrames); });
+    taken_ += TakenDuring([&] { instance_.Process(left, right, kFrames); });
     samples_.insert(samples_.end(), left, left + kFrames);
     samples_.insert(samples_.end(), right, right + kFrames);
     ++block_;
   }
 
   const std::vector<float>& samples() const { return samples_; }
-  size_t allocations() const { return allocations_; }
+  const Taken& taken() const { return taken_; }
 
  private:
   void Apply(const Change& change) {
@@ -207,7 +254,7 @@ class Played {
   const Changes& changes_;
   size_t next_ = 0;
   int block_ = 0;
-  size_t allocations_ = 0;
+  Taken taken_;
   std::vector<float> samples_;
 };
 
@@ -220,7 +267,7 @@ std::vector<float> PlayedAlone(const host::PluginLibrary& library, const Changes
 void ExpectPlayedAsAlone(const Played& played, const std::vector<float>& alone, const char* which) {
   EXPECT_GT(Peak(alone), 0.01) << which;
   EXPECT_TRUE(played.samples() == alone) << which;
-  EXPECT_EQ(played.allocations(), 0u) << which;
+  EXPECT_EQ(played.taken(), Taken{}) << which;
 }
 
 TEST(AudioThread, TwoInstancesOnOneThreadEachPlayWhatTheyPlayAlone) {

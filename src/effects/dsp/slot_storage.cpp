@@ -15,8 +15,8 @@ struct Origin {
 
 }  // namespace
 
-SlotStorage::SlotStorage(size_t capacity)
-    : memory_(std::make_unique_for_overwrite<std::byte[]>(capacity)), capacity_(capacity) {}
+// Cleared, so that every page is written here: a build on the audio thread must not stop to have one mapped.
+SlotStorage::SlotStorage(size_t capacity) : memory_(std::make_unique<std::byte[]>(capacity)), capacity_(capacity) {}
 
 void* SlotStorage::do_allocate(size_t bytes, size_t alignment) {
   void* start = memory_.get() + used_;

@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/kernel/touched_memory.h"
+
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
 #define __SANITIZE_ADDRESS__ 1
@@ -187,6 +189,8 @@ Coroutine::Coroutine(Body body, void* context, size_t stackSize)
       context_(context),
       stack_(std::make_unique_for_overwrite<std::byte[]>(stackSize)),
       stackSize_(stackSize) {
+  // The body runs on the audio thread, which must not stop to have a page of its stack mapped.
+  TouchPages(stack_.get(), stackSize);
   std::byte* const top = stack_.get() + (stackSize & ~size_t{15});
   FirstFrame frame{};
   InitialControlWords(frame);

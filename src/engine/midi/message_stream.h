@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/kernel/task_scheduler.h"
+#include "engine/kernel/touched_memory.h"
 #include "engine/midi/message.h"
 
 namespace qvl {
@@ -32,7 +33,7 @@ class CMDWRxStm {
  private:
   TaskScheduler& scheduler_;
   Task owner_;
-  boost::circular_buffer<MdwMessage> ring_{kCapacityWords};
+  boost::circular_buffer<MdwMessage> ring_ = TouchedRing<MdwMessage>(kCapacityWords);
   int words_ = 0;
 };
 

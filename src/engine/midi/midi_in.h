@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "engine/kernel/engine_worker.h"
+#include "engine/kernel/touched_memory.h"
 #include "engine/midi/message.h"
 
 namespace qvl {
@@ -61,7 +62,7 @@ class CMidiIn {
   int count_ = 0;
   int expected_ = 0;
   uint8_t runningStatus_ = 0;
-  boost::circular_buffer<RawWord> backlog_{kBacklogWords};
+  boost::circular_buffer<RawWord> backlog_ = TouchedRing<RawWord>(kBacklogWords);
   std::array<bool, kMidiChannelCount> pedalDown_{};  // Hold or sostenuto, as last fed.
 
   boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 
+#include "engine/kernel/touched_memory.h"
 #include "engine/midi/message.h"
 
 namespace qvl {
@@ -37,7 +38,7 @@ class CMidiOut {
   IMidiOutDevice* device_ = nullptr;
   bool muted_ = false;
   uint8_t runningStatus_ = 0;
-  boost::circular_buffer<uint8_t> queue_{kQueueBytes};
+  boost::circular_buffer<uint8_t> queue_ = TouchedRing<uint8_t>(kQueueBytes);
 };
 
 }  // namespace qvl
