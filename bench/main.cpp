@@ -258,6 +258,9 @@ class Bench {
     Report("  allocations", static_cast<double>(paced.allocations), 0, "");
     Report("  99.9 %", Quantile(paced.shares, 0.999), 50, "%");
     Show("  the longest time on the processor of a block", 100 * longestRun / kPacedPeriod, "%");
+    const std::vector<double> arrivals = ArrivalShares(paced);
+    Report("  the block in which a patch arrives, on the processor, the most", std::ranges::max(arrivals), 70, "%");
+    Show("  the same, the median", Quantile(arrivals, 0.5), "%");
     const double slowest = std::ranges::max(paced.shares);
     Report("  slowest block", slowest, 100, "%");
     if (slowest > 100) ListSlowest(paced, 5);
@@ -350,6 +353,20 @@ class Bench {
     done = true;
     window.join();
     return run;
+  }
+
+  // The processor time of the block that took each patch, as a share of its period. The patch is loaded while a block
+  // may be running, so it is the first or the second after the load.
+  static std::vector<double> ArrivalShares(const PacedRun& run) {
+    std::vector<double> shares;
+    for (const int loaded : run.patchBlocks) {
+      double ran = 0;
+      for (size_t block = loaded; block < std::min<size_t>(loaded + 2, run.counts.size()); ++block) {
+        ran = std::max(ran, run.counts[block].ran);
+      }
+      shares.push_back(100 * ran / kPacedPeriod);
+    }
+    return shares;
   }
 
   // What the system did during the slowest blocks, and how long after a patch change they came.
