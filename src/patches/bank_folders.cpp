@@ -108,7 +108,9 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
       // Both stay, and the next scan takes in each.
       const auto free = MakeUniqueBankName(version.name, taken);
       if (!free) return SaveResult::kNotWritable;
-      files.Forget(FileName(version.name));
+      // A file that could not be read may still be ours, held for a moment by another program, and a later save that
+      // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
+      if (old) files.Forget(FileName(version.name));
       version.name = *free;
       taken.push_back(*free);
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {

@@ -203,6 +203,32 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   EXPECT_TRUE(ui.desktop.boxes.empty());
 }
 
+// As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
+TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext) {
+  namespace fs = std::filesystem;
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("b"), UserFile("B.bin"));
+  Open();
+  manager.DeletePatch(kMainList);
+  fs::permissions(UserFile("A.bin"), fs::perms::none);
+  fs::permissions(folders.userData, fs::perms::all);
+  constexpr uid_t kNobody = 65534;  // The superuser reads what no permission allows.
+  const bool superuser = geteuid() == 0;
+  ASSERT_TRUE(!superuser || seteuid(kNobody) == 0);
+  const bool saved = manager.SaveAllBanks();
+  ASSERT_TRUE(!superuser || seteuid(0) == 0);
+  fs::permissions(UserFile("A.bin"), fs::perms::owner_read | fs::perms::owner_write);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B.bin"}));
+
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bak", "B.bin"}));
+  EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B"}));
+  EXPECT_EQ(NameOf(manager.GetPatchRecord(0)), "a1");
+}
+
 TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
   const std::string good = EncodeBank(MakeBank("g"));
   std::string high = good;
