@@ -49,33 +49,55 @@ Texts NamesInTheWay() {
   return names;
 }
 
-void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths, Texts& takenOver) {
+// A file of the user's folder, or one that a scan would take over under its line in the list of those taken over.
+struct FoundFile {
+  std::string path;
+  std::string takenOverAs;
+};
+
+void AddNewBankFiles(const std::string& folder, const char* prefix, std::vector<FoundFile>& found, Texts& takenOver) {
   for (const std::string& path : ListFilesWithExtension(folder, kBankExtension)) {
     const std::string entry = prefix + GT::CFilePath(path).baseName;
     if (std::ranges::find(takenOver, entry) != takenOver.end()) continue;
-    paths.push_back(path);
+    found.push_back({path, entry});
     takenOver.push_back(entry);
   }
 }
 
-// The user's own files and those not yet taken over. With an empty user folder everything is taken over again. The
-// list of those taken over is written only when it grows, or could not be read.
-Texts FindBankFiles(const Texts& ownFiles) {
-  const std::string listPath = UserFolder() + kTakenOverList;
-  Texts paths = ownFiles, listed, takenOver;
-  const bool listRead = GT::ReadTextLines(listPath, listed);
-  if (!paths.empty() && listRead) takenOver = listed;
-  if (!paths.empty() && !listRead) {
+// The user's own files and those not yet taken over, and in `takenOver` the list of those taken over with the new ones
+// added. With an empty user folder everything is taken over again.
+std::vector<FoundFile> FindBankFiles(const Texts& ownFiles, Texts& takenOver) {
+  std::vector<FoundFile> found;
+  for (const std::string& path : ownFiles) found.push_back({path, ""});
+  Texts listed;
+  const bool listRead = GT::ReadTextLines(UserFolder() + kTakenOverList, listed);
+  if (!ownFiles.empty() && listRead) takenOver = listed;
+  if (!ownFiles.empty() && !listRead) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
-  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, paths, takenOver);
+  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, found, takenOver);
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
-  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
-  if (!listRead || takenOver != listed) GT::WriteTextLines(listPath, takenOver);
-  std::ranges::sort(paths, GT::LessNoCase);
-  return paths;
+  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, found, takenOver);
+  std::ranges::sort(found, GT::LessNoCase, &FoundFile::path);
+  return found;
+}
+
+// Adds to the list on the disk what this process has taken over for good: all but the banks whose own file is still to
+// be written, since until then the installed file is all there is of them, and a bank in the list is never offered
+// again. The list is read anew, as another process may have added to it since the scan.
+void GrowTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
+  const std::string listPath = UserFolder() + kTakenOverList;
+  Texts listed;
+  const bool listRead = GT::ReadTextLines(listPath, listed);
+  const size_t countBefore = listed.size();
+  for (const std::string& entry : takenOver) {
+    const auto isWaitingFor = [&](const CPatchBank& bank) { return bank.takenOverAs == entry; };
+    if (std::ranges::find(listed, entry) == listed.end() && std::ranges::none_of(banks, isWaitingFor))
+      listed.push_back(entry);
+  }
+  if (!listRead || listed.size() != countBefore) GT::WriteTextLines(listPath, listed);
 }
 
 // Bank files hold a fixed number of bytes, and what follows is not looked at.
@@ -123,6 +145,7 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
   }
   if (!WriteBankFile(version, BankPath(version.name))) return WhyNotWritten(BankPath(version.name));
   files.Remember(FileName(version.name), bytes);
+  bank.takenOverAs.clear();
   bank.fileHash = Hash(bytes);
   bank.stored = {version.name, version.patches};
   return SaveResult::kSaved;
@@ -150,11 +173,13 @@ ScannedBanks ScanBankFolders() {
   ScannedBanks scan;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
-  for (const std::string& path : FindBankFiles(ownFiles)) {
+  for (const auto& [path, takenOverAs] : FindBankFiles(ownFiles, scan.takenOver)) {
     const GT::CFilePath file(path);
     const auto name = MakeUniqueBankName(file.baseName, names);
+    const auto bytes = name ? ReadBankBytes(path) : std::nullopt;
+    // A file that was read and holds no bank is told of once. One that could not be read is offered again.
+    if (!bytes && !takenOverAs.empty()) std::erase(scan.takenOver, takenOverAs);
     if (!name) continue;
-    const auto bytes = ReadBankBytes(path);
     auto bank = bytes ? DecodeBank(*bytes, *name) : std::nullopt;
     if (!bank) {
       scan.allRead = false;
@@ -162,7 +187,8 @@ ScannedBanks ScanBankFolders() {
     }
     names.push_back(*name);
     CPatchBank& scanned = scan.banks.emplace_back(std::move(*bank));
-    if (std::ranges::find(ownFiles, path) == ownFiles.end()) continue;
+    scanned.takenOverAs = takenOverAs;
+    if (!takenOverAs.empty()) continue;
     scan.files.Remember(file.GetFileName(), *bytes);
     scanned.fileHash = Hash(*bytes);
     // Else the bank's file is to come, under its name.
@@ -171,7 +197,7 @@ ScannedBanks ScanBankFolders() {
   return scan;
 }
 
-SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
+SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
   Texts taken = NamesInTheWay();
@@ -182,6 +208,7 @@ SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
     const SaveResult saved = SaveBank(bank, files, taken);
     if (result == SaveResult::kSaved) result = saved;
   }
+  GrowTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
   if (result != SaveResult::kSaved) return result;
 

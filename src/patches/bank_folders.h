@@ -31,15 +31,19 @@ class OwnBankFiles {
 struct ScannedBanks {
   std::vector<CPatchBank> banks;  // Every bank that could be read, under a name of its own.
   OwnBankFiles files;
+  // The installed banks and those of an earlier installation that the user's folder has taken over, or takes over
+  // with this scan, each as "P/" or "O/" and its file's base name.
+  std::vector<std::string> takenOver;
   bool allRead = true;
 };
 ScannedBanks ScanBankFolders();
 
 // Writes each bank that is not as its file holds it. A bank whose file another process has written since, or whose
 // name a folder or a file that cannot be read has taken, is saved under a free name instead, which it takes. After a
-// failure a bank's old file stays as it was, and the first bank that failed gives the reason.
+// failure a bank's old file stays as it was, and the first bank that failed gives the reason. The list of banks taken
+// over grows on the disk by each bank of `takenOver` once its own file is written, or once it is gone from `banks`.
 enum class SaveResult { kSaved, kNoRoom, kNotWritable };
-SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
+SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver);
 
 // Whether a bank can have a file of the name in the user's folder, and backups under every name that they may take.
 bool IsStorableBankName(const std::string& name);

@@ -43,6 +43,7 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
     ScannedBanks scan = ScanBankFolders();
     banks_ = std::move(scan.banks);
     ownFiles_ = std::move(scan.files);
+    takenOver_ = std::move(scan.takenOver);
     allRead = scan.allRead;
   }
   if (banks_.empty()) banks_.emplace_back();
@@ -59,7 +60,7 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
   if (--instanceCount_ != 0) return true;
   CUiThreadTimer::Instance().remove(this);
-  lastSave_ = qvl::SaveAllBanks(banks_, ownFiles_);
+  lastSave_ = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
   // The save may have given the bank another name.
   GT::GetIniProfile().WriteString(kLastBankSetting, GetCurrentVersion().name);
   if (lastSave_ != SaveResult::kSaved) {
@@ -72,7 +73,7 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
 }
 
 bool CPatchManager::SaveAllBanks() {
-  const SaveResult before = std::exchange(lastSave_, qvl::SaveAllBanks(banks_, ownFiles_));
+  const SaveResult before = std::exchange(lastSave_, qvl::SaveAllBanks(banks_, ownFiles_, takenOver_));
   if (lastSave_ != before) TellWhyNotSaved();
   return lastSave_ == SaveResult::kSaved;
 }

@@ -129,6 +129,7 @@ class CPatchManager : public GT::ITimerHandler {
 
   std::vector<CPatchBank> banks_;
   OwnBankFiles ownFiles_;
+  std::vector<std::string> takenOver_;
   SaveResult lastSave_ = SaveResult::kSaved;
   std::array<List, 2> lists_;
   SharedPatch clipboard_;

@@ -23,6 +23,16 @@ class BankFolders : public BankRig {
   }
 };
 
+// Runs the work as a user whom no permission of the test's files lets in, where the superuser would read them all.
+template <typename Work>
+void AsNobody(Work work, bool asNobody = true) {
+  constexpr uid_t kNobody = 65534;
+  const bool switched = asNobody && geteuid() == 0;
+  ASSERT_TRUE(!switched || seteuid(kNobody) == 0);
+  work();
+  ASSERT_TRUE(!switched || seteuid(0) == 0);
+}
+
 // The kernel stops a write at this size with an error, or kills the process.
 void LimitFileSize(rlim_t bytes) {
   rlimit limit{};
@@ -81,6 +91,53 @@ TEST_F(BankFolders, InstalledAndEarlierBanksAreTakenOverOnce) {
   EXPECT_EQ(ui.desktop.boxes.size(), 2u) << "and the question: the broken one was taken over once";
   CloseAll();
   EXPECT_EQ(UserFiles().size(), 4u);
+}
+
+// Until the first save writes a new bank's own file, only the installed one holds it: the host may be killed before,
+// the save may fail, or the installed file may not be readable at the moment. A bank deleted before that is taken over
+// all the same.
+TEST_F(BankFolders, InstalledBankIsTakenOverWhenItsOwnFileIsWritten) {
+  namespace fs = std::filesystem;
+  enum FirstSession { kKilled, kSaveFails, kUnreadable };
+  WriteBankFile(MakeBank("p"), folders.patch + "/Pads.bin");
+  Close(Open());
+  for (const auto& [session, name] : {std::pair{kKilled, "Keys"}, {kSaveFails, "Lead"}, {kUnreadable, "Organ"}}) {
+    const std::string installed = folders.patch + '/' + name + ".bin";
+    WriteBankFile(MakeBank(name), installed);
+    if (session == kUnreadable) {
+      fs::permissions(installed, fs::perms::none);
+      fs::permissions(folders.userData, fs::perms::all);
+    }
+    AsNobody(
+        [&] {
+          ScannedBanks scan = ScanBankFolders();
+          if (session == kKilled) return;
+          const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+          if (session == kSaveFails) LimitFileSize(1'000'000);
+          const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver);
+          LimitFileSize(RLIM_INFINITY);
+          std::signal(SIGXFSZ, handler);
+          EXPECT_EQ(result == SaveResult::kSaved, session == kUnreadable) << name;
+        },
+        session == kUnreadable);
+    fs::permissions(installed, fs::perms::owner_read | fs::perms::owner_write);
+    Open();
+    EXPECT_EQ(std::ranges::count(manager.GetBankNames(), name), 1) << name;
+    CloseAll();
+  }
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/Pads\r\nP/Keys\r\nP/Lead\r\nP/Organ\r\n");
+
+  GT::RemoveFile(UserFile("Lead.bin"));
+  WriteBankFile(MakeBank("s"), folders.patch + "/Strings.bin");
+  Open();
+  const Texts names = manager.GetBankNames();
+  manager.SetCurrentBankIndex(kMainList, static_cast<int>(std::ranges::find(names, "Strings") - names.begin()));
+  ASSERT_EQ(manager.GetCurrentVersion().name, "Strings");
+  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+  ASSERT_TRUE(manager.DeleteBank());
+  CloseAll();
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Organ", "Pads"}));
 }
 
 TEST_F(BankFolders, ShippedBanksAllReadSoAFreshInstallationSaysNothing) {
@@ -356,7 +413,7 @@ TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
 
     const pid_t child = fork();
     scan.banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
-    const bool saved = SaveAllBanks(scan.banks, scan.files) == SaveResult::kSaved;
+    const bool saved = SaveAllBanks(scan.banks, scan.files, scan.takenOver) == SaveResult::kSaved;
     if (child == 0) _exit(saved ? 0 : 1);
     int status = -1;
     waitpid(child, &status, 0);
