@@ -38,13 +38,13 @@ Texts ListFilesWithExtension(const std::string& folder, std::string_view extensi
   return files;
 }
 
-// Of the files, folders and links that a bank's file would have to replace.
-Texts NamesInTheWay() {
-  Texts entries, files, names;
-  GT::ListFolder(UserFolder(), entries, files);
-  entries.insert(entries.end(), files.begin(), files.end());
+// Of every entry with the extension, hidden ones too: a file that the listing of bank files leaves out is still no
+// bank's to replace.
+Texts NamesOfEntriesWithExtension(std::string_view extension) {
+  Texts entries, names;
+  GT::ListEveryEntry(UserFolder(), entries);
   for (const std::string& entry : entries) {
-    if (HasExtension(entry, kBankExtension)) names.push_back(GT::CFilePath(entry).baseName);
+    if (HasExtension(entry, extension)) names.push_back(GT::CFilePath(entry).baseName);
   }
   return names;
 }
@@ -106,10 +106,18 @@ std::optional<std::string> ReadBankBytes(const std::string& path) {
 }
 
 std::optional<std::string> FreeBackupPath(const std::string& name) {
-  Texts taken = ListFilesWithExtension(UserFolder(), kBackupExtension);
-  for (std::string& backup : taken) backup = GT::CFilePath(backup).baseName;
-  const auto free = MakeUniqueBankName(name, taken);
+  const auto free = MakeUniqueBankName(name, NamesOfEntriesWithExtension(kBackupExtension));
   return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
+}
+
+// A name that neither a bank nor anything in the folder has. The listing at the start of the save misses what another
+// program has made since.
+std::optional<std::string> FreeBankName(const std::string& name, Texts& taken) {
+  while (const auto free = MakeUniqueBankName(name, taken)) {
+    taken.push_back(*free);
+    if (!GT::IsExistingEntry(BankPath(*free))) return free;
+  }
+  return std::nullopt;
 }
 
 // A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
@@ -128,13 +136,12 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
     const auto old = GT::IsExistingFile(BankPath(version.name)) ? ReadBankBytes(BankPath(version.name)) : std::nullopt;
     if (!old || (*old != bytes && !files.Holds(FileName(version.name), *old))) {
       // Both stay, and the next scan takes in each.
-      const auto free = MakeUniqueBankName(version.name, taken);
+      const auto free = FreeBankName(version.name, taken);
       if (!free) return SaveResult::kNotWritable;
       // A file that could not be read may still be ours, held for a moment by another program, and a later save that
       // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
       if (old) files.Forget(FileName(version.name));
       version.name = *free;
-      taken.push_back(*free);
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
       const auto backup = FreeBackupPath(version.name);
@@ -200,7 +207,7 @@ ScannedBanks ScanBankFolders() {
 SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
-  Texts taken = NamesInTheWay();
+  Texts taken = NamesOfEntriesWithExtension(kBankExtension);
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
   SaveResult result = SaveResult::kSaved;
   for (CPatchBank& bank : banks) {

@@ -14,15 +14,6 @@
 namespace qvl::test {
 namespace {
 
-class BankFolders : public BankRig {
- protected:
-  // Learns the initial record, and leaves the user's folder empty.
-  BankFolders() {
-    Close(Open());
-    GT::RemoveFile(UserFile("Initial.bin"));
-  }
-};
-
 // Runs the work as a user whom no permission of the test's files lets in, where the superuser would read them all.
 template <typename Work>
 void AsNobody(Work work, bool asNobody = true) {
