@@ -127,34 +127,40 @@ SaveResult WhyNotWritten(const std::string& path) {
 
 // The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
 // no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
   CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
-  if (GT::IsExistingEntry(BankPath(version.name))) {
+  std::string name = version.name;
+  bool changedElsewhere = false;
+  if (GT::IsExistingEntry(BankPath(name))) {
     // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
     // never be saved under its name.
-    const auto old = GT::IsExistingFile(BankPath(version.name)) ? ReadBankBytes(BankPath(version.name)) : std::nullopt;
-    if (!old || (*old != bytes && !files.Holds(FileName(version.name), *old))) {
+    const auto old = GT::IsExistingFile(BankPath(name)) ? ReadBankBytes(BankPath(name)) : std::nullopt;
+    if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
       // Both stay, and the next scan takes in each.
-      const auto free = FreeBankName(version.name, taken);
-      if (!free) return SaveResult::kNotWritable;
+      const auto free = FreeBankName(name, taken);
+      if (!free) return SaveResult::kNoFreeName;
       // A file that could not be read may still be ours, held for a moment by another program, and a later save that
       // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
-      if (old) files.Forget(FileName(version.name));
-      version.name = *free;
+      if (old) files.Forget(FileName(name));
+      changedElsewhere = old && DecodeBank(*old, name);
+      name = *free;
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
-      const auto backup = FreeBackupPath(version.name);
-      if (!backup) return SaveResult::kNotWritable;
+      const auto backup = FreeBackupPath(name);
+      if (!backup) return SaveResult::kNoFreeName;
       if (!GT::ReplaceWholeFile(*backup, *old)) return WhyNotWritten(*backup);
       bank.fileHash = Hash(*old);
     }
   }
-  if (!WriteBankFile(version, BankPath(version.name))) return WhyNotWritten(BankPath(version.name));
-  files.Remember(FileName(version.name), bytes);
+  // The name changes with the file, so that a bank that could not be saved keeps the one that the user gave it.
+  if (!WriteBankFile(version, BankPath(name))) return WhyNotWritten(BankPath(name));
+  if (name != version.name) renamed.push_back({version.name, name, changedElsewhere});
+  version.name = name;
+  files.Remember(FileName(name), bytes);
   bank.takenOverAs.clear();
   bank.fileHash = Hash(bytes);
-  bank.stored = {version.name, version.patches};
+  bank.stored = {name, version.patches};
   return SaveResult::kSaved;
 }
 
@@ -204,20 +210,23 @@ ScannedBanks ScanBankFolders() {
   return scan;
 }
 
-SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
+SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
   Texts taken = NamesOfEntriesWithExtension(kBankExtension);
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
-  SaveResult result = SaveResult::kSaved;
+  SaveReport report;
   for (CPatchBank& bank : banks) {
     if (bank.IsStored()) continue;
-    const SaveResult saved = SaveBank(bank, files, taken);
-    if (result == SaveResult::kSaved) result = saved;
+    const std::string name = bank.Current().name;
+    const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
+    if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
+    report.result = saved;
+    report.failedBank = name;
   }
   GrowTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
-  if (result != SaveResult::kSaved) return result;
+  if (report.result != SaveResult::kSaved) return report;
 
   for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
     const GT::CFilePath file(path);
@@ -233,7 +242,7 @@ SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     const auto backup = FreeBackupPath(file.baseName);
     if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
   }
-  return SaveResult::kSaved;
+  return report;
 }
 
 bool IsStorableBankName(const std::string& name) {

@@ -24,6 +24,11 @@ void AsNobody(Work work, bool asNobody = true) {
   ASSERT_TRUE(!switched || seteuid(0) == 0);
 }
 
+// The message with its bank names filled in.
+std::string Told(TextCode code, const std::string& bank, const std::string& newName = "") {
+  return GT::ReplaceAll(GT::ReplaceAll(GT::GetTextCodeTable().GetText(code), "%1", bank), "%2", newName);
+}
+
 // The kernel stops a write at this size with an error, or kills the process.
 void LimitFileSize(rlim_t bytes) {
   rlimit limit{};
@@ -105,7 +110,7 @@ TEST_F(BankFolders, InstalledBankIsTakenOverWhenItsOwnFileIsWritten) {
           if (session == kKilled) return;
           const auto handler = std::signal(SIGXFSZ, SIG_IGN);
           if (session == kSaveFails) LimitFileSize(1'000'000);
-          const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver);
+          const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result;
           LimitFileSize(RLIM_INFINITY);
           std::signal(SIGXFSZ, handler);
           EXPECT_EQ(result == SaveResult::kSaved, session == kUnreadable) << name;
@@ -156,6 +161,9 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   manager.OnTimer();
   EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B 1.bin", "B.bin", "C.bin", "Z.bin"}));
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1"}));
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "the question, and one box for both banks";
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideChangedMessage, "A", "A 1") + "\n\n" +
+                                          Told(kCodeBankSavedBesideChangedMessage, "B", "B 1"));
   EXPECT_EQ(FirstNameIn(UserFile("A 1.bin")), "oldA1");
   EXPECT_EQ(FirstNameIn(UserFile("B 1.bin")), "B0");
   for (const char* name : {"A", "B", "C"})
@@ -165,7 +173,7 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   EXPECT_EQ(UserFiles().size(), 6u);
   Open();
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "A", "B 1", "B", "C", "Z"}));
-  EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "only the question";
+  EXPECT_EQ(ui.desktop.boxes.size(), 2u) << "each new name was told once";
 }
 
 // Nothing that this process has not changed since it read or wrote it: another process may have changed it since.
@@ -248,7 +256,11 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")));
   fs::permissions(UserFile("D.bin"), fs::perms::owner_read);
   EXPECT_EQ(FirstNameIn(UserFile("D.bin")), "D0");
-  EXPECT_TRUE(ui.desktop.boxes.empty());
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  std::string told;
+  for (const char* name : {"A", "B", "C", "D"})
+    told += (told.empty() ? "" : "\n\n") + Told(kCodeBankSavedBesideInTheWayMessage, name, name + std::string(" 1"));
+  EXPECT_EQ(ui.desktop.boxes[0].text, told);
 }
 
 // As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
@@ -297,9 +309,11 @@ TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
   EXPECT_EQ(UserFiles(), (Texts{"Cut.bin", "Good.bak", "High 1.bin", "High.bin"}));
   EXPECT_EQ(GT::ReadWholeFile(UserFile("High.bin")), high);
   EXPECT_EQ(GT::ReadWholeFile(UserFile("Cut.bin")), cut);
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u);
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideInTheWayMessage, "High", "High 1"));
 
   Close(Open());
-  EXPECT_EQ(ui.desktop.boxes.size(), 2u);
+  EXPECT_EQ(ui.desktop.boxes.size(), 3u);
 }
 
 TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
@@ -311,6 +325,8 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
     ASSERT_TRUE(GT::CreateFolder(UserFile(number == 0 ? "X.bin" : "X " + std::to_string(number) + ".bin")));
   manager.AddBank(MakeBank("A"));
   EXPECT_FALSE(manager.SaveAllBanks());
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X")) << "not that the folder cannot be written";
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
   EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
 
@@ -404,7 +420,7 @@ TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
 
     const pid_t child = fork();
     scan.banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
-    const bool saved = SaveAllBanks(scan.banks, scan.files, scan.takenOver) == SaveResult::kSaved;
+    const bool saved = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result == SaveResult::kSaved;
     if (child == 0) _exit(saved ? 0 : 1);
     int status = -1;
     waitpid(child, &status, 0);
