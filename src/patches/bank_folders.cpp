@@ -38,8 +38,8 @@ Texts ListFilesWithExtension(const std::string& folder, std::string_view extensi
   return files;
 }
 
-// Of every entry with the extension, hidden ones too: a file that the listing of bank files leaves out is still no
-// bank's to replace.
+// The base names of all entries with the extension, hidden ones too: a file that the listing of bank files leaves out
+// is still no bank's to replace.
 Texts NamesOfEntriesWithExtension(std::string_view extension) {
   Texts entries, names;
   GT::ListEveryEntry(UserFolder(), entries);
