@@ -16,9 +16,9 @@ namespace {
 
 // Runs the work as a user whom no permission of the test's files lets in, where the superuser would read them all.
 template <typename Work>
-void AsNobody(Work work, bool asNobody = true) {
+void AsNobody(Work work) {
   constexpr uid_t kNobody = 65534;
-  const bool switched = asNobody && geteuid() == 0;
+  const bool switched = geteuid() == 0;
   ASSERT_TRUE(!switched || seteuid(kNobody) == 0);
   work();
   ASSERT_TRUE(!switched || seteuid(0) == 0);
@@ -104,18 +104,17 @@ TEST_F(BankFolders, InstalledBankIsTakenOverWhenItsOwnFileIsWritten) {
       fs::permissions(installed, fs::perms::none);
       fs::permissions(folders.userData, fs::perms::all);
     }
-    AsNobody(
-        [&] {
-          ScannedBanks scan = ScanBankFolders();
-          if (session == kKilled) return;
-          const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-          if (session == kSaveFails) LimitFileSize(1'000'000);
-          const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result;
-          LimitFileSize(RLIM_INFINITY);
-          std::signal(SIGXFSZ, handler);
-          EXPECT_EQ(result == SaveResult::kSaved, session == kUnreadable) << name;
-        },
-        session == kUnreadable);
+    const auto firstSession = [&] {
+      ScannedBanks scan = ScanBankFolders();
+      if (session == kKilled) return;
+      const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+      if (session == kSaveFails) LimitFileSize(1'000'000);
+      const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result;
+      LimitFileSize(RLIM_INFINITY);
+      std::signal(SIGXFSZ, handler);
+      EXPECT_EQ(result == SaveResult::kSaved, session == kUnreadable) << name;
+    };
+    session == kUnreadable ? AsNobody(firstSession) : firstSession();
     fs::permissions(installed, fs::perms::owner_read | fs::perms::owner_write);
     Open();
     EXPECT_EQ(std::ranges::count(manager.GetBankNames(), name), 1) << name;
@@ -272,13 +271,8 @@ TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext
   manager.DeletePatch(kMainList);
   fs::permissions(UserFile("A.bin"), fs::perms::none);
   fs::permissions(folders.userData, fs::perms::all);
-  constexpr uid_t kNobody = 65534;  // The superuser reads what no permission allows.
-  const bool superuser = geteuid() == 0;
-  ASSERT_TRUE(!superuser || seteuid(kNobody) == 0);
-  const bool saved = manager.SaveAllBanks();
-  ASSERT_TRUE(!superuser || seteuid(0) == 0);
+  AsNobody([&] { EXPECT_TRUE(manager.SaveAllBanks()); });
   fs::permissions(UserFile("A.bin"), fs::perms::owner_read | fs::perms::owner_write);
-  ASSERT_TRUE(saved);
   EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B.bin"}));
 
   CloseAll();
