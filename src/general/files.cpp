@@ -100,6 +100,13 @@ bool ListFolder(const std::string& folder, std::vector<std::string>& subFolders,
   return true;
 }
 
+bool ListEveryEntry(const std::string& folder, std::vector<std::string>& entries) {
+  const auto found = Entries(ToPath(folder));
+  if (!found) return false;
+  for (const fs::path& entry : *found) entries.push_back(FromPath(entry));
+  return true;
+}
+
 bool GetDiskSpace(const std::string& path, uint64_t& totalBytes, uint64_t& freeBytes) {
   const auto drive = DriveOf(path);
   if (!drive) return false;

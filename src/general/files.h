@@ -30,6 +30,8 @@ bool MakeFolderAccessible(const std::string& path);
 
 // Appends the full paths of the entries that are not hidden, in no particular order.
 bool ListFolder(const std::string& folder, std::vector<std::string>& subFolders, std::vector<std::string>& files);
+// Appends the full paths of all entries, hidden ones included, in no particular order: all that takes a name.
+bool ListEveryEntry(const std::string& folder, std::vector<std::string>& entries);
 
 // For the drive that holds, or would hold, the file `path`.
 bool GetDiskSpace(const std::string& path, uint64_t& totalBytes, uint64_t& freeBytes);

@@ -47,6 +47,9 @@ GT::CTextCodeTable::Names TextCodeNames() {
       {"CodeFaroXenSoftSynthUrl", kCodeFaroXenSoftSynthUrl},
       {"CodeSaveBanksDiskFullError", kCodeSaveBanksDiskFullError},
       {"CodeSaveBanksFolderError", kCodeSaveBanksFolderError},
+      {"CodeBankSavedBesideChangedMessage", kCodeBankSavedBesideChangedMessage},
+      {"CodeBankSavedBesideInTheWayMessage", kCodeBankSavedBesideInTheWayMessage},
+      {"CodeSaveBanksNoNameError", kCodeSaveBanksNoNameError},
   };
 }
 

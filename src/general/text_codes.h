@@ -47,6 +47,9 @@ enum TextCode : int32_t {
   kCodeFaroXenSoftSynthUrl = 46,
   kCodeSaveBanksDiskFullError = 47,
   kCodeSaveBanksFolderError = 48,
+  kCodeBankSavedBesideChangedMessage = 49,
+  kCodeBankSavedBesideInTheWayMessage = 50,
+  kCodeSaveBanksNoNameError = 51,
 };
 
 GT::CTextCodeTable::Names TextCodeNames();

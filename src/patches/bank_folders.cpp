@@ -38,44 +38,66 @@ Texts ListFilesWithExtension(const std::string& folder, std::string_view extensi
   return files;
 }
 
-// Of the files, folders and links that a bank's file would have to replace.
-Texts NamesInTheWay() {
-  Texts entries, files, names;
-  GT::ListFolder(UserFolder(), entries, files);
-  entries.insert(entries.end(), files.begin(), files.end());
+// The base names of all entries with the extension, hidden ones too: a file that the listing of bank files leaves out
+// is still no bank's to replace.
+Texts NamesOfEntriesWithExtension(std::string_view extension) {
+  Texts entries, names;
+  GT::ListEveryEntry(UserFolder(), entries);
   for (const std::string& entry : entries) {
-    if (HasExtension(entry, kBankExtension)) names.push_back(GT::CFilePath(entry).baseName);
+    if (HasExtension(entry, extension)) names.push_back(GT::CFilePath(entry).baseName);
   }
   return names;
 }
 
-void AddNewBankFiles(const std::string& folder, const char* prefix, Texts& paths, Texts& takenOver) {
+// A file of the user's folder, or one that a scan would take over under its line in the list of those taken over.
+struct FoundFile {
+  std::string path;
+  std::string takenOverAs;
+};
+
+void AddNewBankFiles(const std::string& folder, const char* prefix, std::vector<FoundFile>& found, Texts& takenOver) {
   for (const std::string& path : ListFilesWithExtension(folder, kBankExtension)) {
     const std::string entry = prefix + GT::CFilePath(path).baseName;
     if (std::ranges::find(takenOver, entry) != takenOver.end()) continue;
-    paths.push_back(path);
+    found.push_back({path, entry});
     takenOver.push_back(entry);
   }
 }
 
-// The user's own files and those not yet taken over. With an empty user folder everything is taken over again. The
-// list of those taken over is written only when it grows, or could not be read.
-Texts FindBankFiles(const Texts& ownFiles) {
-  const std::string listPath = UserFolder() + kTakenOverList;
-  Texts paths = ownFiles, listed, takenOver;
-  const bool listRead = GT::ReadTextLines(listPath, listed);
-  if (!paths.empty() && listRead) takenOver = listed;
-  if (!paths.empty() && !listRead) {
+// The user's own files and those not yet taken over, and in `takenOver` the list of those taken over with the new ones
+// added. With an empty user folder everything is taken over again.
+std::vector<FoundFile> FindBankFiles(const Texts& ownFiles, Texts& takenOver) {
+  std::vector<FoundFile> found;
+  for (const std::string& path : ownFiles) found.push_back({path, ""});
+  Texts listed;
+  const bool listRead = GT::ReadTextLines(UserFolder() + kTakenOverList, listed);
+  if (!ownFiles.empty() && listRead) takenOver = listed;
+  if (!ownFiles.empty() && !listRead) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
-  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, paths, takenOver);
+  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, found, takenOver);
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
-  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, paths, takenOver);
-  if (!listRead || takenOver != listed) GT::WriteTextLines(listPath, takenOver);
-  std::ranges::sort(paths, GT::LessNoCase);
-  return paths;
+  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, found, takenOver);
+  std::ranges::sort(found, GT::LessNoCase, &FoundFile::path);
+  return found;
+}
+
+// Adds to the list on the disk what this process has taken over for good: all but the banks whose own file is still to
+// be written, since until then the installed file is all there is of them, and a bank in the list is never offered
+// again. The list is read anew, as another process may have added to it since the scan.
+void GrowTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
+  const std::string listPath = UserFolder() + kTakenOverList;
+  Texts listed;
+  const bool listRead = GT::ReadTextLines(listPath, listed);
+  const size_t countBefore = listed.size();
+  for (const std::string& entry : takenOver) {
+    const auto isWaitingFor = [&](const CPatchBank& bank) { return bank.takenOverAs == entry; };
+    if (std::ranges::find(listed, entry) == listed.end() && std::ranges::none_of(banks, isWaitingFor))
+      listed.push_back(entry);
+  }
+  if (!listRead || listed.size() != countBefore) GT::WriteTextLines(listPath, listed);
 }
 
 // Bank files hold a fixed number of bytes, and what follows is not looked at.
@@ -84,10 +106,18 @@ std::optional<std::string> ReadBankBytes(const std::string& path) {
 }
 
 std::optional<std::string> FreeBackupPath(const std::string& name) {
-  Texts taken = ListFilesWithExtension(UserFolder(), kBackupExtension);
-  for (std::string& backup : taken) backup = GT::CFilePath(backup).baseName;
-  const auto free = MakeUniqueBankName(name, taken);
+  const auto free = MakeUniqueBankName(name, NamesOfEntriesWithExtension(kBackupExtension));
   return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
+}
+
+// A name that neither a bank nor anything in the folder has. The listing at the start of the save misses what another
+// program has made since.
+std::optional<std::string> FreeBankName(const std::string& name, Texts& taken) {
+  while (const auto free = MakeUniqueBankName(name, taken)) {
+    taken.push_back(*free);
+    if (!GT::IsExistingEntry(BankPath(*free))) return free;
+  }
+  return std::nullopt;
 }
 
 // A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
@@ -97,32 +127,40 @@ SaveResult WhyNotWritten(const std::string& path) {
 
 // The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
 // no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken) {
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
   CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
-  if (GT::IsExistingEntry(BankPath(version.name))) {
+  std::string name = version.name;
+  bool changedElsewhere = false;
+  if (GT::IsExistingEntry(BankPath(name))) {
     // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
     // never be saved under its name.
-    const auto old = GT::IsExistingFile(BankPath(version.name)) ? ReadBankBytes(BankPath(version.name)) : std::nullopt;
-    if (!old || (*old != bytes && !files.Holds(FileName(version.name), *old))) {
+    const auto old = GT::IsExistingFile(BankPath(name)) ? ReadBankBytes(BankPath(name)) : std::nullopt;
+    if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
       // Both stay, and the next scan takes in each.
-      const auto free = MakeUniqueBankName(version.name, taken);
-      if (!free) return SaveResult::kNotWritable;
-      files.Forget(FileName(version.name));
-      version.name = *free;
-      taken.push_back(*free);
+      const auto free = FreeBankName(name, taken);
+      if (!free) return SaveResult::kNoFreeName;
+      // A file that could not be read may still be ours, held for a moment by another program, and a later save that
+      // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
+      if (old) files.Forget(FileName(name));
+      changedElsewhere = old && DecodeBank(*old, name);
+      name = *free;
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
-      const auto backup = FreeBackupPath(version.name);
-      if (!backup) return SaveResult::kNotWritable;
+      const auto backup = FreeBackupPath(name);
+      if (!backup) return SaveResult::kNoFreeName;
       if (!GT::ReplaceWholeFile(*backup, *old)) return WhyNotWritten(*backup);
       bank.fileHash = Hash(*old);
     }
   }
-  if (!WriteBankFile(version, BankPath(version.name))) return WhyNotWritten(BankPath(version.name));
-  files.Remember(FileName(version.name), bytes);
+  // The name changes with the file, so that a bank that could not be saved keeps the one that the user gave it.
+  if (!WriteBankFile(version, BankPath(name))) return WhyNotWritten(BankPath(name));
+  if (name != version.name) renamed.push_back({version.name, name, changedElsewhere});
+  version.name = name;
+  files.Remember(FileName(name), bytes);
+  bank.takenOverAs.clear();
   bank.fileHash = Hash(bytes);
-  bank.stored = {version.name, version.patches};
+  bank.stored = {name, version.patches};
   return SaveResult::kSaved;
 }
 
@@ -148,11 +186,13 @@ ScannedBanks ScanBankFolders() {
   ScannedBanks scan;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
-  for (const std::string& path : FindBankFiles(ownFiles)) {
+  for (const auto& [path, takenOverAs] : FindBankFiles(ownFiles, scan.takenOver)) {
     const GT::CFilePath file(path);
     const auto name = MakeUniqueBankName(file.baseName, names);
+    const auto bytes = name ? ReadBankBytes(path) : std::nullopt;
+    // A file that was read and holds no bank is told of once. One that could not be read is offered again.
+    if (!bytes && !takenOverAs.empty()) std::erase(scan.takenOver, takenOverAs);
     if (!name) continue;
-    const auto bytes = ReadBankBytes(path);
     auto bank = bytes ? DecodeBank(*bytes, *name) : std::nullopt;
     if (!bank) {
       scan.allRead = false;
@@ -160,7 +200,8 @@ ScannedBanks ScanBankFolders() {
     }
     names.push_back(*name);
     CPatchBank& scanned = scan.banks.emplace_back(std::move(*bank));
-    if (std::ranges::find(ownFiles, path) == ownFiles.end()) continue;
+    scanned.takenOverAs = takenOverAs;
+    if (!takenOverAs.empty()) continue;
     scan.files.Remember(file.GetFileName(), *bytes);
     scanned.fileHash = Hash(*bytes);
     // Else the bank's file is to come, under its name.
@@ -169,19 +210,23 @@ ScannedBanks ScanBankFolders() {
   return scan;
 }
 
-SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
+SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
-  Texts taken = NamesInTheWay();
+  Texts taken = NamesOfEntriesWithExtension(kBankExtension);
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
-  SaveResult result = SaveResult::kSaved;
+  SaveReport report;
   for (CPatchBank& bank : banks) {
     if (bank.IsStored()) continue;
-    const SaveResult saved = SaveBank(bank, files, taken);
-    if (result == SaveResult::kSaved) result = saved;
+    const std::string name = bank.Current().name;
+    const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
+    if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
+    report.result = saved;
+    report.failedBank = name;
   }
+  GrowTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
-  if (result != SaveResult::kSaved) return result;
+  if (report.result != SaveResult::kSaved) return report;
 
   for (const std::string& path : ListFilesWithExtension(UserFolder(), kBankExtension)) {
     const GT::CFilePath file(path);
@@ -197,7 +242,7 @@ SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files) {
     const auto backup = FreeBackupPath(file.baseName);
     if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
   }
-  return SaveResult::kSaved;
+  return report;
 }
 
 bool IsStorableBankName(const std::string& name) {

@@ -1,8 +1,9 @@
 // The banks on the disk. The user's folder holds one file for each bank and is the only one written. Installed banks
-// and those of an earlier installation are taken over once. No bank file is ever deleted: a file of this process's
-// whose bank is gone, or that a bank would replace without having read or written it, becomes a ".bak" file. A file
-// that another process wrote, or that could not be read, stays as it is. A scan removes the temporaries of saves that
-// died half way. Call with the UI lock held.
+// and those of an earlier installation are taken over once, when their own file is written there. No bank file is ever
+// deleted: a file of this process's whose bank is gone, or that a bank would replace without having read or written
+// it, becomes a ".bak" file. A file that another process wrote stays as it is, and so does one that could not be read
+// while it cannot. A free name for a bank or a backup is one that no entry of the folder has, hidden ones included. A
+// scan removes the temporaries of saves that died half way. Call with the UI lock held.
 #pragma once
 
 #include <span>
@@ -31,15 +32,29 @@ class OwnBankFiles {
 struct ScannedBanks {
   std::vector<CPatchBank> banks;  // Every bank that could be read, under a name of its own.
   OwnBankFiles files;
+  // The installed banks and those of an earlier installation that the user's folder has taken over, or takes over
+  // with this scan, each as "P/" or "O/" and its file's base name.
+  std::vector<std::string> takenOver;
   bool allRead = true;
 };
 ScannedBanks ScanBankFolders();
 
 // Writes each bank that is not as its file holds it. A bank whose file another process has written since, or whose
-// name a folder or a file that cannot be read has taken, is saved under a free name instead, which it takes. After a
-// failure a bank's old file stays as it was, and the first bank that failed gives the reason.
-enum class SaveResult { kSaved, kNoRoom, kNotWritable };
-SaveResult SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files);
+// name a folder or a file that cannot be read has taken, is saved under a free name instead, which it takes once that
+// file is written. After a failure a bank's old file stays as it was, and the first bank that failed gives the reason.
+// The list of banks taken over grows on the disk by each bank of `takenOver` once its own file is written, or once it
+// is gone from `banks`.
+enum class SaveResult { kSaved, kNoRoom, kNotWritable, kNoFreeName };
+struct SavedBeside {
+  std::string from, to;
+  bool changedElsewhere;  // Another process saved a bank under the name; else something else that is not ours has it.
+};
+struct SaveReport {
+  SaveResult result = SaveResult::kSaved;
+  std::string failedBank;            // The one that gave the result.
+  std::vector<SavedBeside> renamed;  // Each bank whose name this save changed.
+};
+SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver);
 
 // Whether a bank can have a file of the name in the user's folder, and backups under every name that they may take.
 bool IsStorableBankName(const std::string& name);

@@ -53,6 +53,9 @@ class CPatchBank {
     std::vector<SharedPatch> patches;
   };
   std::optional<Stored> stored;
+  // Of a bank that a scan took over from the installed ones or an earlier installation, until its own file is written
+  // in the user's folder: its line in the list of banks taken over.
+  std::string takenOverAs;
   // Whether the bank is as its file holds it, so that a save has nothing to write.
   bool IsStored() const;
 

@@ -1,6 +1,8 @@
 #include "patches/patch_manager.h"
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 #include <utility>
 
 #include "general/profile.h"
@@ -17,6 +19,31 @@ constexpr char kLastBankSetting[] = "PatchManager/BankName";
 constexpr int kTicksBetweenSaves = 6002;
 
 bool IsPatchIndex(int index) { return index >= 0 && index < kPatchesPerBank; }
+
+// The message with "%1" and "%2" replaced in one pass, since a bank's name may hold either.
+std::string FillIn(std::string_view message, std::string_view first, std::string_view second = "") {
+  std::string text;
+  for (size_t at = 0; at < message.size(); ++at) {
+    const char next = at + 1 < message.size() ? message[at + 1] : '\0';
+    if (message[at] == '%' && (next == '1' || next == '2')) {
+      text += next == '1' ? first : second;
+      ++at;
+    } else {
+      text += message[at];
+    }
+  }
+  return text;
+}
+
+// In one box, however many banks one save renamed.
+void TellOfNewNames(std::span<const SavedBeside> renamed) {
+  std::string text;
+  for (const SavedBeside& bank : renamed) {
+    const int code = bank.changedElsewhere ? kCodeBankSavedBesideChangedMessage : kCodeBankSavedBesideInTheWayMessage;
+    text += (text.empty() ? "" : "\n\n") + FillIn(GT::GetTextCodeTable().GetText(code), bank.from, bank.to);
+  }
+  if (!text.empty()) PrintErrorText(text);
+}
 
 // The first patch of the installed "Initial" bank, or else the defaults that a new instance holds.
 void LoadInitialRecord(const CZelModuleInstance& instance) {
@@ -43,6 +70,7 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
     ScannedBanks scan = ScanBankFolders();
     banks_ = std::move(scan.banks);
     ownFiles_ = std::move(scan.files);
+    takenOver_ = std::move(scan.takenOver);
     allRead = scan.allRead;
   }
   if (banks_.empty()) banks_.emplace_back();
@@ -59,11 +87,13 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
   if (--instanceCount_ != 0) return true;
   CUiThreadTimer::Instance().remove(this);
-  lastSave_ = qvl::SaveAllBanks(banks_, ownFiles_);
+  const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
+  lastSave_ = report.result;
   // The save may have given the bank another name.
   GT::GetIniProfile().WriteString(kLastBankSetting, GetCurrentVersion().name);
+  TellOfNewNames(report.renamed);
   if (lastSave_ != SaveResult::kSaved) {
-    TellWhyNotSaved();
+    TellWhyNotSaved(report.failedBank);
     return false;
   }
   banks_.clear();
@@ -72,14 +102,21 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
 }
 
 bool CPatchManager::SaveAllBanks() {
-  const SaveResult before = std::exchange(lastSave_, qvl::SaveAllBanks(banks_, ownFiles_));
-  if (lastSave_ != before) TellWhyNotSaved();
+  const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
+  TellOfNewNames(report.renamed);
+  const SaveResult before = std::exchange(lastSave_, report.result);
+  if (lastSave_ != before) TellWhyNotSaved(report.failedBank);
   return lastSave_ == SaveResult::kSaved;
 }
 
-void CPatchManager::TellWhyNotSaved() const {
-  if (lastSave_ == SaveResult::kSaved) return;
-  ReportTextCode(lastSave_ == SaveResult::kNoRoom ? kCodeSaveBanksDiskFullError : kCodeSaveBanksFolderError);
+void CPatchManager::TellWhyNotSaved(const std::string& bank) const {
+  switch (lastSave_) {
+    case SaveResult::kSaved: return;
+    case SaveResult::kNoRoom: return ReportTextCode(kCodeSaveBanksDiskFullError);
+    case SaveResult::kNotWritable: return ReportTextCode(kCodeSaveBanksFolderError);
+    case SaveResult::kNoFreeName:
+      return PrintErrorText(FillIn(GT::GetTextCodeTable().GetText(kCodeSaveBanksNoNameError), bank));
+  }
 }
 
 void CPatchManager::OnTimer() {

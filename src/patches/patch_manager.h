@@ -57,7 +57,8 @@ class CPatchManager : public GT::ITimerHandler {
   void LoadBanks(CZelModuleInstance& instance);
   bool Release(const CZelModuleInstance& instance);
   // False when a bank could not be saved. The user is told why, unless the save before failed for the same reason, so
-  // that a disk that stays full does not bring a box every five minutes.
+  // that a disk that stays full does not bring a box every five minutes. A bank saved under a new name, since its own
+  // was taken, is told of once, with the reason.
   bool SaveAllBanks();
   // Saves about every five minutes.
   void OnTimer() override;
@@ -125,10 +126,11 @@ class CPatchManager : public GT::ITimerHandler {
   std::vector<std::string> OtherBankNames(PatchList list) const;
   void InsertPatch(SharedPatch patch, PatchList list);
   void Travel(void (CPatchBank::*step)(), PatchList list);
-  void TellWhyNotSaved() const;
+  void TellWhyNotSaved(const std::string& bank) const;
 
   std::vector<CPatchBank> banks_;
   OwnBankFiles ownFiles_;
+  std::vector<std::string> takenOver_;
   SaveResult lastSave_ = SaveResult::kSaved;
   std::array<List, 2> lists_;
   SharedPatch clipboard_;

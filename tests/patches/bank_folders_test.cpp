@@ -14,14 +14,20 @@
 namespace qvl::test {
 namespace {
 
-class BankFolders : public BankRig {
- protected:
-  // Learns the initial record, and leaves the user's folder empty.
-  BankFolders() {
-    Close(Open());
-    GT::RemoveFile(UserFile("Initial.bin"));
-  }
-};
+// Runs the work as a user whom no permission of the test's files lets in, where the superuser would read them all.
+template <typename Work>
+void AsNobody(Work work) {
+  constexpr uid_t kNobody = 65534;
+  const bool switched = geteuid() == 0;
+  ASSERT_TRUE(!switched || seteuid(kNobody) == 0);
+  work();
+  ASSERT_TRUE(!switched || seteuid(0) == 0);
+}
+
+// The message with its bank names filled in.
+std::string Told(TextCode code, const std::string& bank, const std::string& newName = "") {
+  return GT::ReplaceAll(GT::ReplaceAll(GT::GetTextCodeTable().GetText(code), "%1", bank), "%2", newName);
+}
 
 // The kernel stops a write at this size with an error, or kills the process.
 void LimitFileSize(rlim_t bytes) {
@@ -83,6 +89,52 @@ TEST_F(BankFolders, InstalledAndEarlierBanksAreTakenOverOnce) {
   EXPECT_EQ(UserFiles().size(), 4u);
 }
 
+// Until the first save writes a new bank's own file, only the installed one holds it: the host may be killed before,
+// the save may fail, or the installed file may not be readable at the moment. A bank deleted before that is taken over
+// all the same.
+TEST_F(BankFolders, InstalledBankIsTakenOverWhenItsOwnFileIsWritten) {
+  namespace fs = std::filesystem;
+  enum FirstSession { kKilled, kSaveFails, kUnreadable };
+  WriteBankFile(MakeBank("p"), folders.patch + "/Pads.bin");
+  Close(Open());
+  for (const auto& [session, name] : {std::pair{kKilled, "Keys"}, {kSaveFails, "Lead"}, {kUnreadable, "Organ"}}) {
+    const std::string installed = folders.patch + '/' + name + ".bin";
+    WriteBankFile(MakeBank(name), installed);
+    if (session == kUnreadable) {
+      fs::permissions(installed, fs::perms::none);
+      fs::permissions(folders.userData, fs::perms::all);
+    }
+    const auto firstSession = [&] {
+      ScannedBanks scan = ScanBankFolders();
+      if (session == kKilled) return;
+      const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+      if (session == kSaveFails) LimitFileSize(1'000'000);
+      const SaveResult result = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result;
+      LimitFileSize(RLIM_INFINITY);
+      std::signal(SIGXFSZ, handler);
+      EXPECT_EQ(result == SaveResult::kSaved, session == kUnreadable) << name;
+    };
+    session == kUnreadable ? AsNobody(firstSession) : firstSession();
+    fs::permissions(installed, fs::perms::owner_read | fs::perms::owner_write);
+    Open();
+    EXPECT_EQ(std::ranges::count(manager.GetBankNames(), name), 1) << name;
+    CloseAll();
+  }
+  EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/Pads\r\nP/Keys\r\nP/Lead\r\nP/Organ\r\n");
+
+  GT::RemoveFile(UserFile("Lead.bin"));
+  WriteBankFile(MakeBank("s"), folders.patch + "/Strings.bin");
+  Open();
+  const Texts names = manager.GetBankNames();
+  manager.SetCurrentBankIndex(kMainList, static_cast<int>(std::ranges::find(names, "Strings") - names.begin()));
+  ASSERT_EQ(manager.GetCurrentVersion().name, "Strings");
+  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+  ASSERT_TRUE(manager.DeleteBank());
+  CloseAll();
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Organ", "Pads"}));
+}
+
 TEST_F(BankFolders, ShippedBanksAllReadSoAFreshInstallationSaysNothing) {
   folders.patch = GeneratedFolder() + "/install/Patch";
   Open();
@@ -108,6 +160,9 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   manager.OnTimer();
   EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B 1.bin", "B.bin", "C.bin", "Z.bin"}));
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1"}));
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "the question, and one box for both banks";
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideChangedMessage, "A", "A 1") + "\n\n" +
+                                          Told(kCodeBankSavedBesideChangedMessage, "B", "B 1"));
   EXPECT_EQ(FirstNameIn(UserFile("A 1.bin")), "oldA1");
   EXPECT_EQ(FirstNameIn(UserFile("B 1.bin")), "B0");
   for (const char* name : {"A", "B", "C"})
@@ -117,7 +172,7 @@ TEST_F(BankFolders, WhatAnotherProcessWroteStaysForTheNextScan) {
   EXPECT_EQ(UserFiles().size(), 6u);
   Open();
   EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "A", "B 1", "B", "C", "Z"}));
-  EXPECT_EQ(ui.desktop.boxes.size(), 1u) << "only the question";
+  EXPECT_EQ(ui.desktop.boxes.size(), 2u) << "each new name was told once";
 }
 
 // Nothing that this process has not changed since it read or wrote it: another process may have changed it since.
@@ -200,7 +255,32 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")));
   fs::permissions(UserFile("D.bin"), fs::perms::owner_read);
   EXPECT_EQ(FirstNameIn(UserFile("D.bin")), "D0");
-  EXPECT_TRUE(ui.desktop.boxes.empty());
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  std::string told;
+  for (const char* name : {"A", "B", "C", "D"})
+    told += (told.empty() ? "" : "\n\n") + Told(kCodeBankSavedBesideInTheWayMessage, name, name + std::string(" 1"));
+  EXPECT_EQ(ui.desktop.boxes[0].text, told);
+}
+
+// As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
+TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext) {
+  namespace fs = std::filesystem;
+  WriteBankFile(MakeBank("a"), UserFile("A.bin"));
+  WriteBankFile(MakeBank("b"), UserFile("B.bin"));
+  Open();
+  manager.DeletePatch(kMainList);
+  fs::permissions(UserFile("A.bin"), fs::perms::none);
+  fs::permissions(folders.userData, fs::perms::all);
+  AsNobody([&] { EXPECT_TRUE(manager.SaveAllBanks()); });
+  fs::permissions(UserFile("A.bin"), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bin", "B.bin"}));
+
+  CloseAll();
+  EXPECT_EQ(UserFiles(), (Texts{"A 1.bin", "A.bak", "B.bin"}));
+  EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B"}));
+  EXPECT_EQ(NameOf(manager.GetPatchRecord(0)), "a1");
 }
 
 TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
@@ -223,9 +303,11 @@ TEST_F(BankFolders, BankThatCannotBeReadIsToldOfAtEachLoadAndKeptAsItIs) {
   EXPECT_EQ(UserFiles(), (Texts{"Cut.bin", "Good.bak", "High 1.bin", "High.bin"}));
   EXPECT_EQ(GT::ReadWholeFile(UserFile("High.bin")), high);
   EXPECT_EQ(GT::ReadWholeFile(UserFile("Cut.bin")), cut);
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u);
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideInTheWayMessage, "High", "High 1"));
 
   Close(Open());
-  EXPECT_EQ(ui.desktop.boxes.size(), 2u);
+  EXPECT_EQ(ui.desktop.boxes.size(), 3u);
 }
 
 TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
@@ -237,6 +319,8 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
     ASSERT_TRUE(GT::CreateFolder(UserFile(number == 0 ? "X.bin" : "X " + std::to_string(number) + ".bin")));
   manager.AddBank(MakeBank("A"));
   EXPECT_FALSE(manager.SaveAllBanks());
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X")) << "not that the folder cannot be written";
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
   EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
 
@@ -330,7 +414,7 @@ TEST_F(BankFolders, TwoProcessesSavingAtOnceKeepBothEdits) {
 
     const pid_t child = fork();
     scan.banks.at(0).Current().patches = (child == 0 ? theirs : ours).patches;
-    const bool saved = SaveAllBanks(scan.banks, scan.files) == SaveResult::kSaved;
+    const bool saved = SaveAllBanks(scan.banks, scan.files, scan.takenOver).result == SaveResult::kSaved;
     if (child == 0) _exit(saved ? 0 : 1);
     int status = -1;
     waitpid(child, &status, 0);

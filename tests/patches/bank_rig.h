@@ -48,4 +48,13 @@ class BankRig : public InstrumentRig {
   }
 };
 
+// Learns the initial record, and leaves the user's folder empty.
+class BankFolders : public BankRig {
+ protected:
+  BankFolders() {
+    Close(Open());
+    GT::RemoveFile(UserFile("Initial.bin"));
+  }
+};
+
 }  // namespace qvl::test
