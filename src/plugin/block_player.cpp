@@ -116,11 +116,6 @@ void CBlockPlayer::push(ConductorEvent event) {
 // The state first, so that its version orders this write among all others of the parameter.
 void CBlockPlayer::write(int record, int32_t value) { push({0, Store(record, value)}); }
 
-void CBlockPlayer::publish() {
-  const std::lock_guard lock(producersMutex_);
-  PublishLocked();
-}
-
 // One release of the ring's write index hands over all that fits. An open batch holds back what was staged since it
 // opened, but not what was staged before.
 void CBlockPlayer::PublishLocked() {

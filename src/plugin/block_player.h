@@ -96,9 +96,6 @@ class CBlockPlayer {
     CBlockPlayer& player_;
   };
 
-  // Hands the ring what waited for room in it. Other threads, such as the timer's.
-  void publish();
-
   // Not while a block is being processed. The engine is not owned; without one the output is silent.
   void setEngine(AWaveGen* engine);
   void clear();

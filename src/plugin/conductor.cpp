@@ -131,7 +131,6 @@ void CVst2Conductor::EndGesture() {
 }
 
 void CVst2Conductor::idle() {
-  player_.publish();
   if (!instance_) return;
   bufferHandler_->SetReporting(false);
   ApplyHostNumbers();

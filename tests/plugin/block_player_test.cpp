@@ -73,7 +73,7 @@ TEST_F(BlockPlayer, SurvivesAnyTempo) {
 
 // A note-off and a note-on on a block's last frame carry the note-on into the next block, with all behind it. More than
 // a block's reserve waits, in order, and nothing is dropped, whether it waits in the ring or on the other threads'
-// side.
+// side, from where the blocks themselves take it.
 TEST_F(BlockPlayer, HoldsABatchBackAndLetsWhatExceedsABlocksReserveWaitInOrder) {
   constexpr int kKeys = 100, kRounds = 1500;  // 150,000 events: the ring and a block hold 65,196.
   {
@@ -86,10 +86,7 @@ TEST_F(BlockPlayer, HoldsABatchBackAndLetsWhatExceedsABlocksReserveWaitInOrder) 
     Play(64);
     EXPECT_TRUE(engine.messages.empty()) << "a batch that is still open";
   }
-  for (int block = 0; block < 8; ++block) {
-    player.publish();  // As the timer does, for what the ring had no room for.
-    Play(64);
-  }
+  for (int block = 0; block < 8; ++block) Play(64);
   ASSERT_EQ(engine.messages.size(), 2u + kKeys * kRounds);
   EXPECT_EQ(engine.messages[0], "127: off 1 64");  // In the block after the batch.
   EXPECT_EQ(engine.messages[1], "128: on 1 100");
