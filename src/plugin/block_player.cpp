@@ -110,7 +110,7 @@ void CBlockPlayer::push(ConductorEvent event) {
     stagedHead_ = 0;
   }
   staged_.push_back(event);
-  if (batchDepth_ == 0) PublishLocked();
+  PublishLocked();
 }
 
 // The state first, so that its version orders this write among all others of the parameter.
