@@ -100,19 +100,20 @@ void CWaveGen::SetParameterByAddress(int32_t address, int32_t value) {
     const bool active = value & 1;
     if (!active) ControlChange(cc::kAllSoundOff, 0);
     domain_->automation().SetSuspended(!active);
-  } else if (const std::optional<int> index = FindIndex(address)) {
-    domain_->QueueWrite(*index, WireValue{value});
+  } else if (const int index = FindIndex(address); index != kNoIndex) {
+    domain_->QueueWrite(index, WireValue{value});
   }
 }
 
 // A patch or a project writes its parameters in order of address, so the one after the last is tried first.
-std::optional<int> CWaveGen::FindIndex(int32_t address) {
+int CWaveGen::FindIndex(int32_t address) {
   if (nextIndex_ < kAutomationParameterCount && ParameterAddressIndexMap[nextIndex_] == address) {
     return nextIndex_++;
   }
   const std::optional<int> index = FindAutomationIndex(address);
-  if (index) nextIndex_ = *index + 1;
-  return index;
+  if (!index) return kNoIndex;
+  nextIndex_ = *index + 1;
+  return *index;
 }
 
 void CWaveGen::NoteOff(int key, int velocity) { Feed({status::kNoteOff, key, velocity}); }

@@ -101,7 +101,10 @@ class CWaveGen final : public AWaveGen {
  private:
   explicit CWaveGen(WaveRomImages images);
   void Feed(std::initializer_list<int> bytes);
-  std::optional<int> FindIndex(int32_t address);
+  // The automation index, or kNoIndex. A plain number, since an optional one cost a patch's delivery a stall of the
+  // processor for each of its 15,000 writes.
+  static constexpr int kNoIndex = -1;
+  int FindIndex(int32_t address);
 
   std::unique_ptr<CVedoDomain> domain_;
   bool started_ = false;
