@@ -1,14 +1,13 @@
 #include "engine/midi/midi_in.h"
 
 #include "engine/midi/status_class.h"
+#include "engine/parts/timbre_state.h"
 
 namespace qvl {
 namespace {
 
 // Inside the ring a port event has an undefined MIDI status, which no system-exclusive data can be mistaken for.
 constexpr uint8_t kRingPortEvent = 0xFD;
-
-constexpr uint8_t kHold = 64, kSostenuto = 66, kAllSoundOff = 120, kResetAllControllers = 121, kAllNotesOff = 123;
 
 // The data of a system-exclusive message are below 0x80, so no word of one starts with a channel status.
 uint8_t Kind(const std::array<uint8_t, 4>& word) { return word[0] & 0xF0; }
@@ -64,10 +63,10 @@ void CMidiIn::Follow(RawWord word) {
   if (Kind(word) != status::kControlChange) return;
   const uint8_t controller = word[1], value = word[2];
   bool& pedal = pedalDown_[Channel(word)];
-  if (controller == kHold || controller == kSostenuto) pedal = value > 0;
-  if (controller == kResetAllControllers) pedal = false;
+  if (controller == cc::kHold || controller == cc::kSostenuto) pedal = value > 0;
+  if (controller == cc::kResetAllControllers) pedal = false;
   // A pedal that is down keeps the notes that all notes off would release.
-  if (value == 0 && (controller == kAllSoundOff || (controller == kAllNotesOff && !pedal))) {
+  if (value == 0 && (controller == cc::kAllSoundOff || (controller == cc::kAllNotesOff && !pedal))) {
     silencedBefore_[Channel(word)].store(Fed(), std::memory_order_release);
   }
 }
