@@ -52,6 +52,8 @@ std::optional<uint32_t> TemporaryWriter(std::string_view name) {
   return callError == std::errc() && callEnd == last ? std::optional(process) : std::nullopt;
 }
 
+std::function<void(const std::string&)> beforeFileTakesName;
+
 }  // namespace
 
 std::string GetOwnModuleFolder() { return CFilePath(platform::OwnModulePath()).GetFolder(); }
@@ -168,12 +170,18 @@ bool ReplaceWholeFile(const std::string& path, std::string_view content) {
   // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
   static std::atomic<uint32_t> calls = 0;
   const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
-  if (platform::WriteFileDurably(ToPath(temporary), content) &&
-      platform::RenameOverTarget(ToPath(temporary), ToPath(path))) {
-    return true;
+  if (!platform::WriteFileDurably(ToPath(temporary), content)) {
+    RemoveFile(temporary);
+    return false;
   }
+  if (beforeFileTakesName) beforeFileTakesName(path);
+  if (platform::RenameOverTarget(ToPath(temporary), ToPath(path))) return true;
   RemoveFile(temporary);
   return false;
+}
+
+void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {
+  beforeFileTakesName = std::move(call);
 }
 
 void RemoveAbandonedTemporaries(const std::string& folder) {
