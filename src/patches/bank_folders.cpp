@@ -49,17 +49,37 @@ Texts NamesOfEntriesWithExtension(std::string_view extension) {
   return names;
 }
 
+// Bank files hold a fixed number of bytes, and what follows is not looked at.
+std::optional<std::string> ReadBankBytes(const std::string& path) {
+  return GT::ReadWholeFile(path, BankFileSize() + 1);
+}
+
 // A file of the user's folder, or one that a scan would take over under its line in the list of those taken over.
 struct FoundFile {
   std::string path;
   std::string takenOverAs;
 };
 
-void AddNewBankFiles(const std::string& folder, const char* prefix, std::vector<FoundFile>& found, Texts& takenOver) {
+// Whether the user's folder holds the bank of a file to be taken over, under its name and as a save writes it: the
+// save that wrote it ended before the list could say so.
+bool IsTakenOverAlready(const std::string& path, const Texts& ownFiles) {
+  const std::string name = GT::CFilePath(path).baseName;
+  const auto isNamedFor = [&](const std::string& own) {
+    return GT::IsSameFileName(GT::CFilePath(own).GetFileName(), FileName(name));
+  };
+  const auto own = std::ranges::find_if(ownFiles, isNamedFor);
+  if (own == ownFiles.end()) return false;
+  const auto bytes = ReadBankBytes(path);
+  const auto bank = bytes ? DecodeBank(*bytes, name) : std::nullopt;
+  return bank && ReadBankBytes(*own) == EncodeBank(*bank);
+}
+
+void AddNewBankFiles(const std::string& folder, const char* prefix, const Texts& ownFiles,
+                     std::vector<FoundFile>& found, Texts& takenOver) {
   for (const std::string& path : ListFilesWithExtension(folder, kBankExtension)) {
     const std::string entry = prefix + GT::CFilePath(path).baseName;
     if (std::ranges::find(takenOver, entry) != takenOver.end()) continue;
-    found.push_back({path, entry});
+    if (!IsTakenOverAlready(path, ownFiles)) found.push_back({path, entry});
     takenOver.push_back(entry);
   }
 }
@@ -76,33 +96,32 @@ std::vector<FoundFile> FindBankFiles(const Texts& ownFiles, Texts& takenOver) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
-  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, found, takenOver);
+  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, ownFiles, found, takenOver);
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
-  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, found, takenOver);
+  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, ownFiles, found, takenOver);
   std::ranges::sort(found, GT::LessNoCase, &FoundFile::path);
   return found;
 }
 
-// Adds to the list on the disk what this process has taken over for good: all but the banks whose own file is still to
-// be written, since until then the installed file is all there is of them, and a bank in the list is never offered
-// again. The list is read anew, as another process may have added to it since the scan.
-void GrowTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
+// Brings the list on the disk to what this process has taken over for good: all but the banks whose own file is still
+// to be written, since until then the installed file is all there is of them, and a bank in the list is never offered
+// again. The list is read anew, as another process may have added to it since the scan; a line for a bank that still
+// waits here goes, as a scan of an empty folder takes every bank over again, whatever the list says.
+void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
   const std::string listPath = UserFolder() + kTakenOverList;
   Texts listed;
   const bool listRead = GT::ReadTextLines(listPath, listed);
-  const size_t countBefore = listed.size();
+  const auto isWaiting = [&](const std::string& entry) {
+    return std::ranges::any_of(banks, [&](const CPatchBank& bank) { return bank.takenOverAs == entry; });
+  };
+  bool changed = std::erase_if(listed, isWaiting) != 0;
   for (const std::string& entry : takenOver) {
-    const auto isWaitingFor = [&](const CPatchBank& bank) { return bank.takenOverAs == entry; };
-    if (std::ranges::find(listed, entry) == listed.end() && std::ranges::none_of(banks, isWaitingFor))
-      listed.push_back(entry);
+    if (std::ranges::find(listed, entry) != listed.end() || isWaiting(entry)) continue;
+    listed.push_back(entry);
+    changed = true;
   }
-  if (!listRead || listed.size() != countBefore) GT::WriteTextLines(listPath, listed);
-}
-
-// Bank files hold a fixed number of bytes, and what follows is not looked at.
-std::optional<std::string> ReadBankBytes(const std::string& path) {
-  return GT::ReadWholeFile(path, BankFileSize() + 1);
+  if (!listRead || changed) GT::WriteTextLines(listPath, listed);
 }
 
 std::optional<std::string> FreeBackupPath(const std::string& name) {
@@ -218,13 +237,16 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
   SaveReport report;
   for (CPatchBank& bank : banks) {
     if (bank.IsStored()) continue;
+    // A save cut short between two files then leaves no bank in the list without its own file, and at most one whose
+    // file the list does not yet name, which the next scan passes over.
+    if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver);
     const std::string name = bank.Current().name;
     const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
     if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
     report.result = saved;
     report.failedBank = name;
   }
-  GrowTakenOverList(banks, takenOver);
+  WriteTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
   if (report.result != SaveResult::kSaved) return report;
 

@@ -15,6 +15,11 @@ using Texts = std::vector<std::string>;
 
 inline constexpr char kLevel[] = "fm.pat.com.PATCH LEVEL";
 
+// The message with its bank names filled in.
+inline std::string Told(TextCode code, const std::string& bank, const std::string& newName = "") {
+  return GT::ReplaceAll(GT::ReplaceAll(GT::GetTextCodeTable().GetText(code), "%1", bank), "%2", newName);
+}
+
 class BankRig : public InstrumentRig {
  protected:
   BankRig() { RegisterPatchFunctors(); }
