@@ -54,6 +54,21 @@ std::optional<uint32_t> TemporaryWriter(std::string_view name) {
 
 std::function<void(const std::string&)> beforeFileTakesName;
 
+bool WriteThroughTemporary(const std::string& path, std::string_view content,
+                           bool (*takeName)(const platform::Path& from, const platform::Path& to)) {
+  // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
+  static std::atomic<uint32_t> calls = 0;
+  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
+  if (!platform::WriteFileDurably(ToPath(temporary), content)) {
+    RemoveFile(temporary);
+    return false;
+  }
+  if (beforeFileTakesName) beforeFileTakesName(path);
+  if (takeName(ToPath(temporary), ToPath(path))) return true;
+  RemoveFile(temporary);
+  return false;
+}
+
 }  // namespace
 
 std::string GetOwnModuleFolder() { return CFilePath(platform::OwnModulePath()).GetFolder(); }
@@ -167,17 +182,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
-  // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
-  static std::atomic<uint32_t> calls = 0;
-  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
-  if (!platform::WriteFileDurably(ToPath(temporary), content)) {
-    RemoveFile(temporary);
-    return false;
-  }
-  if (beforeFileTakesName) beforeFileTakesName(path);
-  if (platform::RenameOverTarget(ToPath(temporary), ToPath(path))) return true;
-  RemoveFile(temporary);
-  return false;
+  return WriteThroughTemporary(path, content, platform::RenameOverTarget);
+}
+
+bool WriteNewFile(const std::string& path, std::string_view content) {
+  return WriteThroughTemporary(path, content, platform::RenameUnlessTargetExists);
 }
 
 void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {

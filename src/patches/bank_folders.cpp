@@ -124,63 +124,82 @@ void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::
   if (!listRead || changed) GT::WriteTextLines(listPath, listed);
 }
 
-std::optional<std::string> FreeBackupPath(const std::string& name) {
-  const auto free = MakeUniqueBankName(name, NamesOfEntriesWithExtension(kBackupExtension));
-  return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
-}
-
-// A name that neither a bank nor anything in the folder has. The listing at the start of the save misses what another
-// program has made since.
-std::optional<std::string> FreeBankName(const std::string& name, Texts& taken) {
-  while (const auto free = MakeUniqueBankName(name, taken)) {
-    taken.push_back(*free);
-    if (!GT::IsExistingEntry(BankPath(*free))) return free;
-  }
-  return std::nullopt;
-}
-
 // A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
 SaveResult WhyNotWritten(const std::string& path) {
   return RoomForBankFile(path) == DriveRoom::kTooLittle ? SaveResult::kNoRoom : SaveResult::kNotWritable;
 }
 
-// The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
-// no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
-  CPatchBankVersion& version = bank.Current();
-  const std::string bytes = EncodeBank(version);
-  std::string name = version.name;
-  bool changedElsewhere = false;
-  if (GT::IsExistingEntry(BankPath(name))) {
-    // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
-    // never be saved under its name.
-    const auto old = GT::IsExistingFile(BankPath(name)) ? ReadBankBytes(BankPath(name)) : std::nullopt;
-    if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
-      // Both stay, and the next scan takes in each.
-      const auto free = FreeBankName(name, taken);
-      if (!free) return SaveResult::kNoFreeName;
-      // A file that could not be read may still be ours, held for a moment by another program, and a later save that
-      // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
-      if (old) files.Forget(FileName(name));
-      changedElsewhere = old && DecodeBank(*old, name);
-      name = *free;
-    } else if (*old != bytes && Hash(*old) != bank.fileHash) {
-      // A copy, so that the bank has a file at every moment.
-      const auto backup = FreeBackupPath(name);
-      if (!backup) return SaveResult::kNoFreeName;
-      if (!GT::ReplaceWholeFile(*backup, *old)) return WhyNotWritten(*backup);
-      bank.fileHash = Hash(*old);
-    }
+// Makes a file with `make` under the first name from `base` on that neither `taken` nor any entry of the folder has.
+// `make` never replaces: another program may take a name between the look and the file's taking it, and that keeps what
+// took it while the next name is tried. The listing in `taken` misses what has come since it was made.
+struct MadeFile {
+  SaveResult result;
+  std::string name;
+};
+template <typename Make>
+MadeFile MakeUnderFreeName(const std::string& base, std::string_view extension, Texts& taken, const Make& make) {
+  while (const auto free = MakeUniqueBankName(base, taken)) {
+    taken.push_back(*free);
+    const std::string path = UserFolder() + '/' + *free + std::string(extension);
+    if (GT::IsExistingEntry(path)) continue;
+    if (make(path)) return {SaveResult::kSaved, *free};
+    if (!GT::IsExistingEntry(path)) return {WhyNotWritten(path), *free};
   }
-  // The name changes with the file, so that a bank that could not be saved keeps the one that the user gave it.
-  if (!WriteBankFile(version, BankPath(name))) return WhyNotWritten(BankPath(name));
-  if (name != version.name) renamed.push_back({version.name, name, changedElsewhere});
+  return {SaveResult::kNoFreeName, ""};
+}
+
+Texts BackupNames() { return NamesOfEntriesWithExtension(kBackupExtension); }
+
+// The bank's file is on the disk under `name`, which the bank takes, so that a bank that could not be saved keeps the
+// one that the user gave it.
+SaveResult Stored(CPatchBank& bank, const std::string& name, const std::string& bytes, OwnBankFiles& files) {
+  CPatchBankVersion& version = bank.Current();
   version.name = name;
   files.Remember(FileName(name), bytes);
   bank.takenOverAs.clear();
   bank.fileHash = Hash(bytes);
   bank.stored = {name, version.patches};
   return SaveResult::kSaved;
+}
+
+// The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
+// no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
+  const CPatchBankVersion& version = bank.Current();
+  const std::string bytes = EncodeBank(version);
+  const std::string name = version.name, path = BankPath(name);
+  const auto writeNew = [&](const std::string& at) {
+    return RoomForBankFile(at) == DriveRoom::kEnough && GT::WriteNewFile(at, bytes);
+  };
+  if (!GT::IsExistingEntry(path)) {
+    if (writeNew(path)) return Stored(bank, name, bytes, files);
+    // Else what has taken the name since the look is in the way, as any other.
+    if (!GT::IsExistingEntry(path)) return WhyNotWritten(path);
+  }
+  // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
+  // never be saved under its name.
+  const auto old = GT::IsExistingFile(path) ? ReadBankBytes(path) : std::nullopt;
+  if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
+    // Both stay, and the next scan takes in each. A file that could not be read may still be ours, held for a moment by
+    // another program, and a later save that reads it makes it a backup. One that was read and holds another's bank is
+    // not ours to replace any more.
+    if (old) files.Forget(FileName(name));
+    const bool changedElsewhere = old && DecodeBank(*old, name);
+    const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
+    if (beside.result != SaveResult::kSaved) return beside.result;
+    renamed.push_back({name, beside.name, changedElsewhere});
+    return Stored(bank, beside.name, bytes, files);
+  }
+  if (*old != bytes && Hash(*old) != bank.fileHash) {
+    // A copy, so that the bank has a file at every moment.
+    Texts backups = BackupNames();
+    const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old); };
+    const SaveResult copied = MakeUnderFreeName(name, kBackupExtension, backups, copy).result;
+    if (copied != SaveResult::kSaved) return copied;
+    bank.fileHash = Hash(*old);
+  }
+  if (!WriteBankFile(version, path)) return WhyNotWritten(path);
+  return Stored(bank, name, bytes, files);
 }
 
 }  // namespace
@@ -261,8 +280,10 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     // Only a file of a bank that was deleted or renamed here; the next scan takes in any other.
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
-    const auto backup = FreeBackupPath(file.baseName);
-    if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
+    Texts backups = BackupNames();
+    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at); };
+    if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
+      files.Forget(file.GetFileName());
   }
   return report;
 }
