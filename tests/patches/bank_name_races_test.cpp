@@ -9,18 +9,11 @@
 namespace qvl::test {
 namespace {
 
-// Each name that the save found free is taken as the save's file is about to take it: by another bank's file that a
-// bank is saved beside, by the copy of a file of ours that a bank takes, and by a new bank's own. What took it keeps
-// its bytes, and the save goes on to the next free name.
+// Each name that the save finds free is taken just before its file would take it: the name beside a bank's file that
+// another process has saved, the backup's name for the copy of B's old file, and a new bank's own name. What took it
+// keeps its bytes, and the save goes on to the next free name.
 TEST_F(BankFolders, FileMadeUnderAFreeNameMeanwhileIsNeverReplaced) {
-  for (const char* name : {"A", "B", "C"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
-  Open();
-  manager.DeletePatch(kMainList);
-  manager.SetCurrentBankIndex(kMainList, 1);
-  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
-  ASSERT_TRUE(manager.DeleteBank());
-  // C takes the file of the deleted B, which is ours, so B's copy goes to a backup.
-  ASSERT_TRUE(manager.RenameBank("B", kMainList));
+  ASSERT_NO_FATAL_FAILURE(OpenAndEditDeleteAndRename());
   ASSERT_TRUE(manager.AddBank(MakeBank("N")));
   WriteBankFile(MakeBank("theirs"), UserFile("A.bin"));
   const Texts made{"A 1.bin", "B.bak", "N.bin"};

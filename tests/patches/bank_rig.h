@@ -60,6 +60,18 @@ class BankFolders : public BankRig {
     Close(Open());
     GT::RemoveFile(UserFile("Initial.bin"));
   }
+
+  // Opens A, B and C from their files, edits A, deletes B and renames C to B. So the next save writes A, copies B's old
+  // file, which is ours, to a backup before C takes its name, and makes C's file a backup.
+  void OpenAndEditDeleteAndRename() {
+    for (const char* name : {"A", "B", "C"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
+    Open();
+    manager.DeletePatch(kMainList);
+    manager.SetCurrentBankIndex(kMainList, 1);
+    ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+    ASSERT_TRUE(manager.DeleteBank());
+    ASSERT_TRUE(manager.RenameBank("B", kMainList));
+  }
 };
 
 }  // namespace qvl::test
