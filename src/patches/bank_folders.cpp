@@ -143,7 +143,7 @@ MadeFile MakeUnderFreeName(const std::string& base, std::string_view extension, 
     const std::string path = UserFolder() + '/' + *free + std::string(extension);
     if (GT::IsExistingEntry(path)) continue;
     if (make(path)) return {SaveResult::kSaved, *free};
-    if (!GT::IsExistingEntry(path)) return {WhyNotWritten(path), *free};
+    if (!GT::IsExistingEntry(path)) return {WhyNotWritten(path), ""};
   }
   return {SaveResult::kNoFreeName, ""};
 }
