@@ -54,17 +54,20 @@ std::optional<uint32_t> TemporaryWriter(std::string_view name) {
 
 std::function<void(const std::string&)> beforeFileTakesName;
 
-bool WriteThroughTemporary(const std::string& path, std::string_view content,
-                           bool (*takeName)(const platform::Path& from, const platform::Path& to)) {
-  // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
+// The content on the disk under a temporary beside `path`. Each call has one of its own, so that neither another
+// process nor another thread writes into it.
+std::optional<std::string> WriteTemporaryFor(const std::string& path, std::string_view content) {
   static std::atomic<uint32_t> calls = 0;
   const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
-  if (!platform::WriteFileDurably(ToPath(temporary), content)) {
-    RemoveFile(temporary);
-    return false;
-  }
+  if (platform::WriteFileDurably(ToPath(temporary), content)) return temporary;
+  RemoveFile(temporary);
+  return std::nullopt;
+}
+
+bool TakeName(const std::string& temporary, const std::string& path,
+              bool (*rename)(const platform::Path& from, const platform::Path& to)) {
   if (beforeFileTakesName) beforeFileTakesName(path);
-  if (takeName(ToPath(temporary), ToPath(path))) return true;
+  if (rename(ToPath(temporary), ToPath(path))) return true;
   RemoveFile(temporary);
   return false;
 }
@@ -182,11 +185,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
-  return WriteThroughTemporary(path, content, platform::RenameOverTarget);
+  const auto temporary = WriteTemporaryFor(path, content);
+  return temporary && TakeName(*temporary, path, platform::RenameOverTarget);
 }
 
-bool WriteNewFile(const std::string& path, std::string_view content) {
-  return WriteThroughTemporary(path, content, platform::RenameUnlessTargetExists);
+NewFile WriteNewFile(const std::string& path, std::string_view content) {
+  const auto temporary = WriteTemporaryFor(path, content);
+  if (!temporary) return NewFile::kFailed;
+  return TakeName(*temporary, path, platform::RenameUnlessTargetExists) ? NewFile::kMade : NewFile::kNameTaken;
 }
 
 void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {

@@ -61,8 +61,9 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 // dies, `path` holds either its old or its new content.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
 // The same for a name that was free when looked at. Whatever has taken it by the time the content is on the disk stays
-// as it is, and the write fails.
-bool WriteNewFile(const std::string& path, std::string_view content);
+// as it is. The name is taken where the content was written and could not take it: what took it may have gone again.
+enum class NewFile { kMade, kNameTaken, kFailed };
+NewFile WriteNewFile(const std::string& path, std::string_view content);
 // Called, where set, by every write of a whole file once its content is on the disk under the temporary's name, and
 // before it takes `path`: there a test plays another program that takes the name meanwhile, or a process that is killed
 // between two files. Set it while no file is being written.

@@ -142,8 +142,9 @@ MadeFile MakeUnderFreeName(const std::string& base, std::string_view extension, 
     taken.push_back(*free);
     const std::string path = UserFolder() + '/' + *free + std::string(extension);
     if (GT::IsExistingEntry(path)) continue;
-    if (make(path)) return {SaveResult::kSaved, *free};
-    if (!GT::IsExistingEntry(path)) return {WhyNotWritten(path), ""};
+    const GT::NewFile made = make(path);
+    if (made == GT::NewFile::kMade) return {SaveResult::kSaved, *free};
+    if (made == GT::NewFile::kFailed) return {WhyNotWritten(path), ""};
   }
   return {SaveResult::kNoFreeName, ""};
 }
@@ -169,12 +170,13 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
   const std::string bytes = EncodeBank(version);
   const std::string name = version.name, path = BankPath(name);
   const auto writeNew = [&](const std::string& at) {
-    return RoomForBankFile(at) == DriveRoom::kEnough && GT::WriteNewFile(at, bytes);
+    return RoomForBankFile(at) == DriveRoom::kEnough ? GT::WriteNewFile(at, bytes) : GT::NewFile::kFailed;
   };
   if (!GT::IsExistingEntry(path)) {
-    if (writeNew(path)) return Stored(bank, name, bytes, files);
+    const GT::NewFile made = writeNew(path);
+    if (made == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
     // Else what has taken the name since the look is in the way, as any other.
-    if (!GT::IsExistingEntry(path)) return WhyNotWritten(path);
+    if (made == GT::NewFile::kFailed) return WhyNotWritten(path);
   }
   // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
   // never be saved under its name.
@@ -281,7 +283,10 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
     Texts backups = BackupNames();
-    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at); };
+    const auto moveAside = [&](const std::string& at) {
+      if (GT::RenameFile(path, at)) return GT::NewFile::kMade;
+      return GT::IsExistingEntry(at) ? GT::NewFile::kNameTaken : GT::NewFile::kFailed;
+    };
     if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
       files.Forget(file.GetFileName());
   }
