@@ -126,8 +126,13 @@ void CVst2Conductor::ReportEdit(int record) {
   host_.automate(index, getParameter(index));
 }
 
+// The host may have answered the drag with values of its own, which the control, held still until now, is to show. A
+// host value that comes after the exchange marks the buffer itself.
 void CVst2Conductor::EndGesture() {
-  if (const int record = gestureRecord_.exchange(kNone); record != kNone) host_.endEdit(map_[record].hostIndex);
+  const int record = gestureRecord_.exchange(kNone);
+  if (record == kNone) return;
+  host_.endEdit(map_[record].hostIndex);
+  if (player_.value(record) != map_[record].buffer->GetNumber()) MarkForBuffer(record);
 }
 
 void CVst2Conductor::idle() {
@@ -163,7 +168,7 @@ void CVst2Conductor::ApplyHostMessages() {
 
 std::vector<uint8_t> CVst2Conductor::buildChunk() {
   idle();
-  return BuildChunk(map_);
+  return BuildChunk(map_, player_);
 }
 
 // The chunk's writes reach the audio thread together.
