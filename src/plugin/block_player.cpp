@@ -136,13 +136,22 @@ void CBlockPlayer::pushFromAudio(ConductorEvent event) {
   if (fromAudio_.size() < fromAudio_.capacity()) fromAudio_.push_back(event);
 }
 
-void CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
+bool CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
+  if (!hasRoomFromAudio(1)) return false;
   pushFromAudio({offset, Store(record, value)});
+  return true;
 }
 
+// Two threads of the host may write at once, and the one that took the older version may reach the slot last.
 void CBlockPlayer::writeFromHost(int record, int32_t value) {
   if (!records_) return;
-  Store(record, value);
+  const ParameterWrite write = Store(record, value);
+  std::atomic<uint64_t>& slot = records_[record].hostWrite;
+  const uint64_t word = Pack(write.version, value);
+  uint64_t held = slot.load(std::memory_order_relaxed);
+  while (IsNewer(write.version, Version(held)) &&
+         !slot.compare_exchange_weak(held, word, std::memory_order_release, std::memory_order_relaxed)) {
+  }
   changed_->add(record);
 }
 
@@ -252,19 +261,20 @@ void CBlockPlayer::TakeEvents(int32_t frames) {
   workCount_ = late;
 }
 
-// A host value goes to the engine as the state holds it now, which may be newer than what the host sent.
+// A host value goes to the engine with its own version, not as the state holds it now: a learned controller's writes
+// that the state took after it wait behind it in this block, at their own frames, and win by their versions there.
 void CBlockPlayer::TakeHostWrites() {
   if (!changed_) return;
   changed_->take(kBlockReserve - workCount_, [this](int record) {
-    const uint64_t state = records_[record].state.load(std::memory_order_acquire);
-    work_[workCount_++] = {0, ParameterWrite{record, Version(state), Value(state)}};
+    const uint64_t write = records_[record].hostWrite.load(std::memory_order_acquire);
+    work_[workCount_++] = {0, ParameterWrite{record, Version(write), Value(write)}};
   });
 }
 
 // A write older than the one the engine has would undo a newer one: the state took them the other way round.
 void CBlockPlayer::Deliver(const ParameterWrite& write) {
   uint32_t& delivered = delivered_[write.record];
-  if (static_cast<int32_t>(write.version - delivered) <= 0) return;
+  if (!IsNewer(write.version, delivered)) return;
   delivered = write.version;
   engine_->SetParameterByAddress(records_[write.record].address, write.value);
 }

@@ -75,11 +75,13 @@ class CBlockPlayer {
   void write(int record, int32_t value);
   // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process(). What
   // comes beyond the queue's reserve in one block is dropped, since the audio thread cannot make room.
+  bool hasRoomFromAudio(size_t events) const { return fromAudio_.size() + events <= fromAudio_.capacity(); }
   void pushFromAudio(ConductorEvent event);
-  // Sets a parameter's state from the audio path, for the engine at that frame.
-  void writeFromAudio(int record, int32_t value, int32_t offset);
-  // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the newest
-  // value with the next block, ahead of the audio path's events.
+  // Sets a parameter's state from the audio path, for the engine at that frame. Without room it sets nothing, so that
+  // the state never holds a value that the engine is not given; returns whether it set it.
+  bool writeFromAudio(int record, int32_t value, int32_t offset);
+  // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the host's
+  // newest write at the start of the next block, ahead of the audio path's events, which keep their frames behind it.
   void writeFromHost(int record, int32_t value);
   // Silences every voice with the next block, ahead of the audio path's events. Any thread, without a lock.
   void requestAllSoundOff() { allSoundOffRequested_.store(true, std::memory_order_release); }
@@ -112,10 +114,13 @@ class CBlockPlayer {
   }
   static uint32_t Version(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
   static int32_t Value(uint64_t state) { return static_cast<int32_t>(static_cast<uint32_t>(state)); }
+  // Versions wrap, so they are compared by their difference.
+  static bool IsNewer(uint32_t version, uint32_t than) { return static_cast<int32_t>(version - than) > 0; }
 
   struct Record {
     int32_t address = 0;
     std::atomic<uint64_t> state = 0;
+    std::atomic<uint64_t> hostWrite = 0;  // The newest of the host's writes, packed as the state is.
   };
 
   // The parameters whose host value has changed since the audio thread last took it. Each is queued at most once, so

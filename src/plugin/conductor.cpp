@@ -73,13 +73,14 @@ float CVst2Conductor::getParameter(int index) const {
 }
 
 void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
-  // A learned controller reaches the engine twice: as its parameter, and as itself.
-  if (message.kind == ChannelMessage::kControlChange) {
-    if (const int record = map_.findByController(message.data1); record != kNone) {
-      const float normalised = map_[record].controllerToNormalised(message.data2);
-      player_.writeFromAudio(record, map_[record].clamp(map_[record].denormalise(normalised)), offset);
-      MarkForBuffer(record);
-    }
+  // A learned controller reaches the engine twice: as its parameter, and as itself. Beyond the audio path's reserve
+  // neither does, and so the state does not take its value either.
+  const int record = message.kind == ChannelMessage::kControlChange ? map_.findByController(message.data1) : kNone;
+  if (!player_.hasRoomFromAudio(record == kNone ? 1 : 2)) return;
+  if (record != kNone) {
+    const float normalised = map_[record].controllerToNormalised(message.data2);
+    player_.writeFromAudio(record, map_[record].clamp(map_[record].denormalise(normalised)), offset);
+    MarkForBuffer(record);
   }
   player_.pushFromAudio({offset, message});
   pendingMessages_.push(message);
