@@ -66,7 +66,7 @@ class CBlockPlayer {
   // processed.
   void setParameters(std::vector<int32_t> addresses);
   // The state's value of a parameter. Any thread.
-  int32_t value(int record) const { return Value(records_[record].state.load(std::memory_order_acquire)); }
+  int32_t value(int record) const { return ValueIn(records_[record].state.load(std::memory_order_acquire)); }
 
   // All take effect with a later block. Any thread but the audio path. While a Batch lives, these events are held
   // back, and handed over together when it ends.
@@ -112,8 +112,8 @@ class CBlockPlayer {
   static uint64_t Pack(uint32_t version, int32_t value) {
     return uint64_t{version} << 32 | static_cast<uint32_t>(value);
   }
-  static uint32_t Version(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
-  static int32_t Value(uint64_t state) { return static_cast<int32_t>(static_cast<uint32_t>(state)); }
+  static uint32_t VersionIn(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+  static int32_t ValueIn(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word)); }
   // Versions wrap, so they are compared by their difference.
   static bool IsNewer(uint32_t version, uint32_t than) { return static_cast<int32_t>(version - than) > 0; }
 

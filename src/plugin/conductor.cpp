@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/kernel/touched_memory.h"
 #include "general/ui_thread_timer.h"
 #include "patches/patch_manager.h"
 #include "plugin/state_chunk.h"
@@ -18,9 +19,7 @@ constexpr size_t kMessageCapacity = 8192;
 
 // The audio path fills the messages' ring, so each of its pages is touched here first.
 CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host), pendingMessages_(kMessageCapacity) {
-  const std::vector<ChannelMessage> fill(kMessageCapacity);
-  pendingMessages_.push(fill.data(), fill.size());
-  pendingMessages_.consume_all([](const ChannelMessage&) {});
+  TouchSlots(pendingMessages_);
 }
 
 void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine) {
@@ -28,7 +27,7 @@ void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveG
   engine_ = std::move(engine);
   instance_ = &instance;
   map_.build(instance.context);
-  numbers_ = std::vector<Number>(map_.recordCount());
+  bufferBehind_ = std::make_unique<std::atomic<bool>[]>(map_.recordCount());
   std::vector<int32_t> addresses(map_.recordCount());
   for (int record = 0; record < map_.recordCount(); ++record) addresses[record] = map_[record].address;
   player_.setParameters(std::move(addresses));
@@ -89,10 +88,10 @@ void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
 // After the state took the number, so that a timer that sees the flag reads it.
 void CVst2Conductor::MarkForBuffer(int record) {
   // The control that the user is holding is not pulled away: the engine and the host have the host's number until the
-  // drag's next step.
+  // drag's next step, and the control shows the state once the drag ends.
   if (record == gestureRecord_) return;
-  numbers_[record].pending = true;
-  anyNumberPending_ = true;
+  bufferBehind_[record] = true;
+  anyBufferBehind_ = true;
 }
 
 // A bank may hold any bytes, so the engine and the host get the number clamped.
@@ -149,10 +148,10 @@ void CVst2Conductor::idle() {
 }
 
 void CVst2Conductor::ApplyHostNumbers() {
-  if (!anyNumberPending_.exchange(false)) return;
+  if (!anyBufferBehind_.exchange(false)) return;
   for (int record = 0; record < map_.recordCount(); ++record) {
-    Number& number = numbers_[record];
-    if (number.pending && number.pending.exchange(false)) {
+    std::atomic<bool>& behind = bufferBehind_[record];
+    if (behind && behind.exchange(false)) {
       instance_->context.SetNumber(*map_[record].buffer, player_.value(record), true);
     }
   }

@@ -70,13 +70,7 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
  private:
   static constexpr int kNone = CAutomationMap::kNone;
 
-  // Whether a parameter's buffer has yet to receive the number that the host sent. The number itself is the player's
-  // state.
-  struct Number {
-    std::atomic<bool> pending = false;
-  };
-
-  // Tells the timer that the host has set the parameter.
+  // Tells the timer that the buffer of the parameter has yet to show the state's value.
   void MarkForBuffer(int record);
   void SendToEngine(int record);
   void ReportEdit(int record);
@@ -91,8 +85,8 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   CAutomationMap map_;
   CBlockPlayer player_;
 
-  std::vector<Number> numbers_;  // By record.
-  std::atomic<bool> anyNumberPending_ = false;
+  std::unique_ptr<std::atomic<bool>[]> bufferBehind_;  // By record: whether its buffer has yet to show the state.
+  std::atomic<bool> anyBufferBehind_ = false;
   boost::lockfree::spsc_queue<ChannelMessage> pendingMessages_;  // From the audio path to the timer.
 
   bool automationBypass_ = false;
