@@ -135,10 +135,8 @@ void CBlockPlayer::pushFromAudio(ConductorEvent event) {
   if (fromAudio_.size() < fromAudio_.capacity()) fromAudio_.push_back(event);
 }
 
-bool CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
-  if (!hasRoomFromAudio(1)) return false;
-  pushFromAudio({offset, Store(record, value)});
-  return true;
+void CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
+  if (hasRoomFromAudio(1)) pushFromAudio({offset, Store(record, value)});
 }
 
 // Two threads of the host may write at once, and the one that took the older version may reach the slot last.

@@ -78,8 +78,8 @@ class CBlockPlayer {
   bool hasRoomFromAudio(size_t events) const { return fromAudio_.size() + events <= fromAudio_.capacity(); }
   void pushFromAudio(ConductorEvent event);
   // Sets a parameter's state from the audio path, for the engine at that frame. Without room it sets nothing, so that
-  // the state never holds a value that the engine is not given; returns whether it set it.
-  bool writeFromAudio(int record, int32_t value, int32_t offset);
+  // the state never holds a value that the engine is not given.
+  void writeFromAudio(int record, int32_t value, int32_t offset);
   // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the host's
   // newest write at the start of the next block, ahead of the audio path's events, which keep their frames behind it.
   void writeFromHost(int record, int32_t value);
