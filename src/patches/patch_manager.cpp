@@ -39,7 +39,9 @@ std::string FillIn(std::string_view message, std::string_view first, std::string
 void TellOfNewNames(std::span<const SavedBeside> renamed) {
   std::string text;
   for (const SavedBeside& bank : renamed) {
-    const int code = bank.changedElsewhere ? kCodeBankSavedBesideChangedMessage : kCodeBankSavedBesideInTheWayMessage;
+    const int code = bank.reason == InTheWay::kOtherBank ? kCodeBankSavedBesideChangedMessage
+                     : bank.reason == InTheWay::kLink    ? kCodeBankSavedBesideLinkMessage
+                                                         : kCodeBankSavedBesideInTheWayMessage;
     text += (text.empty() ? "" : "\n\n") + FillIn(GT::GetTextCodeTable().GetText(code), bank.from, bank.to);
   }
   if (!text.empty()) PrintErrorText(text);

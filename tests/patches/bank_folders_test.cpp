@@ -225,21 +225,24 @@ TEST_F(BankFolders, FileWhoseExtensionIsInUpperCaseTurnsIntoABackupOnce) {
   EXPECT_EQ(FirstNameIn(UserFile("Keys.bak")), "k0");
 }
 
-// What takes a bank's file name since the scan: a folder, a pipe, a link to nowhere, and a file that may no longer be
-// read. Each is left as it is.
+// What takes a bank's file name since the scan: a folder, a pipe, a link to nowhere, a file that may no longer be read,
+// and a link to another bank. Each is left as it is, and a link is told of as a link, wherever it leads.
 TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   namespace fs = std::filesystem;
-  for (const char* name : {"A", "B", "C", "D"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
+  const Texts names = {"A", "B", "C", "D", "E"};
+  for (const std::string& name : names) WriteBankFile(MakeBank(name), UserFile(name + ".bin"));
   Open();
-  for (int bank = 0; bank < 4; ++bank) {
+  for (int bank = 0; bank < std::ssize(names); ++bank) {
     manager.SetCurrentBankIndex(kMainList, bank);
     manager.DeletePatch(kMainList);
   }
-  for (const char* name : {"A", "B", "C"}) GT::RemoveFile(UserFile(name + std::string(".bin")));
+  for (const char* name : {"A", "B", "C", "E"}) GT::RemoveFile(UserFile(name + std::string(".bin")));
   ASSERT_TRUE(GT::CreateFolder(UserFile("A.bin")));
   ASSERT_EQ(mkfifo(UserFile("B.bin").c_str(), 0600), 0);
   fs::create_symlink(UserFile("nowhere"), UserFile("C.bin"));
   fs::permissions(UserFile("D.bin"), fs::perms::none);
+  WriteBankFile(MakeBank("other"), root + "/other.bin");
+  fs::create_symlink(root + "/other.bin", UserFile("E.bin"));
   fs::permissions(folders.userData, fs::perms::all);
 
   constexpr uid_t kNobody = 65534;  // The superuser reads what no permission allows.
@@ -248,17 +251,20 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   const bool saved = manager.SaveAllBanks();
   ASSERT_TRUE(!superuser || seteuid(0) == 0);
   ASSERT_TRUE(saved);
-  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1", "C 1", "D 1"}));
-  for (const char* name : {"A", "B", "C", "D"})
-    EXPECT_EQ(FirstNameIn(UserFile(name + std::string(" 1.bin"))), name + std::string("1"));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1", "C 1", "D 1", "E 1"}));
+  for (const std::string& name : names) EXPECT_EQ(FirstNameIn(UserFile(name + " 1.bin")), name + "1");
   EXPECT_TRUE(fs::is_directory(UserFile("A.bin")) && fs::is_fifo(UserFile("B.bin")));
-  EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")));
+  EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")) && fs::is_symlink(UserFile("E.bin")));
+  EXPECT_EQ(FirstNameIn(root + "/other.bin"), "other0");
   fs::permissions(UserFile("D.bin"), fs::perms::owner_read);
   EXPECT_EQ(FirstNameIn(UserFile("D.bin")), "D0");
   ASSERT_EQ(ui.desktop.boxes.size(), 1u);
   std::string told;
-  for (const char* name : {"A", "B", "C", "D"})
-    told += (told.empty() ? "" : "\n\n") + Told(kCodeBankSavedBesideInTheWayMessage, name, name + std::string(" 1"));
+  for (const std::string& name : names) {
+    const bool link = name == "C" || name == "E";
+    told += (told.empty() ? "" : "\n\n") +
+            Told(link ? kCodeBankSavedBesideLinkMessage : kCodeBankSavedBesideInTheWayMessage, name, name + " 1");
+  }
   EXPECT_EQ(ui.desktop.boxes[0].text, told);
 }
 
