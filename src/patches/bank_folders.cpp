@@ -225,9 +225,9 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     if (bank.IsStored()) continue;
     const std::string name = bank.Current().name;
     const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
-    if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
-    report.result = saved;
-    report.failedBank = name;
+    if (saved == SaveResult::kSaved) continue;
+    if (report.unsaved.empty()) report.result = saved;
+    report.unsaved.push_back({name, saved});
   }
   GrowTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.

@@ -336,6 +336,44 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bin"}));
 }
 
+// Folders take every name that a bank's file could have. A save that leaves a bank unsaved that the save before saved
+// names in its one box every bank that it renamed or could not save, and the close names them again.
+TEST_F(BankFolders, EveryBankThatASaveLeavesUnsavedIsNamedInItsBox) {
+  const auto takeEveryName = [this](const std::string& bank) {
+    for (int number = 0; number <= kLastNameNumber; ++number)
+      ASSERT_TRUE(GT::CreateFolder(UserFile((number == 0 ? bank : bank + ' ' + std::to_string(number)) + ".bin")));
+  };
+  Open();
+  manager.AddBank(MakeBank("X"));
+  manager.AddBank(MakeBank("Y"));
+  takeEveryName("X");
+  EXPECT_FALSE(manager.SaveAllBanks());
+  ASSERT_TRUE(manager.RenameBank("Z", kMainList));
+  takeEveryName("Z");
+  manager.AddBank(MakeBank("V"));
+  ASSERT_TRUE(GT::CreateFolder(UserFile("V.bin")));
+  EXPECT_FALSE(manager.SaveAllBanks());
+  EXPECT_FALSE(manager.SaveAllBanks());
+  const std::string bothUnsaved = Told(kCodeSaveBanksNoNameError, "X\nZ");
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "none for the save that changed nothing";
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X"));
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideInTheWayMessage, "V", "V 1") + "\n\n" + bothUnsaved);
+
+  CloseAll();
+  ASSERT_EQ(ui.desktop.boxes.size(), 3u);
+  EXPECT_EQ(ui.desktop.boxes[2].text, bothUnsaved);
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Initial", "X", "Z", "V 1"}));
+  for (const auto& [bank, name] : {std::pair{1, "P"}, {2, "Q"}}) {
+    manager.SetCurrentBankIndex(kMainList, bank);
+    ASSERT_TRUE(manager.RenameBank(name, kMainList));
+  }
+  CloseAll();
+  EXPECT_EQ(ui.desktop.boxes.size(), 3u);
+  EXPECT_EQ(FirstNameIn(UserFile("P.bin")), "X0");
+  EXPECT_EQ(FirstNameIn(UserFile("Q.bin")), "Y0");
+}
+
 TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
   WriteBankFile(MakeBank("a"), UserFile("A.bin"));
   WriteBankFile(MakeBank("b"), UserFile("B.bin"));
@@ -401,8 +439,7 @@ TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {
   EXPECT_EQ(toldAtOnce, 1u);
   EXPECT_EQ(toldAgain, 1u) << "not for the same reason again";
   ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "but at the close";
-  for (const auto& box : ui.desktop.boxes)
-    EXPECT_EQ(box.text, GT::GetTextCodeTable().GetText(kCodeSaveBanksFolderError));
+  for (const auto& box : ui.desktop.boxes) EXPECT_EQ(box.text, Told(kCodeSaveBanksFolderError, "A"));
   EXPECT_EQ(UserFiles(), Texts{"A.bin"});
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
 
