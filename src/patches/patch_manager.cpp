@@ -9,6 +9,7 @@
 #include "general/ui_thread_timer.h"
 #include "patches/bank_file.h"
 #include "patches/buffer_accessor.h"
+#include "patches/patch_functors.h"
 #include "uiframework/error_output.h"
 #include "uiframework/folders.h"
 
@@ -84,7 +85,8 @@ CPatchManager& CPatchManager::Instance() {
 }
 
 void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
-  if (instanceCount_++ != 0) return;
+  instances_.push_back(&instance);
+  if (instances_.size() != 1) return;
   LoadInitialRecord(instance);
   clipboard_ = GetInitialPatchRecord();
   // Banks that could not be saved are still here, and get another chance.
@@ -108,7 +110,8 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
 
 bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
-  if (--instanceCount_ != 0) return true;
+  std::erase(instances_, &instance);
+  if (!instances_.empty()) return true;
   CUiThreadTimer::Instance().remove(this);
   const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
   unsaved_ = report.unsaved;
@@ -123,6 +126,10 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
 
 bool CPatchManager::SaveAllBanks() {
   const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
+  // Before the box, which would name what the editors do not show yet.
+  if (!report.renamed.empty()) {
+    for (CZelModuleInstance* instance : instances_) RefreshPatchViews(instance, kMainList);
+  }
   const bool unsavedBefore = std::ranges::all_of(
       report.unsaved, [&](const UnsavedBank& bank) { return std::ranges::find(unsaved_, bank) != unsaved_.end(); });
   unsaved_ = report.unsaved;

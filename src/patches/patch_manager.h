@@ -58,8 +58,8 @@ class CPatchManager : public GT::ITimerHandler {
   bool Release(const CZelModuleInstance& instance);
   // False when a bank could not be saved. The user is told of each bank that could not be saved and why, unless the
   // save before left each of them unsaved for the same reason, so that a disk that stays full does not bring a box
-  // every five minutes. A bank saved under a new name, since its own was taken, is told of once, with the reason. One
-  // box tells all of a save.
+  // every five minutes. A bank saved under a new name, since its own was taken, is told of once, with the reason, and
+  // every instance's editor shows the new name by then. One box tells all of a save.
   bool SaveAllBanks();
   // Saves about every five minutes.
   void OnTimer() override;
@@ -134,7 +134,7 @@ class CPatchManager : public GT::ITimerHandler {
   std::vector<UnsavedBank> unsaved_;  // By the last save.
   std::array<List, 2> lists_;
   SharedPatch clipboard_;
-  int instanceCount_ = 0;
+  std::vector<CZelModuleInstance*> instances_;  // Those that have loaded the banks and not released them yet.
   int tickCount_ = 0;
 };
 
