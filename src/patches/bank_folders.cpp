@@ -8,6 +8,7 @@
 #include "general/plugin_strings.h"
 #include "general/text.h"
 #include "patches/bank_file.h"
+#include "platform/file_system.h"
 #include "platform/folder_lock.h"
 #include "uiframework/folders.h"
 
@@ -186,10 +187,15 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
     // another program, and a later save that reads it makes it a backup. One that was read and holds another's bank is
     // not ours to replace any more.
     if (old) files.Forget(FileName(name));
-    const bool changedElsewhere = old && DecodeBank(*old, name);
+    // What is in the way is the link, wherever it leads.
+    InTheWay reason = InTheWay::kOther;
+    if (platform::IsLink(platform::ToPath(path)))
+      reason = InTheWay::kLink;
+    else if (old && DecodeBank(*old, name))
+      reason = InTheWay::kOtherBank;
     const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
     if (beside.result != SaveResult::kSaved) return beside.result;
-    renamed.push_back({name, beside.name, changedElsewhere});
+    renamed.push_back({name, beside.name, reason});
     return Stored(bank, beside.name, bytes, files);
   }
   if (*old != bytes && Hash(*old) != bank.fileHash) {
@@ -263,9 +269,9 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver);
     const std::string name = bank.Current().name;
     const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
-    if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
-    report.result = saved;
-    report.failedBank = name;
+    if (saved == SaveResult::kSaved) continue;
+    if (report.unsaved.empty()) report.result = saved;
+    report.unsaved.push_back({name, saved});
   }
   WriteTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
