@@ -52,6 +52,26 @@ std::optional<uint32_t> TemporaryWriter(std::string_view name) {
   return callError == std::errc() && callEnd == last ? std::optional(process) : std::nullopt;
 }
 
+std::function<void(const std::string&)> beforeFileTakesName;
+
+// The content on the disk under a temporary beside `path`. Each call has one of its own, so that neither another
+// process nor another thread writes into it.
+std::optional<std::string> WriteTemporaryFor(const std::string& path, std::string_view content) {
+  static std::atomic<uint32_t> calls = 0;
+  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
+  if (platform::WriteFileDurably(ToPath(temporary), content)) return temporary;
+  RemoveFile(temporary);
+  return std::nullopt;
+}
+
+bool TakeName(const std::string& temporary, const std::string& path,
+              bool (*rename)(const platform::Path& from, const platform::Path& to)) {
+  if (beforeFileTakesName) beforeFileTakesName(path);
+  if (rename(ToPath(temporary), ToPath(path))) return true;
+  RemoveFile(temporary);
+  return false;
+}
+
 }  // namespace
 
 std::string GetOwnModuleFolder() { return CFilePath(platform::OwnModulePath()).GetFolder(); }
@@ -165,15 +185,18 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
-  // Each call has a temporary of its own, so that neither another process nor another thread writes into it.
-  static std::atomic<uint32_t> calls = 0;
-  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
-  if (platform::WriteFileDurably(ToPath(temporary), content) &&
-      platform::RenameOverTarget(ToPath(temporary), ToPath(path))) {
-    return true;
-  }
-  RemoveFile(temporary);
-  return false;
+  const auto temporary = WriteTemporaryFor(path, content);
+  return temporary && TakeName(*temporary, path, platform::RenameOverTarget);
+}
+
+NewFile WriteNewFile(const std::string& path, std::string_view content) {
+  const auto temporary = WriteTemporaryFor(path, content);
+  if (!temporary) return NewFile::kFailed;
+  return TakeName(*temporary, path, platform::RenameUnlessTargetExists) ? NewFile::kMade : NewFile::kNameTaken;
+}
+
+void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {
+  beforeFileTakesName = std::move(call);
 }
 
 void RemoveAbandonedTemporaries(const std::string& folder) {

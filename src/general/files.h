@@ -3,6 +3,7 @@
 // Files and folders. Paths are UTF-8 with '/'. Nothing throws; failure shows in the result. Any thread.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,6 +60,14 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 // Writes through a temporary file of this call's own in the same folder. Whatever goes wrong, and whenever the process
 // dies, `path` holds either its old or its new content.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
+// The same for a name that was free when looked at. Whatever has taken it by the time the content is on the disk stays
+// as it is. The name is taken where the content was written and could not take it: what took it may have gone again.
+enum class NewFile { kMade, kNameTaken, kFailed };
+NewFile WriteNewFile(const std::string& path, std::string_view content);
+// Called, where set, by every write of a whole file once its content is on the disk under the temporary's name, and
+// before it takes `path`: there a test plays another program that takes the name meanwhile, or a process that is killed
+// between two files. Set it while no file is being written.
+void SetBeforeFileTakesName(std::function<void(const std::string& path)> call);
 // Removes the temporaries that replacements left in the folder when their process died before it could. Their names
 // carry the writer's process id, and those of a process that runs are left alone, since it may still be writing them.
 void RemoveAbandonedTemporaries(const std::string& folder);

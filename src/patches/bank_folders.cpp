@@ -50,17 +50,37 @@ Texts NamesOfEntriesWithExtension(std::string_view extension) {
   return names;
 }
 
+// Bank files hold a fixed number of bytes, and what follows is not looked at.
+std::optional<std::string> ReadBankBytes(const std::string& path) {
+  return GT::ReadWholeFile(path, BankFileSize() + 1);
+}
+
 // A file of the user's folder, or one that a scan would take over under its line in the list of those taken over.
 struct FoundFile {
   std::string path;
   std::string takenOverAs;
 };
 
-void AddNewBankFiles(const std::string& folder, const char* prefix, std::vector<FoundFile>& found, Texts& takenOver) {
+// Whether the user's folder holds the bank of a file to be taken over, under its name and as a save writes it: the
+// save that wrote it ended before the list could say so.
+bool IsTakenOverAlready(const std::string& path, const Texts& ownFiles) {
+  const std::string name = GT::CFilePath(path).baseName;
+  const auto isNamedFor = [&](const std::string& own) {
+    return GT::IsSameFileName(GT::CFilePath(own).GetFileName(), FileName(name));
+  };
+  const auto own = std::ranges::find_if(ownFiles, isNamedFor);
+  if (own == ownFiles.end()) return false;
+  const auto bytes = ReadBankBytes(path);
+  const auto bank = bytes ? DecodeBank(*bytes, name) : std::nullopt;
+  return bank && ReadBankBytes(*own) == EncodeBank(*bank);
+}
+
+void AddNewBankFiles(const std::string& folder, const char* prefix, const Texts& ownFiles,
+                     std::vector<FoundFile>& found, Texts& takenOver) {
   for (const std::string& path : ListFilesWithExtension(folder, kBankExtension)) {
     const std::string entry = prefix + GT::CFilePath(path).baseName;
     if (std::ranges::find(takenOver, entry) != takenOver.end()) continue;
-    found.push_back({path, entry});
+    if (!IsTakenOverAlready(path, ownFiles)) found.push_back({path, entry});
     takenOver.push_back(entry);
   }
 }
@@ -77,48 +97,32 @@ std::vector<FoundFile> FindBankFiles(const Texts& ownFiles, Texts& takenOver) {
     for (const char* preset : PluginStrings::kPresetBankNames)
       takenOver.push_back(kInstalledPrefix + std::string(preset));
   }
-  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, found, takenOver);
+  AddNewBankFiles(CZelFolders::Instance().patch, kInstalledPrefix, ownFiles, found, takenOver);
   const std::string earlier =
       GT::ReplaceAll(UserFolder(), PluginStrings::kVendorName, PluginStrings::kEarlierVendorName);
-  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, found, takenOver);
+  if (!GT::IsSameFile(earlier, UserFolder())) AddNewBankFiles(earlier, kEarlierPrefix, ownFiles, found, takenOver);
   std::ranges::sort(found, GT::LessNoCase, &FoundFile::path);
   return found;
 }
 
-// Adds to the list on the disk what this process has taken over for good: all but the banks whose own file is still to
-// be written, since until then the installed file is all there is of them, and a bank in the list is never offered
-// again. The list is read anew, as another process may have added to it since the scan.
-void GrowTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
+// Brings the list on the disk to what this process has taken over for good: all but the banks whose own file is still
+// to be written, since until then the installed file is all there is of them, and a bank in the list is never offered
+// again. The list is read anew, as another process may have added to it since the scan; a line for a bank that still
+// waits here goes, as a scan of an empty folder takes every bank over again, whatever the list says.
+void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
   const std::string listPath = UserFolder() + kTakenOverList;
   Texts listed;
   const bool listRead = GT::ReadTextLines(listPath, listed);
-  const size_t countBefore = listed.size();
+  const auto isWaiting = [&](const std::string& entry) {
+    return std::ranges::any_of(banks, [&](const CPatchBank& bank) { return bank.takenOverAs == entry; });
+  };
+  bool changed = std::erase_if(listed, isWaiting) != 0;
   for (const std::string& entry : takenOver) {
-    const auto isWaitingFor = [&](const CPatchBank& bank) { return bank.takenOverAs == entry; };
-    if (std::ranges::find(listed, entry) == listed.end() && std::ranges::none_of(banks, isWaitingFor))
-      listed.push_back(entry);
+    if (std::ranges::find(listed, entry) != listed.end() || isWaiting(entry)) continue;
+    listed.push_back(entry);
+    changed = true;
   }
-  if (!listRead || listed.size() != countBefore) GT::WriteTextLines(listPath, listed);
-}
-
-// Bank files hold a fixed number of bytes, and what follows is not looked at.
-std::optional<std::string> ReadBankBytes(const std::string& path) {
-  return GT::ReadWholeFile(path, BankFileSize() + 1);
-}
-
-std::optional<std::string> FreeBackupPath(const std::string& name) {
-  const auto free = MakeUniqueBankName(name, NamesOfEntriesWithExtension(kBackupExtension));
-  return free ? std::optional(UserFolder() + '/' + *free + kBackupExtension) : std::nullopt;
-}
-
-// A name that neither a bank nor anything in the folder has. The listing at the start of the save misses what another
-// program has made since.
-std::optional<std::string> FreeBankName(const std::string& name, Texts& taken) {
-  while (const auto free = MakeUniqueBankName(name, taken)) {
-    taken.push_back(*free);
-    if (!GT::IsExistingEntry(BankPath(*free))) return free;
-  }
-  return std::nullopt;
+  if (!listRead || changed) GT::WriteTextLines(listPath, listed);
 }
 
 // A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
@@ -126,47 +130,84 @@ SaveResult WhyNotWritten(const std::string& path) {
   return RoomForBankFile(path) == DriveRoom::kTooLittle ? SaveResult::kNoRoom : SaveResult::kNotWritable;
 }
 
-// The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
-// no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
-  CPatchBankVersion& version = bank.Current();
-  const std::string bytes = EncodeBank(version);
-  std::string name = version.name;
-  InTheWay reason = InTheWay::kOther;
-  if (GT::IsExistingEntry(BankPath(name))) {
-    // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
-    // never be saved under its name.
-    const auto old = GT::IsExistingFile(BankPath(name)) ? ReadBankBytes(BankPath(name)) : std::nullopt;
-    if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
-      // Both stay, and the next scan takes in each.
-      const auto free = FreeBankName(name, taken);
-      if (!free) return SaveResult::kNoFreeName;
-      // A file that could not be read may still be ours, held for a moment by another program, and a later save that
-      // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
-      if (old) files.Forget(FileName(name));
-      // What is in the way is the link, wherever it leads.
-      if (platform::IsLink(platform::ToPath(BankPath(name))))
-        reason = InTheWay::kLink;
-      else if (old && DecodeBank(*old, name))
-        reason = InTheWay::kOtherBank;
-      name = *free;
-    } else if (*old != bytes && Hash(*old) != bank.fileHash) {
-      // A copy, so that the bank has a file at every moment.
-      const auto backup = FreeBackupPath(name);
-      if (!backup) return SaveResult::kNoFreeName;
-      if (!GT::ReplaceWholeFile(*backup, *old)) return WhyNotWritten(*backup);
-      bank.fileHash = Hash(*old);
-    }
+// Makes a file with `make` under the first name from `base` on that neither `taken` nor any entry of the folder has.
+// `make` never replaces: another program may take a name between the look and the file's taking it, and that keeps what
+// took it while the next name is tried. The listing in `taken` misses what has come since it was made.
+struct MadeFile {
+  SaveResult result;
+  std::string name;
+};
+template <typename Make>
+MadeFile MakeUnderFreeName(const std::string& base, std::string_view extension, Texts& taken, const Make& make) {
+  while (const auto free = MakeUniqueBankName(base, taken)) {
+    taken.push_back(*free);
+    const std::string path = UserFolder() + '/' + *free + std::string(extension);
+    if (GT::IsExistingEntry(path)) continue;
+    const GT::NewFile made = make(path);
+    if (made == GT::NewFile::kMade) return {SaveResult::kSaved, *free};
+    if (made == GT::NewFile::kFailed) return {WhyNotWritten(path), ""};
   }
-  // The name changes with the file, so that a bank that could not be saved keeps the one that the user gave it.
-  if (!WriteBankFile(version, BankPath(name))) return WhyNotWritten(BankPath(name));
-  if (name != version.name) renamed.push_back({version.name, name, reason});
+  return {SaveResult::kNoFreeName, ""};
+}
+
+Texts BackupNames() { return NamesOfEntriesWithExtension(kBackupExtension); }
+
+// The bank's file is on the disk under `name`, which the bank takes, so that a bank that could not be saved keeps the
+// one that the user gave it.
+SaveResult Stored(CPatchBank& bank, const std::string& name, const std::string& bytes, OwnBankFiles& files) {
+  CPatchBankVersion& version = bank.Current();
   version.name = name;
   files.Remember(FileName(name), bytes);
   bank.takenOverAs.clear();
   bank.fileHash = Hash(bytes);
   bank.stored = {name, version.patches};
   return SaveResult::kSaved;
+}
+
+// The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
+// no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
+  const CPatchBankVersion& version = bank.Current();
+  const std::string bytes = EncodeBank(version);
+  const std::string name = version.name, path = BankPath(name);
+  const auto writeNew = [&](const std::string& at) {
+    return RoomForBankFile(at) == DriveRoom::kEnough ? GT::WriteNewFile(at, bytes) : GT::NewFile::kFailed;
+  };
+  if (!GT::IsExistingEntry(path)) {
+    const GT::NewFile made = writeNew(path);
+    if (made == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
+    // Else what has taken the name since the look is in the way, as any other.
+    if (made == GT::NewFile::kFailed) return WhyNotWritten(path);
+  }
+  // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
+  // never be saved under its name.
+  const auto old = GT::IsExistingFile(path) ? ReadBankBytes(path) : std::nullopt;
+  if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
+    // Both stay, and the next scan takes in each. A file that could not be read may still be ours, held for a moment by
+    // another program, and a later save that reads it makes it a backup. One that was read and holds another's bank is
+    // not ours to replace any more.
+    if (old) files.Forget(FileName(name));
+    // What is in the way is the link, wherever it leads.
+    InTheWay reason = InTheWay::kOther;
+    if (platform::IsLink(platform::ToPath(path)))
+      reason = InTheWay::kLink;
+    else if (old && DecodeBank(*old, name))
+      reason = InTheWay::kOtherBank;
+    const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
+    if (beside.result != SaveResult::kSaved) return beside.result;
+    renamed.push_back({name, beside.name, reason});
+    return Stored(bank, beside.name, bytes, files);
+  }
+  if (*old != bytes && Hash(*old) != bank.fileHash) {
+    // A copy, so that the bank has a file at every moment.
+    Texts backups = BackupNames();
+    const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old); };
+    const SaveResult copied = MakeUnderFreeName(name, kBackupExtension, backups, copy).result;
+    if (copied != SaveResult::kSaved) return copied;
+    bank.fileHash = Hash(*old);
+  }
+  if (!WriteBankFile(version, path)) return WhyNotWritten(path);
+  return Stored(bank, name, bytes, files);
 }
 
 }  // namespace
@@ -223,13 +264,16 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
   SaveReport report;
   for (CPatchBank& bank : banks) {
     if (bank.IsStored()) continue;
+    // A save cut short between two files then leaves no bank in the list without its own file, and at most one whose
+    // file the list does not yet name, which the next scan passes over.
+    if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver);
     const std::string name = bank.Current().name;
     const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
     if (saved == SaveResult::kSaved) continue;
     if (report.unsaved.empty()) report.result = saved;
     report.unsaved.push_back({name, saved});
   }
-  GrowTakenOverList(banks, takenOver);
+  WriteTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.
   if (report.result != SaveResult::kSaved) return report;
 
@@ -244,8 +288,13 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     // Only a file of a bank that was deleted or renamed here; the next scan takes in any other.
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
-    const auto backup = FreeBackupPath(file.baseName);
-    if (backup && GT::RenameFile(path, *backup)) files.Forget(file.GetFileName());
+    Texts backups = BackupNames();
+    const auto moveAside = [&](const std::string& at) {
+      if (GT::RenameFile(path, at)) return GT::NewFile::kMade;
+      return GT::IsExistingEntry(at) ? GT::NewFile::kNameTaken : GT::NewFile::kFailed;
+    };
+    if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
+      files.Forget(file.GetFileName());
   }
   return report;
 }

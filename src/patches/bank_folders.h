@@ -2,8 +2,9 @@
 // and those of an earlier installation are taken over once, when their own file is written there. No bank file is ever
 // deleted: a file of this process's whose bank is gone, or that a bank would replace without having read or written
 // it, becomes a ".bak" file. A file that another process wrote stays as it is, and so does one that could not be read
-// while it cannot. A free name for a bank or a backup is one that no entry of the folder has, hidden ones included. A
-// scan removes the temporaries of saves that died half way. Call with the UI lock held.
+// while it cannot. A free name for a bank or a backup is one that no entry of the folder has, hidden ones included, and
+// what takes it before the file does keeps it. A scan removes the temporaries of saves that died half way. Call with
+// the UI lock held.
 #pragma once
 
 #include <span>

@@ -24,11 +24,6 @@ void AsNobody(Work work) {
   ASSERT_TRUE(!switched || seteuid(0) == 0);
 }
 
-// The message with its bank names filled in.
-std::string Told(TextCode code, const std::string& bank, const std::string& newName = "") {
-  return GT::ReplaceAll(GT::ReplaceAll(GT::GetTextCodeTable().GetText(code), "%1", bank), "%2", newName);
-}
-
 // The kernel stops a write at this size with an error, or kills the process.
 void LimitFileSize(rlim_t bytes) {
   rlimit limit{};
@@ -133,6 +128,40 @@ TEST_F(BankFolders, InstalledBankIsTakenOverWhenItsOwnFileIsWritten) {
   CloseAll();
   Open();
   EXPECT_EQ(manager.GetBankNames(), (Texts{"Keys", "Organ", "Pads"}));
+}
+
+// The first close of a fresh installation, which may come in a host's scan of its plug-ins, killed as each file that it
+// writes is about to take its name. The shipped file is all there is of a bank until its own is written, and a bank
+// whose file was written before the list could name it is no second bank.
+TEST_F(BankFolders, FirstSaveCutShortLosesNoShippedBank) {
+  folders.patch = GeneratedFolder() + "/install/Patch";
+  const Texts shipped{"PR-A", "PR-B", "PR-C", "PR-D"};
+  for (int cut = 1;; ++cut) {
+    std::filesystem::remove_all(folders.userData);
+    ASSERT_TRUE(GT::CreateFolder(folders.userData));
+    const pid_t child = fork();
+    if (child == 0) {
+      ScannedBanks scan = ScanBankFolders();
+      GT::SetBeforeFileTakesName([&, files = 0](const std::string&) mutable {
+        if (++files == cut) std::raise(SIGKILL);
+      });
+      SaveAllBanks(scan.banks, scan.files, scan.takenOver);
+      _exit(0);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) || WTERMSIG(status) == SIGKILL);
+
+    Open();
+    EXPECT_EQ(manager.GetBankNames(), shipped) << "cut before file " << cut;
+    CloseAll();
+    EXPECT_EQ(UserFiles(), (Texts{"PR-A.bin", "PR-B.bin", "PR-C.bin", "PR-D.bin"})) << cut;
+    EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/PR-A\r\nP/PR-B\r\nP/PR-C\r\nP/PR-D\r\n") << cut;
+    if (WIFEXITED(status)) {
+      EXPECT_GT(cut, 1 + static_cast<int>(shipped.size())) << "no cut after each bank's file";
+      break;
+    }
+  }
 }
 
 TEST_F(BankFolders, ShippedBanksAllReadSoAFreshInstallationSaysNothing) {

@@ -15,6 +15,11 @@ using Texts = std::vector<std::string>;
 
 inline constexpr char kLevel[] = "fm.pat.com.PATCH LEVEL";
 
+// The message with its bank names filled in.
+inline std::string Told(TextCode code, const std::string& bank, const std::string& newName = "") {
+  return GT::ReplaceAll(GT::ReplaceAll(GT::GetTextCodeTable().GetText(code), "%1", bank), "%2", newName);
+}
+
 class BankRig : public InstrumentRig {
  protected:
   BankRig() { RegisterPatchFunctors(); }
@@ -54,6 +59,18 @@ class BankFolders : public BankRig {
   BankFolders() {
     Close(Open());
     GT::RemoveFile(UserFile("Initial.bin"));
+  }
+
+  // Opens A, B and C from their files, edits A, deletes B and renames C to B. So the next save writes A, copies B's old
+  // file, which is ours, to a backup before C takes its name, and makes C's file a backup.
+  void OpenAndEditDeleteAndRename() {
+    for (const char* name : {"A", "B", "C"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
+    Open();
+    manager.DeletePatch(kMainList);
+    manager.SetCurrentBankIndex(kMainList, 1);
+    ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
+    ASSERT_TRUE(manager.DeleteBank());
+    ASSERT_TRUE(manager.RenameBank("B", kMainList));
   }
 };
 

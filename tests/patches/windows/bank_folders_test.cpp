@@ -17,14 +17,7 @@ bool Hide(const std::string& path) {
 // Another program's hidden files keep their names: neither a bank saved beside a folder in the way nor the backup of a
 // bank's old file replaces them.
 TEST_F(BankFolders, HiddenFilesAreNeverWrittenOver) {
-  for (const char* name : {"A", "B", "C"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
-  Open();
-  manager.DeletePatch(kMainList);
-  manager.SetCurrentBankIndex(kMainList, 1);
-  ui.desktop.boxAnswers = {platform::BoxAnswer::kOk};
-  ASSERT_TRUE(manager.DeleteBank());
-  // C takes the file of the deleted B, which is ours, so B's copy goes to a backup.
-  ASSERT_TRUE(manager.RenameBank("B", kMainList));
+  ASSERT_NO_FATAL_FAILURE(OpenAndEditDeleteAndRename());
   ASSERT_TRUE(GT::RemoveFile(UserFile("A.bin")) && GT::CreateFolder(UserFile("A.bin")));
   const Texts hidden{"A 1.bin", "B.bak"};
   for (const std::string& name : hidden)
