@@ -88,7 +88,7 @@ ParameterWrite CBlockPlayer::Store(int record, int32_t value) {
   do {
     next = Pack(Version(old) + 1, value);
   } while (!state.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_relaxed));
-  return {record, Version(next), value};
+  return WriteOf(record, next);
 }
 
 CBlockPlayer::Batch::Batch(CBlockPlayer& player) : player_(player) {
@@ -257,7 +257,7 @@ void CBlockPlayer::TakeHostWrites() {
   if (!changed_) return;
   changed_->take(kBlockReserve - workCount_, [this](int record) {
     const uint64_t state = records_[record].state.load(std::memory_order_acquire);
-    work_[workCount_++] = {0, ParameterWrite{record, Version(state), Value(state)}};
+    work_[workCount_++] = {0, WriteOf(record, state)};
   });
 }
 
@@ -266,7 +266,7 @@ void CBlockPlayer::Deliver(const ParameterWrite& write) {
   uint32_t& delivered = delivered_[write.record];
   if (static_cast<int32_t>(write.version - delivered) <= 0) return;
   delivered = write.version;
-  engine_->SetParameterByAddress(records_[write.record].address, write.value);
+  engine_->SetParameterByAddress(write.address, write.value);
 }
 
 void CBlockPlayer::RenderUpTo(int32_t frame) {
