@@ -249,17 +249,22 @@ class Bench {
     fmt::print("Cold, {}, in blocks of 64:\n",
                changes ? "changing patches and effects" : "a tour of the factory patches");
     long pagesRead = 0;
-    double longestRun = 0;
+    std::vector<double> ran;
+    ran.reserve(paced.counts.size());
     for (const ThreadCounts& counts : paced.counts) {
       pagesRead += counts.pagesRead;
-      longestRun = std::max(longestRun, counts.ran);
+      ran.push_back(100 * counts.ran / kPacedPeriod);
     }
     Report("  pages that the audio thread read from the disk", static_cast<double>(pagesRead), 0, "");
     Report("  allocations", static_cast<double>(paced.allocations), 0, "");
     Report("  99.9 %", Quantile(paced.shares, 0.999), 50, "%");
-    Show("  the longest time on the processor of a block", 100 * longestRun / kPacedPeriod, "%");
+    Show("  the longest time on the processor of a block", std::ranges::max(ran), "%");
+    // Beside the median block, a figure that moves less with the speed of the machine.
+    const double median = Quantile(ran, 0.5);
     const std::vector<double> arrivals = ArrivalShares(paced);
-    Report("  the block in which a patch arrives, on the processor, the most", std::ranges::max(arrivals), 70, "%");
+    Show("  the median block, on the processor", median, "%");
+    Show("  the block in which a patch arrives, on the processor, the most", std::ranges::max(arrivals), "%");
+    Report("  the same, above the median block", std::ranges::max(arrivals) - median, 15, "pts");
     Show("  the same, the median", Quantile(arrivals, 0.5), "%");
     const double slowest = std::ranges::max(paced.shares);
     Report("  slowest block", slowest, 100, "%");

@@ -87,7 +87,7 @@ ParameterWrite CBlockPlayer::Store(int record, int32_t value) {
   do {
     next = Pack(VersionIn(old) + 1, value);
   } while (!state.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_relaxed));
-  return {record, VersionIn(next), value};
+  return WriteOf(record, next);
 }
 
 CBlockPlayer::Batch::Batch(CBlockPlayer& player) : player_(player) {
@@ -263,8 +263,7 @@ void CBlockPlayer::TakeEvents(int32_t frames) {
 void CBlockPlayer::TakeHostWrites() {
   if (!changed_) return;
   changed_->take(kBlockReserve - workCount_, [this](int record) {
-    const uint64_t write = records_[record].hostWrite.load(std::memory_order_acquire);
-    work_[workCount_++] = {0, ParameterWrite{record, VersionIn(write), ValueIn(write)}};
+    work_[workCount_++] = {0, WriteOf(record, records_[record].hostWrite.load(std::memory_order_acquire))};
   });
 }
 
@@ -273,7 +272,7 @@ void CBlockPlayer::Deliver(const ParameterWrite& write) {
   uint32_t& delivered = delivered_[write.record];
   if (!IsNewer(write.version, delivered)) return;
   delivered = write.version;
-  engine_->SetParameterByAddress(records_[write.record].address, write.value);
+  engine_->SetParameterByAddress(write.address, write.value);
 }
 
 void CBlockPlayer::RenderUpTo(int32_t frame) {

@@ -32,11 +32,13 @@ struct ChannelMessage {
 };
 
 // A parameter's value as the state took it. Each write of a parameter has a version one above the last, so that the
-// audio thread can tell an older write, which comes late through another queue, from a newer one.
+// audio thread can tell an older write, which comes late through another queue, from a newer one. The write carries
+// the parameter's address, so that the block in which a patch's 15,000 writes arrive reads nothing else of each.
 struct ParameterWrite {
   int32_t record;
   uint32_t version;
   int32_t value;
+  int32_t address;
 };
 
 struct ConductorEvent {
@@ -147,6 +149,10 @@ class CBlockPlayer {
 
   // Takes the state's next version for a write; returns it.
   ParameterWrite Store(int record, int32_t value);
+  // The write that carries a packed version and value of a parameter.
+  ParameterWrite WriteOf(int record, uint64_t word) const {
+    return {record, VersionIn(word), ValueIn(word), records_[record].address};
+  }
   void FollowRate();
   void FollowTempo(std::optional<double> tempo);
   void TakeEvents(int32_t frames);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <stdexcept>
+#include <utility>
 
 namespace qvl::host {
 
@@ -76,6 +77,7 @@ void PluginInstance::Midi(int status, int data1, int data2, int64_t delay) {
       position_ + delay,
       {.bytes = {static_cast<uint8_t>(status), static_cast<uint8_t>(data1), static_cast<uint8_t>(data2)}}};
   const auto earlier = [](const Scheduled& a, const Scheduled& b) { return a.frame < b.frame; };
+  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<ptrdiff_t>(std::exchange(sent_, 0)));
   scheduled_.insert(std::upper_bound(scheduled_.begin(), scheduled_.end(), message, earlier), message);
 }
 
@@ -84,7 +86,7 @@ int64_t PluginInstance::Frames(double seconds) const { return std::llround(secon
 size_t PluginInstance::SendDueEvents(int frames) {
   constexpr size_t kHeaderWords = sizeof(vst::EventList) / sizeof(intptr_t);
   eventList_.assign(kHeaderWords, 0);
-  for (Scheduled& message : scheduled_) {
+  for (Scheduled& message : std::span(scheduled_).subspan(sent_)) {
     if (message.frame >= position_ + frames) break;
     message.event.frameOffset = static_cast<int32_t>(message.frame - position_);
     eventList_.push_back(reinterpret_cast<intptr_t>(&message.event));
@@ -100,7 +102,7 @@ void PluginInstance::Process(float* left, float* right, int frames) {
   const size_t sent = SendDueEvents(frames);
   float* outputs[] = {left, right};
   effect_->processReplacing(effect_, nullptr, outputs, frames);
-  scheduled_.erase(scheduled_.begin(), scheduled_.begin() + static_cast<ptrdiff_t>(sent));
+  sent_ += sent;
 
   position_ += frames;
   time.samplePosition += frames;

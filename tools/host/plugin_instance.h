@@ -78,6 +78,9 @@ class PluginInstance {
   vst::Effect* effect_;
   int64_t position_ = 0;
   std::vector<Scheduled> scheduled_;  // In order of time.
+  // Of the scheduled events, those sent. They are dropped when the next is scheduled, not at each block, whose time
+  // would then include moving every later one.
+  size_t sent_ = 0;
   std::vector<intptr_t> eventList_;
 };
 

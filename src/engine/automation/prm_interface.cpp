@@ -77,14 +77,14 @@ void CVedoPrmInterface::CheckPending() {
   if (!suspended_ && !queue_.Empty()) worker_.Post(wake::kAutomation);
 }
 
+// Each family's writes are taken from the queue when its turn comes, so that finding them in order of index is work
+// of the portions, not of the block in which a patch arrives.
 void CVedoPrmInterface::ApplyPending() {
-  if (suspended_) return;
-  Writes pending = queue_.Take();
-  if (pending.empty()) return;
+  if (suspended_ || queue_.Empty()) return;
+  queue_.Close();
 
   for (int family = 0; family < kAutomationFamilyCount; ++family) {
-    const AutomationRange range = AutomationRangeOf(static_cast<AutomationFamily>(family));
-    const Writes writes = TakeWhile(pending, [&](ParamWrite write) { return range.Holds(write.index); });
+    const Writes writes = queue_.Take(AutomationRangeOf(static_cast<AutomationFamily>(family)));
     if (writes.empty()) continue;
     switch (const CAutomationToVedo& translator = kTranslators[family]; translator.behaviour) {
       case kModeAndSwitches: ApplyToSoundMode(writes); break;

@@ -26,8 +26,7 @@ class CVedoPrmInterface {
   // The rendering thread, without the domain lock. `messagesBefore` is the mark of the MIDI input at that moment: the
   // messages before it were sent first, so the writes wait for them.
   void Enqueue(int automationIndex, WireValue value, uint64_t messagesBefore) {
-    if (queue_.Empty()) messagesBefore_ = messagesBefore;
-    queue_.Push(automationIndex, value);
+    if (queue_.Push(automationIndex, value)) messagesBefore_ = messagesBefore;
   }
   uint64_t messagesBefore() const { return messagesBefore_; }
   void SetSuspended(bool suspended) { suspended_ = suspended; }
