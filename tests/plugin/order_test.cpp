@@ -152,11 +152,13 @@ TEST_F(Order, WritesBeyondABlockArriveAtTheSameBlockFlatOutOrPaused) {
   EXPECT_TRUE(render(false) == flatOut);
 }
 
-// How long a sounding chord goes on after a panic that follows this many note-ons in one block, with this pedal set.
+// A pedal's controller and the value it is set to; 0 leaves it up.
 struct Pedal {
   int controller = cc::kHold;
   int value = 0;
 };
+
+// How long a sounding chord goes on after a panic that follows this many note-ons in one block, with the pedal set.
 double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal pedal, int panic) {
   constexpr double kStep = 0.05;
   PluginInstance instance(library);
@@ -173,8 +175,8 @@ double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal ped
   return 20;
 }
 
-// All notes off and all sound off pass over the note-ons that still wait ahead of them, so a panic is heard as soon
-// behind a flood of notes as behind none, whatever the pedals: all notes off lets them up before it releases the keys.
+// A panic behind a flood passes over the note-ons that wait ahead of it, so it is heard as soon as behind none, and
+// whatever the pedals, since all notes off lets them up before it releases the keys.
 TEST_F(Order, APanicIsHeardAtOnceBehindAFlood) {
   const Pedal pedals[] = {{}, {cc::kHold, 127}, {cc::kHold, 64}, {cc::kSostenuto, 127}};
   for (const int panic : {cc::kAllSoundOff, cc::kAllNotesOff}) {
@@ -214,7 +216,7 @@ double LevelAfterDamp(const host::Audio& audio, int frames) {
 TEST_F(Order, APanicJustBehindANoteEndsItAsItEndsAnyOther) {
   for (const char* patch : {"12 Strings", "Grand Piano", "Alto Sax"}) {
     for (const int blockSize : {64, 512}) {
-      constexpr int kSecond = 44100;
+      constexpr int kSecond = static_cast<int>(kEngineRate);
       const double soundedLeaves =
           LevelAfterDamp(NoteEndedAfter(library, patch, blockSize, kSecond, cc::kAllSoundOff), kSecond);
       for (const int frames : {0, 16, 30}) {
