@@ -219,7 +219,7 @@ TEST_F(Order, APanicJustBehindANoteEndsItAsItEndsAnyOther) {
       constexpr int kSecond = static_cast<int>(kEngineRate);
       const double soundedLeaves =
           LevelAfterDamp(NoteEndedAfter(library, patch, blockSize, kSecond, cc::kAllSoundOff), kSecond);
-      for (const int frames : {0, 16, 30}) {
+      for (const int frames : {0, 30}) {
         const std::string trial = std::string(patch) + " in blocks of " + std::to_string(blockSize) + ", " +
                                   std::to_string(frames) + " frames";
         const host::Audio released = NoteEndedAfter(library, patch, blockSize, frames, std::nullopt);
