@@ -50,6 +50,7 @@ GT::CTextCodeTable::Names TextCodeNames() {
       {"CodeBankSavedBesideChangedMessage", kCodeBankSavedBesideChangedMessage},
       {"CodeBankSavedBesideInTheWayMessage", kCodeBankSavedBesideInTheWayMessage},
       {"CodeSaveBanksNoNameError", kCodeSaveBanksNoNameError},
+      {"CodeBankSavedBesideLinkMessage", kCodeBankSavedBesideLinkMessage},
   };
 }
 

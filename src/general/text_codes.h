@@ -50,6 +50,7 @@ enum TextCode : int32_t {
   kCodeBankSavedBesideChangedMessage = 49,
   kCodeBankSavedBesideInTheWayMessage = 50,
   kCodeSaveBanksNoNameError = 51,
+  kCodeBankSavedBesideLinkMessage = 52,
 };
 
 GT::CTextCodeTable::Names TextCodeNames();

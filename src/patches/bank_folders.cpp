@@ -8,6 +8,7 @@
 #include "general/plugin_strings.h"
 #include "general/text.h"
 #include "patches/bank_file.h"
+#include "platform/file_system.h"
 #include "platform/folder_lock.h"
 #include "uiframework/folders.h"
 
@@ -131,7 +132,7 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
   CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
   std::string name = version.name;
-  bool changedElsewhere = false;
+  InTheWay reason = InTheWay::kOther;
   if (GT::IsExistingEntry(BankPath(name))) {
     // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
     // never be saved under its name.
@@ -143,7 +144,11 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
       // A file that could not be read may still be ours, held for a moment by another program, and a later save that
       // reads it makes it a backup. One that was read and holds another's bank is not ours to replace any more.
       if (old) files.Forget(FileName(name));
-      changedElsewhere = old && DecodeBank(*old, name);
+      // What is in the way is the link, wherever it leads.
+      if (platform::IsLink(platform::ToPath(BankPath(name))))
+        reason = InTheWay::kLink;
+      else if (old && DecodeBank(*old, name))
+        reason = InTheWay::kOtherBank;
       name = *free;
     } else if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
@@ -155,7 +160,7 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
   }
   // The name changes with the file, so that a bank that could not be saved keeps the one that the user gave it.
   if (!WriteBankFile(version, BankPath(name))) return WhyNotWritten(BankPath(name));
-  if (name != version.name) renamed.push_back({version.name, name, changedElsewhere});
+  if (name != version.name) renamed.push_back({version.name, name, reason});
   version.name = name;
   files.Remember(FileName(name), bytes);
   bank.takenOverAs.clear();
@@ -220,9 +225,9 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     if (bank.IsStored()) continue;
     const std::string name = bank.Current().name;
     const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
-    if (report.result != SaveResult::kSaved || saved == SaveResult::kSaved) continue;
-    report.result = saved;
-    report.failedBank = name;
+    if (saved == SaveResult::kSaved) continue;
+    if (report.unsaved.empty()) report.result = saved;
+    report.unsaved.push_back({name, saved});
   }
   GrowTakenOverList(banks, takenOver);
   // After a failure, the file under a bank's former name may be its only one.

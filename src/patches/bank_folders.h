@@ -40,19 +40,28 @@ struct ScannedBanks {
 ScannedBanks ScanBankFolders();
 
 // Writes each bank that is not as its file holds it. A bank whose file another process has written since, or whose
-// name a folder or a file that cannot be read has taken, is saved under a free name instead, which it takes once that
-// file is written. After a failure a bank's old file stays as it was, and the first bank that failed gives the reason.
-// The list of banks taken over grows on the disk by each bank of `takenOver` once its own file is written, or once it
-// is gone from `banks`.
+// name a folder, a link or a file that cannot be read has taken, is saved under a free name instead, which it takes
+// once that file is written. After a failure a bank's old file stays as it was, and the report names each bank that
+// failed. The list of banks taken over grows on the disk by each bank of `takenOver` once its own file is written, or
+// once it is gone from `banks`.
 enum class SaveResult { kSaved, kNoRoom, kNotWritable, kNoFreeName };
+struct UnsavedBank {
+  std::string name;
+  SaveResult reason;
+
+  friend bool operator==(const UnsavedBank&, const UnsavedBank&) = default;
+};
+// What has the name that a bank was saved beside: a bank that another process saved, a link, or else a folder or a file
+// that cannot be read as a bank.
+enum class InTheWay { kOtherBank, kLink, kOther };
 struct SavedBeside {
   std::string from, to;
-  bool changedElsewhere;  // Another process saved a bank under the name; else something else that is not ours has it.
+  InTheWay reason;
 };
 struct SaveReport {
-  SaveResult result = SaveResult::kSaved;
-  std::string failedBank;            // The one that gave the result.
-  std::vector<SavedBeside> renamed;  // Each bank whose name this save changed.
+  SaveResult result = SaveResult::kSaved;  // The reason of the first bank that could not be saved.
+  std::vector<UnsavedBank> unsaved;        // Each bank whose edits are still to be saved, in the list's order.
+  std::vector<SavedBeside> renamed;        // Each bank whose name this save changed.
 };
 SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver);
 

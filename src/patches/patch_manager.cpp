@@ -9,6 +9,7 @@
 #include "general/ui_thread_timer.h"
 #include "patches/bank_file.h"
 #include "patches/buffer_accessor.h"
+#include "patches/patch_functors.h"
 #include "uiframework/error_output.h"
 #include "uiframework/folders.h"
 
@@ -35,14 +36,37 @@ std::string FillIn(std::string_view message, std::string_view first, std::string
   return text;
 }
 
-// In one box, however many banks one save renamed.
-void TellOfNewNames(std::span<const SavedBeside> renamed) {
-  std::string text;
-  for (const SavedBeside& bank : renamed) {
-    const int code = bank.changedElsewhere ? kCodeBankSavedBesideChangedMessage : kCodeBankSavedBesideInTheWayMessage;
-    text += (text.empty() ? "" : "\n\n") + FillIn(GT::GetTextCodeTable().GetText(code), bank.from, bank.to);
+std::string Joined(std::span<const std::string> texts, std::string_view between) {
+  std::string joined;
+  for (const std::string& text : texts) {
+    if (!joined.empty()) joined += between;
+    joined += text;
   }
-  if (!text.empty()) PrintErrorText(text);
+  return joined;
+}
+
+// In one box, however many banks one save renamed or could not write: each renamed bank with what had its name, and
+// when asked, the unsaved banks by their reasons, in the order of the list.
+void TellOfSave(const SaveReport& report, bool tellUnsaved) {
+  const auto text = [](int code) { return GT::GetTextCodeTable().GetText(code); };
+  std::vector<std::string> paragraphs;
+  for (const SavedBeside& bank : report.renamed) {
+    const int code = bank.reason == InTheWay::kOtherBank ? kCodeBankSavedBesideChangedMessage
+                     : bank.reason == InTheWay::kLink    ? kCodeBankSavedBesideLinkMessage
+                                                         : kCodeBankSavedBesideInTheWayMessage;
+    paragraphs.push_back(FillIn(text(code), bank.from, bank.to));
+  }
+  constexpr std::pair<SaveResult, int> kWhyNotSaved[] = {{SaveResult::kNoRoom, kCodeSaveBanksDiskFullError},
+                                                         {SaveResult::kNotWritable, kCodeSaveBanksFolderError},
+                                                         {SaveResult::kNoFreeName, kCodeSaveBanksNoNameError}};
+  for (const auto& [reason, code] : kWhyNotSaved) {
+    std::vector<std::string> names;
+    for (const UnsavedBank& bank : report.unsaved) {
+      if (bank.reason == reason) names.push_back(bank.name);
+    }
+    if (tellUnsaved && !names.empty()) paragraphs.push_back(FillIn(text(code), Joined(names, "\n")));
+  }
+  if (!paragraphs.empty()) PrintErrorText(Joined(paragraphs, "\n\n"));
 }
 
 // The first patch of the installed "Initial" bank, or else the defaults that a new instance holds.
@@ -61,7 +85,8 @@ CPatchManager& CPatchManager::Instance() {
 }
 
 void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
-  if (instanceCount_++ != 0) return;
+  instances_.push_back(&instance);
+  if (instances_.size() != 1) return;
   LoadInitialRecord(instance);
   clipboard_ = GetInitialPatchRecord();
   // Banks that could not be saved are still here, and get another chance.
@@ -85,17 +110,15 @@ void CPatchManager::LoadBanks(CZelModuleInstance& instance) {
 
 bool CPatchManager::Release(const CZelModuleInstance& instance) {
   for (CPatchBank& bank : banks_) bank.ForgetInstance(instance);
-  if (--instanceCount_ != 0) return true;
+  std::erase(instances_, &instance);
+  if (!instances_.empty()) return true;
   CUiThreadTimer::Instance().remove(this);
   const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
-  lastSave_ = report.result;
+  unsaved_ = report.unsaved;
   // The save may have given the bank another name.
   GT::GetIniProfile().WriteString(kLastBankSetting, GetCurrentVersion().name);
-  TellOfNewNames(report.renamed);
-  if (lastSave_ != SaveResult::kSaved) {
-    TellWhyNotSaved(report.failedBank);
-    return false;
-  }
+  TellOfSave(report, true);
+  if (!unsaved_.empty()) return false;
   banks_.clear();
   lists_ = {};
   return true;
@@ -103,20 +126,15 @@ bool CPatchManager::Release(const CZelModuleInstance& instance) {
 
 bool CPatchManager::SaveAllBanks() {
   const SaveReport report = qvl::SaveAllBanks(banks_, ownFiles_, takenOver_);
-  TellOfNewNames(report.renamed);
-  const SaveResult before = std::exchange(lastSave_, report.result);
-  if (lastSave_ != before) TellWhyNotSaved(report.failedBank);
-  return lastSave_ == SaveResult::kSaved;
-}
-
-void CPatchManager::TellWhyNotSaved(const std::string& bank) const {
-  switch (lastSave_) {
-    case SaveResult::kSaved: return;
-    case SaveResult::kNoRoom: return ReportTextCode(kCodeSaveBanksDiskFullError);
-    case SaveResult::kNotWritable: return ReportTextCode(kCodeSaveBanksFolderError);
-    case SaveResult::kNoFreeName:
-      return PrintErrorText(FillIn(GT::GetTextCodeTable().GetText(kCodeSaveBanksNoNameError), bank));
+  // Before the box, which would name what the editors do not show yet.
+  if (!report.renamed.empty()) {
+    for (CZelModuleInstance* instance : instances_) RefreshPatchViews(instance, kMainList);
   }
+  const bool unsavedBefore = std::ranges::all_of(
+      report.unsaved, [&](const UnsavedBank& bank) { return std::ranges::find(unsaved_, bank) != unsaved_.end(); });
+  unsaved_ = report.unsaved;
+  TellOfSave(report, !unsavedBefore);
+  return unsaved_.empty();
 }
 
 void CPatchManager::OnTimer() {

@@ -56,9 +56,10 @@ class CPatchManager : public GT::ITimerHandler {
   // that could not be read, or why the banks could not be saved.
   void LoadBanks(CZelModuleInstance& instance);
   bool Release(const CZelModuleInstance& instance);
-  // False when a bank could not be saved. The user is told why, unless the save before failed for the same reason, so
-  // that a disk that stays full does not bring a box every five minutes. A bank saved under a new name, since its own
-  // was taken, is told of once, with the reason.
+  // False when a bank could not be saved. The user is told of each bank that could not be saved and why, unless the
+  // save before left each of them unsaved for the same reason, so that a disk that stays full does not bring a box
+  // every five minutes. A bank saved under a new name, since its own was taken, is told of once, with the reason, and
+  // every instance's editor shows the new name by then. One box tells all of a save.
   bool SaveAllBanks();
   // Saves about every five minutes.
   void OnTimer() override;
@@ -126,15 +127,14 @@ class CPatchManager : public GT::ITimerHandler {
   std::vector<std::string> OtherBankNames(PatchList list) const;
   void InsertPatch(SharedPatch patch, PatchList list);
   void Travel(void (CPatchBank::*step)(), PatchList list);
-  void TellWhyNotSaved(const std::string& bank) const;
 
   std::vector<CPatchBank> banks_;
   OwnBankFiles ownFiles_;
   std::vector<std::string> takenOver_;
-  SaveResult lastSave_ = SaveResult::kSaved;
+  std::vector<UnsavedBank> unsaved_;  // By the last save.
   std::array<List, 2> lists_;
   SharedPatch clipboard_;
-  int instanceCount_ = 0;
+  std::vector<CZelModuleInstance*> instances_;  // Those that have loaded the banks and not released them yet.
   int tickCount_ = 0;
 };
 

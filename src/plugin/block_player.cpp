@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/denormal_guard.h"
+#include "engine/kernel/touched_memory.h"
+#include "engine/parts/timbre_state.h"
 #include "general/geometry.h"
 #include "tables/parameter_paths.h"
 
@@ -14,7 +16,6 @@ constexpr int64_t kTimePerFrame = 100'000'000;
 constexpr int32_t kDefaultTempoX10 = 1200;
 constexpr int kTicksPerBeat = 24;
 constexpr int32_t kHighestClockRate = 10'000'000;  // Hz; keeps the tick period within 64 bits.
-constexpr int kAllSoundOff = 120;
 
 // Opening, restoring a project and loading a patch each write every parameter, perhaps all before the first block.
 // What comes beyond that waits on the other threads' side.
@@ -35,9 +36,7 @@ CBlockPlayer::CBlockPlayer() : fromOthers_(kQueueCapacity) {
   for (auto* queue : {&work_, &carryOver_}) queue->resize(kBlockReserve);
   fromAudio_.resize(kQueueCapacity);
   fromAudio_.clear();
-  std::vector<ConductorEvent> fill(kQueueCapacity);
-  fromOthers_.push(fill.data(), fill.size());
-  fromOthers_.consume_all([](const ConductorEvent&) {});
+  TouchSlots(fromOthers_);
 }
 
 CBlockPlayer::ChangedRecords::ChangedRecords(size_t count)
@@ -86,9 +85,9 @@ ParameterWrite CBlockPlayer::Store(int record, int32_t value) {
   std::atomic<uint64_t>& state = records_[record].state;
   uint64_t old = state.load(std::memory_order_relaxed), next = 0;
   do {
-    next = Pack(Version(old) + 1, value);
+    next = Pack(VersionIn(old) + 1, value);
   } while (!state.compare_exchange_weak(old, next, std::memory_order_acq_rel, std::memory_order_relaxed));
-  return {record, Version(next), value};
+  return {record, VersionIn(next), value};
 }
 
 CBlockPlayer::Batch::Batch(CBlockPlayer& player) : player_(player) {
@@ -137,12 +136,19 @@ void CBlockPlayer::pushFromAudio(ConductorEvent event) {
 }
 
 void CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
-  pushFromAudio({offset, Store(record, value)});
+  if (hasRoomFromAudio(1)) pushFromAudio({offset, Store(record, value)});
 }
 
+// Two threads of the host may write at once, and the one that took the older version may reach the slot last.
 void CBlockPlayer::writeFromHost(int record, int32_t value) {
   if (!records_) return;
-  Store(record, value);
+  const ParameterWrite write = Store(record, value);
+  std::atomic<uint64_t>& slot = records_[record].hostWrite;
+  const uint64_t word = Pack(write.version, value);
+  uint64_t held = slot.load(std::memory_order_relaxed);
+  while (IsNewer(write.version, VersionIn(held)) &&
+         !slot.compare_exchange_weak(held, word, std::memory_order_release, std::memory_order_relaxed)) {
+  }
   changed_->add(record);
 }
 
@@ -229,7 +235,7 @@ void CBlockPlayer::TakeEvents(int32_t frames) {
   PublishFromAudio();
   workCount_ += fromOthers_.pop(work_.data() + workCount_, kBlockReserve - workCount_);
   if (workCount_ < kBlockReserve && allSoundOffRequested_.exchange(false, std::memory_order_acquire)) {
-    work_[workCount_++] = {0, ChannelMessage(ChannelMessage::kControlChange, kAllSoundOff, 0)};
+    work_[workCount_++] = {0, ChannelMessage(ChannelMessage::kControlChange, cc::kAllSoundOff, 0)};
   }
   TakeHostWrites();
   // The audio path's events wait behind what came earlier from elsewhere; without room they wait for the next block.
@@ -252,19 +258,20 @@ void CBlockPlayer::TakeEvents(int32_t frames) {
   workCount_ = late;
 }
 
-// A host value goes to the engine as the state holds it now, which may be newer than what the host sent.
+// A host value goes to the engine with its own version, not as the state holds it now: a learned controller's writes
+// that the state took after it wait behind it in this block, at their own frames, and win by their versions there.
 void CBlockPlayer::TakeHostWrites() {
   if (!changed_) return;
   changed_->take(kBlockReserve - workCount_, [this](int record) {
-    const uint64_t state = records_[record].state.load(std::memory_order_acquire);
-    work_[workCount_++] = {0, ParameterWrite{record, Version(state), Value(state)}};
+    const uint64_t write = records_[record].hostWrite.load(std::memory_order_acquire);
+    work_[workCount_++] = {0, ParameterWrite{record, VersionIn(write), ValueIn(write)}};
   });
 }
 
 // A write older than the one the engine has would undo a newer one: the state took them the other way round.
 void CBlockPlayer::Deliver(const ParameterWrite& write) {
   uint32_t& delivered = delivered_[write.record];
-  if (static_cast<int32_t>(write.version - delivered) <= 0) return;
+  if (!IsNewer(write.version, delivered)) return;
   delivered = write.version;
   engine_->SetParameterByAddress(records_[write.record].address, write.value);
 }

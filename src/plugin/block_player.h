@@ -66,7 +66,7 @@ class CBlockPlayer {
   // processed.
   void setParameters(std::vector<int32_t> addresses);
   // The state's value of a parameter. Any thread.
-  int32_t value(int record) const { return Value(records_[record].state.load(std::memory_order_acquire)); }
+  int32_t value(int record) const { return ValueIn(records_[record].state.load(std::memory_order_acquire)); }
 
   // All take effect with a later block. Any thread but the audio path. While a Batch lives, these events are held
   // back, and handed over together when it ends.
@@ -75,11 +75,13 @@ class CBlockPlayer {
   void write(int record, int32_t value);
   // Events of the audio path, such as the host's MIDI for the next block. Only the thread that calls process(). What
   // comes beyond the queue's reserve in one block is dropped, since the audio thread cannot make room.
+  bool hasRoomFromAudio(size_t events) const { return fromAudio_.size() + events <= fromAudio_.capacity(); }
   void pushFromAudio(ConductorEvent event);
-  // Sets a parameter's state from the audio path, for the engine at that frame.
+  // Sets a parameter's state from the audio path, for the engine at that frame. Without room it sets nothing, so that
+  // the state never holds a value that the engine is not given.
   void writeFromAudio(int record, int32_t value, int32_t offset);
-  // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the newest
-  // value with the next block, ahead of the audio path's events.
+  // Sets a parameter's state from the host, from any thread, the audio thread included. The engine takes the host's
+  // newest write at the start of the next block, ahead of the audio path's events, which keep their frames behind it.
   void writeFromHost(int record, int32_t value);
   // Silences every voice with the next block, ahead of the audio path's events. Any thread, without a lock.
   void requestAllSoundOff() { allSoundOffRequested_.store(true, std::memory_order_release); }
@@ -110,12 +112,15 @@ class CBlockPlayer {
   static uint64_t Pack(uint32_t version, int32_t value) {
     return uint64_t{version} << 32 | static_cast<uint32_t>(value);
   }
-  static uint32_t Version(uint64_t state) { return static_cast<uint32_t>(state >> 32); }
-  static int32_t Value(uint64_t state) { return static_cast<int32_t>(static_cast<uint32_t>(state)); }
+  static uint32_t VersionIn(uint64_t word) { return static_cast<uint32_t>(word >> 32); }
+  static int32_t ValueIn(uint64_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word)); }
+  // Versions wrap, so they are compared by their difference.
+  static bool IsNewer(uint32_t version, uint32_t than) { return static_cast<int32_t>(version - than) > 0; }
 
   struct Record {
     int32_t address = 0;
     std::atomic<uint64_t> state = 0;
+    std::atomic<uint64_t> hostWrite = 0;  // The newest of the host's writes, packed as the state is.
   };
 
   // The parameters whose host value has changed since the audio thread last took it. Each is queued at most once, so

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/kernel/touched_memory.h"
 #include "general/ui_thread_timer.h"
 #include "patches/patch_manager.h"
 #include "plugin/state_chunk.h"
@@ -18,9 +19,7 @@ constexpr size_t kMessageCapacity = 8192;
 
 // The audio path fills the messages' ring, so each of its pages is touched here first.
 CVst2Conductor::CVst2Conductor(IHostAutomation& host) : host_(host), pendingMessages_(kMessageCapacity) {
-  const std::vector<ChannelMessage> fill(kMessageCapacity);
-  pendingMessages_.push(fill.data(), fill.size());
-  pendingMessages_.consume_all([](const ChannelMessage&) {});
+  TouchSlots(pendingMessages_);
 }
 
 void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveGen> engine) {
@@ -28,7 +27,7 @@ void CVst2Conductor::attach(CZelModuleInstance& instance, std::unique_ptr<AWaveG
   engine_ = std::move(engine);
   instance_ = &instance;
   map_.build(instance.context);
-  numbers_ = std::vector<Number>(map_.recordCount());
+  bufferBehind_ = std::make_unique<std::atomic<bool>[]>(map_.recordCount());
   std::vector<int32_t> addresses(map_.recordCount());
   for (int record = 0; record < map_.recordCount(); ++record) addresses[record] = map_[record].address;
   player_.setParameters(std::move(addresses));
@@ -73,13 +72,14 @@ float CVst2Conductor::getParameter(int index) const {
 }
 
 void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
-  // A learned controller reaches the engine twice: as its parameter, and as itself.
-  if (message.kind == ChannelMessage::kControlChange) {
-    if (const int record = map_.findByController(message.data1); record != kNone) {
-      const float normalised = map_[record].controllerToNormalised(message.data2);
-      player_.writeFromAudio(record, map_[record].clamp(map_[record].denormalise(normalised)), offset);
-      MarkForBuffer(record);
-    }
+  // A learned controller reaches the engine twice: as its parameter, and as itself. Beyond the audio path's reserve
+  // neither does, and so the state does not take its value either.
+  const int record = message.kind == ChannelMessage::kControlChange ? map_.findByController(message.data1) : kNone;
+  if (!player_.hasRoomFromAudio(record == kNone ? 1 : 2)) return;
+  if (record != kNone) {
+    const float normalised = map_[record].controllerToNormalised(message.data2);
+    player_.writeFromAudio(record, map_[record].clamp(map_[record].denormalise(normalised)), offset);
+    MarkForBuffer(record);
   }
   player_.pushFromAudio({offset, message});
   pendingMessages_.push(message);
@@ -88,10 +88,10 @@ void CVst2Conductor::pushMidiEvent(ChannelMessage message, int32_t offset) {
 // After the state took the number, so that a timer that sees the flag reads it.
 void CVst2Conductor::MarkForBuffer(int record) {
   // The control that the user is holding is not pulled away: the engine and the host have the host's number until the
-  // drag's next step.
+  // drag's next step, and the control shows the state once the drag ends.
   if (record == gestureRecord_) return;
-  numbers_[record].pending = true;
-  anyNumberPending_ = true;
+  bufferBehind_[record] = true;
+  anyBufferBehind_ = true;
 }
 
 // A bank may hold any bytes, so the engine and the host get the number clamped.
@@ -126,8 +126,13 @@ void CVst2Conductor::ReportEdit(int record) {
   host_.automate(index, getParameter(index));
 }
 
+// The host may have answered the drag with values of its own, which the control, held still until now, is to show. A
+// host value that comes after the exchange marks the buffer itself.
 void CVst2Conductor::EndGesture() {
-  if (const int record = gestureRecord_.exchange(kNone); record != kNone) host_.endEdit(map_[record].hostIndex);
+  const int record = gestureRecord_.exchange(kNone);
+  if (record == kNone) return;
+  host_.endEdit(map_[record].hostIndex);
+  if (player_.value(record) != map_[record].buffer->GetNumber()) MarkForBuffer(record);
 }
 
 void CVst2Conductor::idle() {
@@ -143,10 +148,10 @@ void CVst2Conductor::idle() {
 }
 
 void CVst2Conductor::ApplyHostNumbers() {
-  if (!anyNumberPending_.exchange(false)) return;
+  if (!anyBufferBehind_.exchange(false)) return;
   for (int record = 0; record < map_.recordCount(); ++record) {
-    Number& number = numbers_[record];
-    if (number.pending && number.pending.exchange(false)) {
+    std::atomic<bool>& behind = bufferBehind_[record];
+    if (behind && behind.exchange(false)) {
       instance_->context.SetNumber(*map_[record].buffer, player_.value(record), true);
     }
   }
@@ -163,7 +168,7 @@ void CVst2Conductor::ApplyHostMessages() {
 
 std::vector<uint8_t> CVst2Conductor::buildChunk() {
   idle();
-  return BuildChunk(map_);
+  return BuildChunk(map_, player_);
 }
 
 // The chunk's writes reach the audio thread together.

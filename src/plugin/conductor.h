@@ -26,7 +26,8 @@ class IHostAutomation {
 
 // Stands between the host, the editor's buffers and the engine, and keeps the three in step. What the host sends goes
 // to the engine with the next block and to the buffers with the next timer tick. What the editor changes goes to the
-// engine and to the host's automation.
+// engine and to the host's automation. The block player's state is the one copy of each value: the engine follows it,
+// the host reads it, a saved project keeps it, and the buffers show it.
 class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
  public:
   explicit CVst2Conductor(IHostAutomation& host);
@@ -53,7 +54,8 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
     player_.process(outputs, frames, tempo);
   }
 
-  // With the UI lock held, like all that follows.
+  // With the UI lock held, like all that follows. The chunk holds the state's values; the buffers are brought up to
+  // date with them first, so that the editor shows what is saved.
   std::vector<uint8_t> buildChunk();
   void applyChunk(std::span<const uint8_t> chunk);
   // Brings the buffers up to date with what the host has sent.
@@ -68,13 +70,7 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
  private:
   static constexpr int kNone = CAutomationMap::kNone;
 
-  // Whether a parameter's buffer has yet to receive the number that the host sent. The number itself is the player's
-  // state.
-  struct Number {
-    std::atomic<bool> pending = false;
-  };
-
-  // Tells the timer that the host has set the parameter.
+  // Tells the timer that the buffer of the parameter has yet to show the state's value.
   void MarkForBuffer(int record);
   void SendToEngine(int record);
   void ReportEdit(int record);
@@ -89,8 +85,8 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   CAutomationMap map_;
   CBlockPlayer player_;
 
-  std::vector<Number> numbers_;  // By record.
-  std::atomic<bool> anyNumberPending_ = false;
+  std::unique_ptr<std::atomic<bool>[]> bufferBehind_;  // By record: whether its buffer has yet to show the state.
+  std::atomic<bool> anyBufferBehind_ = false;
   boost::lockfree::spsc_queue<ChannelMessage> pendingMessages_;  // From the audio path to the timer.
 
   bool automationBypass_ = false;

@@ -61,10 +61,10 @@ std::vector<Request> ReadRequests(std::span<const uint8_t> chunk, const CAutomat
 
 }  // namespace
 
-std::vector<uint8_t> BuildChunk(const CAutomationMap& map) {
+std::vector<uint8_t> BuildChunk(const CAutomationMap& map, const CBlockPlayer& state) {
   std::vector<uint8_t> chunk;
   for (int record = 0; record < map.recordCount(); ++record) {
-    if (map[record].stored) AppendPair(chunk, map[record].address, map[record].buffer->GetNumber());
+    if (map[record].stored) AppendPair(chunk, map[record].address, state.value(record));
   }
   for (int controller = 0; controller < kControllerCount; ++controller) {
     const int record = map.assignedRecord(controller);

@@ -8,10 +8,12 @@
 #include <vector>
 
 #include "plugin/automation_map.h"
+#include "plugin/block_player.h"
 
 namespace qvl {
 
-std::vector<uint8_t> BuildChunk(const CAutomationMap& map);
+// The numbers are the state's, which the engine follows and the host reads, whatever the buffers show meanwhile.
+std::vector<uint8_t> BuildChunk(const CAutomationMap& map, const CBlockPlayer& state);
 
 // Replaces all controller assignments, and sets the parameters that the chunk names, each clamped to its range.
 // Whatever means nothing is skipped. A chunk whose numbers are 64 bits wide is recognised by its size. A chunk that is

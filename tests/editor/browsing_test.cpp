@@ -97,6 +97,26 @@ TEST_F(Browsing, ANameOpensItsMenu) {
   EXPECT_EQ(std::ssize(clickText("bankName")), manager.GetBankCount());
 }
 
+// A folder has taken the name of the bank's file, so the save gives the bank another. The header and the writer show
+// the new name by the time the box tells of it.
+TEST_F(Browsing, ABankThatASaveRenamesShowsItsNewName) {
+  ui.Set("kt.ui.overlay", kWriter);
+  ui.Window().Paint();
+  const std::string name = manager.GetCurrentVersion().name;
+  ASSERT_TRUE(GT::CreateFolder(folders.userData + '/' + name + ".bin"));
+  std::string shownAtTheBox;
+  bool paintedAtTheBox = false;
+  ui.desktop.whileWaiting = [&] {
+    shownAtTheBox = ui.Get<CPatchBankNameControl>("bankName").GetText();
+    paintedAtTheBox = ui.IsPaintedUpToDate();
+  };
+  EXPECT_TRUE(manager.SaveAllBanks());
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_NE(ui.desktop.boxes[0].text.find(name + " 1"), std::string::npos);
+  EXPECT_EQ(shownAtTheBox, name + " 1");
+  EXPECT_TRUE(paintedAtTheBox) << "the header too";
+}
+
 // The pencil beside the name edits it in place. The name keeps its twelve characters, from a blank to a tilde, and a
 // character beyond takes one tilde however many bytes it has, as does each byte that begins no character.
 TEST_F(Browsing, ANameTypedAtThePencilFillsItsTwelveCharacters) {

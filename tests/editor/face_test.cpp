@@ -149,7 +149,8 @@ TEST_F(Face, KeepsTheControlsOfEveryPageApart) {
 TEST_F(Face, BalancesTheRowsOfAWrappedChoice) {
   int wrapped = 0;
   Tour([&](const std::string& name) {
-    std::map<const CZelValue*, std::map<int, int>> rowsOf;  // The buttons of each row top, by the value they choose.
+    // For each value, how many of its buttons stand in the row at each top.
+    std::map<const CZelValue*, std::map<int, int>> rowsOf;
     for (CZelControl* control : OpenControls({"latchButton"}))
       ++rowsOf[&control->GetValueRefBuffer()][control->GetRect().top];
     for (const auto& [value, rows] : rowsOf) {

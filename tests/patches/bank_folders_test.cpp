@@ -225,21 +225,24 @@ TEST_F(BankFolders, FileWhoseExtensionIsInUpperCaseTurnsIntoABackupOnce) {
   EXPECT_EQ(FirstNameIn(UserFile("Keys.bak")), "k0");
 }
 
-// What takes a bank's file name since the scan: a folder, a pipe, a link to nowhere, and a file that may no longer be
-// read. Each is left as it is.
+// What takes a bank's file name since the scan: a folder, a pipe, a link to nowhere, a file that may no longer be read,
+// and a link to another bank. Each is left as it is, and a link is told of as a link, wherever it leads.
 TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   namespace fs = std::filesystem;
-  for (const char* name : {"A", "B", "C", "D"}) WriteBankFile(MakeBank(name), UserFile(name + std::string(".bin")));
+  const Texts names = {"A", "B", "C", "D", "E"};
+  for (const std::string& name : names) WriteBankFile(MakeBank(name), UserFile(name + ".bin"));
   Open();
-  for (int bank = 0; bank < 4; ++bank) {
+  for (int bank = 0; bank < std::ssize(names); ++bank) {
     manager.SetCurrentBankIndex(kMainList, bank);
     manager.DeletePatch(kMainList);
   }
-  for (const char* name : {"A", "B", "C"}) GT::RemoveFile(UserFile(name + std::string(".bin")));
+  for (const char* name : {"A", "B", "C", "E"}) GT::RemoveFile(UserFile(name + std::string(".bin")));
   ASSERT_TRUE(GT::CreateFolder(UserFile("A.bin")));
   ASSERT_EQ(mkfifo(UserFile("B.bin").c_str(), 0600), 0);
   fs::create_symlink(UserFile("nowhere"), UserFile("C.bin"));
   fs::permissions(UserFile("D.bin"), fs::perms::none);
+  WriteBankFile(MakeBank("other"), root + "/other.bin");
+  fs::create_symlink(root + "/other.bin", UserFile("E.bin"));
   fs::permissions(folders.userData, fs::perms::all);
 
   constexpr uid_t kNobody = 65534;  // The superuser reads what no permission allows.
@@ -248,17 +251,20 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   const bool saved = manager.SaveAllBanks();
   ASSERT_TRUE(!superuser || seteuid(0) == 0);
   ASSERT_TRUE(saved);
-  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1", "C 1", "D 1"}));
-  for (const char* name : {"A", "B", "C", "D"})
-    EXPECT_EQ(FirstNameIn(UserFile(name + std::string(" 1.bin"))), name + std::string("1"));
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"A 1", "B 1", "C 1", "D 1", "E 1"}));
+  for (const std::string& name : names) EXPECT_EQ(FirstNameIn(UserFile(name + " 1.bin")), name + "1");
   EXPECT_TRUE(fs::is_directory(UserFile("A.bin")) && fs::is_fifo(UserFile("B.bin")));
-  EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")));
+  EXPECT_TRUE(fs::is_symlink(UserFile("C.bin")) && fs::is_symlink(UserFile("E.bin")));
+  EXPECT_EQ(FirstNameIn(root + "/other.bin"), "other0");
   fs::permissions(UserFile("D.bin"), fs::perms::owner_read);
   EXPECT_EQ(FirstNameIn(UserFile("D.bin")), "D0");
   ASSERT_EQ(ui.desktop.boxes.size(), 1u);
   std::string told;
-  for (const char* name : {"A", "B", "C", "D"})
-    told += (told.empty() ? "" : "\n\n") + Told(kCodeBankSavedBesideInTheWayMessage, name, name + std::string(" 1"));
+  for (const std::string& name : names) {
+    const bool link = name == "C" || name == "E";
+    told += (told.empty() ? "" : "\n\n") +
+            Told(link ? kCodeBankSavedBesideLinkMessage : kCodeBankSavedBesideInTheWayMessage, name, name + " 1");
+  }
   EXPECT_EQ(ui.desktop.boxes[0].text, told);
 }
 
@@ -330,6 +336,44 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bin"}));
 }
 
+// Folders take every name that a bank's file could have. A save that leaves a bank unsaved that the save before saved
+// names in its one box every bank that it renamed or could not save, and the close names them again.
+TEST_F(BankFolders, EveryBankThatASaveLeavesUnsavedIsNamedInItsBox) {
+  const auto takeEveryName = [this](const std::string& bank) {
+    for (int number = 0; number <= kLastNameNumber; ++number)
+      ASSERT_TRUE(GT::CreateFolder(UserFile((number == 0 ? bank : bank + ' ' + std::to_string(number)) + ".bin")));
+  };
+  Open();
+  manager.AddBank(MakeBank("X"));
+  manager.AddBank(MakeBank("Y"));
+  takeEveryName("X");
+  EXPECT_FALSE(manager.SaveAllBanks());
+  ASSERT_TRUE(manager.RenameBank("Z", kMainList));
+  takeEveryName("Z");
+  manager.AddBank(MakeBank("V"));
+  ASSERT_TRUE(GT::CreateFolder(UserFile("V.bin")));
+  EXPECT_FALSE(manager.SaveAllBanks());
+  EXPECT_FALSE(manager.SaveAllBanks());
+  const std::string bothUnsaved = Told(kCodeSaveBanksNoNameError, "X\nZ");
+  ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "none for the save that changed nothing";
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X"));
+  EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideInTheWayMessage, "V", "V 1") + "\n\n" + bothUnsaved);
+
+  CloseAll();
+  ASSERT_EQ(ui.desktop.boxes.size(), 3u);
+  EXPECT_EQ(ui.desktop.boxes[2].text, bothUnsaved);
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Initial", "X", "Z", "V 1"}));
+  for (const auto& [bank, name] : {std::pair{1, "P"}, {2, "Q"}}) {
+    manager.SetCurrentBankIndex(kMainList, bank);
+    ASSERT_TRUE(manager.RenameBank(name, kMainList));
+  }
+  CloseAll();
+  EXPECT_EQ(ui.desktop.boxes.size(), 3u);
+  EXPECT_EQ(FirstNameIn(UserFile("P.bin")), "X0");
+  EXPECT_EQ(FirstNameIn(UserFile("Q.bin")), "Y0");
+}
+
 TEST_F(BankFolders, SaveThatFailsOrIsKilledLosesNoBank) {
   WriteBankFile(MakeBank("a"), UserFile("A.bin"));
   WriteBankFile(MakeBank("b"), UserFile("B.bin"));
@@ -395,8 +439,7 @@ TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {
   EXPECT_EQ(toldAtOnce, 1u);
   EXPECT_EQ(toldAgain, 1u) << "not for the same reason again";
   ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "but at the close";
-  for (const auto& box : ui.desktop.boxes)
-    EXPECT_EQ(box.text, GT::GetTextCodeTable().GetText(kCodeSaveBanksFolderError));
+  for (const auto& box : ui.desktop.boxes) EXPECT_EQ(box.text, Told(kCodeSaveBanksFolderError, "A"));
   EXPECT_EQ(UserFiles(), Texts{"A.bin"});
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
 

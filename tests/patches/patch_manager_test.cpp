@@ -161,25 +161,30 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
   EXPECT_EQ(Names({1, 2}), "x far too long ");
 }
 
-// A name is repaired as the pencil fits what is typed: each character that cannot be shown takes one tilde, however
-// many bytes it has, so the repair keeps the name that the patch list shows. The patch that plays is left alone.
+// A name is repaired as the pencil fits what is typed, with defaults or without: each character that cannot be shown
+// takes one tilde, however many bytes it has, so the repair keeps the name that the patch list shows. A number out of
+// range takes its default, or the nearer bound. The menu asks for defaults. The patch that plays is left alone.
 TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   constexpr char kMode[] = "fm.stp.soundMode", kName[] = "fm.pat.com.patName";
+  enum Way { kNearestBound, kDefaults, kMenu };
   struct Case {
     const char* path;
-    bool useDefaults;
+    Way way;
     std::string held, repaired;
   };
   const Case cases[] = {
-      {kMode, true, "99", "0"},
-      {kMode, false, "99", "5"},
-      {kName, false, "caf\xC3\xA9 Pad", "caf~ Pad"},
-      {kName, false, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
-      {kName, true, "caf\xC3\xA9 Pad", "INIT PATCH"},
+      {kMode, kDefaults, "99", "0"},
+      {kMode, kNearestBound, "99", "5"},
+      {kMode, kMenu, "99", "0"},
+      {kName, kNearestBound, "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kNearestBound, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
+      {kName, kDefaults, "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kMenu, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
   };
   const PatchRecord playing = CollectPatchRecord(instance);
+  ASSERT_TRUE(ui.Attach(instance));
   for (const Case& row : cases) {
-    SCOPED_TRACE(row.held);
+    SCOPED_TRACE(row.held + (row.way == kMenu ? " from the menu" : ""));
     manager.AddBank(MakeBank("v"));
     const bool isName = row.path == std::string_view(kName);
     const auto shown = [&](const PatchRecord& record) {
@@ -189,7 +194,14 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     isName ? SetPatchName(record, row.held) : void(record.front() = static_cast<uint8_t>(std::stoi(row.held)));
     manager.GetPatchRecord(1) = SharePatch(record);
     ui.desktop.chosenFiles = {{root + "/report.txt"}};
-    ASSERT_TRUE(ValidateBank(instance, row.useDefaults));
+    if (row.way == kMenu) {
+      // Its last entries are offered to the right button with Shift and Ctrl.
+      ui.desktop.menuChoices = {"ValidateBank"};
+      ui.Click("menu", UL::kRightButton | UL::kShift | UL::kCtrl);
+      ASSERT_TRUE(ui.desktop.chosenFiles.empty());
+    } else {
+      ASSERT_TRUE(ValidateBank(instance, row.way == kDefaults));
+    }
 
     Texts lines;
     GT::ReadTextLines(root + "/report.txt", lines);
@@ -201,6 +213,7 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     EXPECT_EQ(lines[3], "    " + (row.path + (", " + shown(record))) + " > " + repaired);
     EXPECT_EQ(shown(*manager.GetPatchRecord(1)), repaired);
   }
+  ui.Detach();
   EXPECT_EQ(CollectPatchRecord(instance), playing);
 }
 

@@ -1,5 +1,7 @@
 #include "plugin/conductor.h"
 
+#include <functional>
+
 #include "support/instrument_rig.h"
 #include "support/recording_engine.h"
 #include "tables/address_map.h"
@@ -23,7 +25,10 @@ struct Side : IHostAutomation {
   ~Side() { conductor.detach(); }
 
   void beginEdit(int index) override { heard.push_back("begin " + std::to_string(index)); }
-  void automate(int index, float value) override { heard.push_back(GT::FormatString("%d = %.0f", index, value * 127)); }
+  void automate(int index, float value) override {
+    heard.push_back(GT::FormatString("%d = %.0f", index, value * 127));
+    if (answerAutomation) answerAutomation(index);
+  }
   void endEdit(int index) override { heard.push_back("end " + std::to_string(index)); }
 
   void Play() {
@@ -45,6 +50,7 @@ struct Side : IHostAutomation {
   RecordingEngine& engine = *new RecordingEngine;
   CVst2Conductor conductor{*this};
   Texts heard;
+  std::function<void(int index)> answerAutomation;  // As a host in automation read or touch mode.
 };
 
 class Conductor : public InstrumentRig {
@@ -157,8 +163,8 @@ TEST_F(Conductor, InstancesShareTheSetUpPageButNotTheirSound) {
   EXPECT_NE(other.EngineValue(kMasterLevel), 3);
 }
 
-// The editor's right click on a parameter's control, over the conductor's controller map.
-class ControllerMenu : public Conductor {
+// The conductor under the editor's controls.
+class Editing : public Conductor {
  protected:
   void SetUp() override { ASSERT_TRUE(ui.Attach(instance)); }
   void TearDown() override { ui.Detach(); }
@@ -172,6 +178,44 @@ class ControllerMenu : public Conductor {
     }
     throw std::runtime_error(std::string("No control shows ") + path);
   }
+};
+
+// A host may answer the automation of a drag with values of its own: one answers every step, another sends a value
+// once, at the release. At each step and after it, what the engine plays is what the host reads and what a project
+// saved then restores; and the control, held still while dragged, shows it once let go.
+TEST_F(Editing, AHostsAnswerToADragIsPlayedReadAndSaved) {
+  constexpr float kAnswer = 0.1f;  // 13 of the master level's 0 to 127.
+  Side restored(Open());
+  const auto expectOneState = [&](const std::string& moment) {
+    const int32_t played = side.EngineValue(kMasterLevel);
+    EXPECT_EQ(side.conductor.getParameter(0), played / 127.0f) << moment;
+    restored.conductor.applyChunk(side.conductor.buildChunk());
+    EXPECT_EQ(restored.EngineValue(kMasterLevel), played) << moment;
+  };
+  const GT::CPoint knob = ControlOf(kMasterLevel);
+  for (const bool everyStep : {true, false}) {
+    const std::string host = everyStep ? "answering every step" : "sending at the release";
+    bool released = false;
+    side.answerAutomation = [&](int index) {
+      if (everyStep || released) side.conductor.setParameter(index, kAnswer);
+    };
+    ui.Press(knob);
+    for (int step = 1; step <= 4; ++step) {
+      ui.Move(knob + GT::CPoint{0, 10 * step});
+      expectOneState(host + ", step " + std::to_string(step));
+    }
+    ASSERT_NE(Number(instance, kMasterLevel), 13) << host;
+    released = true;
+    ui.Release(knob + GT::CPoint{0, 40});
+    expectOneState(host + ", released");
+    side.conductor.idle();
+    EXPECT_EQ(Number(instance, kMasterLevel), 13) << host;
+  }
+}
+
+// The editor's right click on a parameter's control, over the conductor's controller map.
+class ControllerMenu : public Editing {
+ protected:
   // The entries of the menu that opened, or nothing. A disabled one is in brackets.
   Texts RightClick(GT::CPoint point, int modifiers = 0, const char* choice = nullptr) {
     ui.desktop.lastMenu.clear();

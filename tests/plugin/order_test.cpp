@@ -11,6 +11,7 @@
 
 #include "engine/parts/timbre_state.h"
 #include "host/plugin_instance.h"
+#include "plugin/chunks.h"
 #include "support/measure.h"
 #include "support/paths.h"
 
@@ -18,10 +19,13 @@ namespace qvl::test {
 namespace {
 
 using host::PluginInstance;
-using Chunk = std::vector<uint8_t>;
 
 constexpr int kFrames = 64;
 constexpr double kSilent = -90;
+constexpr int kMasterLevel = 0;  // The host's index of the master level.
+constexpr int32_t kMasterLevelAddress = 0x00400005;
+constexpr int32_t kFirstControllerKey = 0x10000000;  // A chunk's key for a learned controller, above every address.
+constexpr int kLearnedController = 20;
 
 Chunk Patch(const char* name) { return ReadBytes(GeneratedFolder() + "/patches/" + name + ".chunk"); }
 
@@ -150,6 +154,39 @@ TEST_F(Order, WritesBeyondABlockArriveAtTheSameBlockFlatOutOrPaused) {
   EXPECT_GT(Rms(flatOut), 1e-3);
   EXPECT_TRUE(render(true) == flatOut);
   EXPECT_TRUE(render(false) == flatOut);
+}
+
+// A learned controller's steps keep their frames in a long block, even when the host set the same parameter just before
+// it: the host's value opens the block, and the controller's writes behind it take over where they come.
+TEST_F(Order, ALearnedControllersStepIsHeardAtItsFrameAfterAHostValue) {
+  constexpr int kBlock = 8192;
+  const auto render = [&](bool hostValueFirst) {
+    PluginInstance instance(library, {.blockSize = kBlock});
+    instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, kMasterLevelAddress}));
+    for (const int key : {48, 60, 67}) instance.NoteOn(key);
+    instance.RenderFrames(4 * kBlock);
+    if (hostValueFirst) instance.SetParameter(kMasterLevel, 1);
+    instance.Controller(kLearnedController, 0);
+    instance.Controller(kLearnedController, 127, kBlock / 2);
+    return instance.RenderFrames(kBlock).left;
+  };
+  const std::vector<float> afterAHostValue = render(true);
+  const auto half = [&](int which) { return Samples(afterAHostValue).subspan(which * kBlock / 2, kBlock / 2); };
+  EXPECT_LT(Decibels(Rms(half(0))), Decibels(Rms(half(1))) - 20);
+  EXPECT_TRUE(afterAHostValue == render(false));
+}
+
+// Past the audio path's reserve in one block, a learned controller is dropped, and so is the value that it would give
+// its parameter: the state ends on the last one that the engine was given.
+TEST_F(Order, ALearnedControllerBeyondTheReserveOfABlockSetsNothing) {
+  constexpr int kReserve = 65196;
+  PluginInstance instance(library, {.blockSize = kFrames});
+  instance.SetChunk(MakeChunk({kFirstControllerKey + kLearnedController, kMasterLevelAddress}));
+  for (int i = 0; i < kReserve; ++i) instance.Controller(kLearnedController, 100);
+  instance.Controller(kLearnedController, 0);
+  instance.RenderFrames(kFrames);
+  EXPECT_EQ(instance.GetParameter(kMasterLevel), 100 / 127.0f);
+  ExpectSoundsAsItsOwnProject(library, instance, kMasterLevel, "beyond the reserve");
 }
 
 // A pedal's controller and the value it is set to; 0 leaves it up.

@@ -7,7 +7,8 @@
 
 namespace qvl {
 
-// After the values of its own text come one that is not read, the patch's number and the bank's.
+// After the values of its own text come one that is not read, the patch's number and the bank's. Any after those are
+// only followed, as the flag that says that the banks have changed.
 class CPatchNameControl final : public CZelDisplayControl {
  public:
   static constexpr std::string_view kTypeName = "patchName";

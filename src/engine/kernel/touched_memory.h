@@ -5,8 +5,10 @@
 #pragma once
 
 #include <boost/circular_buffer.hpp>
+#include <boost/lockfree/spsc_queue.hpp>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace qvl {
 
@@ -30,6 +32,17 @@ boost::circular_buffer<T> TouchedRing(size_t capacity) {
   boost::circular_buffer<T> ring(capacity, capacity, T{});
   ring.clear();
   return ring;
+}
+
+// Writes each slot of an empty lock-free queue once, by filling and emptying it. Its array has one slot more than it
+// holds, which a second round reaches. Neither end may be in use yet.
+template <typename T, typename... Options>
+void TouchSlots(boost::lockfree::spsc_queue<T, Options...>& queue) {
+  const std::vector<T> fill(queue.write_available());
+  for (const size_t count : {fill.size(), size_t{1}}) {
+    queue.push(fill.data(), count);
+    queue.consume_all([](const T&) {});
+  }
 }
 
 }  // namespace qvl

@@ -84,11 +84,10 @@ void CZelValue::Repair(bool useDefault, GT::ATextOut& report) {
     return SetNumber(repaired);
   }
   // Fitted as a typed text is, so that a character beyond the range takes one place however many bytes it has, and the
-  // repair keeps what the face shows of it.
+  // repair keeps what the face shows of it. A text never takes its default: a name would be lost for one tab.
   const std::string text = GetString();
-  std::string repaired = FitString(text);
+  const std::string repaired = FitString(text);
   if (repaired == text) return;
-  if (useDefault) repaired = definition_->defaultText;
   report.Printf("%s, %s > %s\n", GetPath().c_str(), text.c_str(), repaired.c_str());
   SetString(repaired);
 }

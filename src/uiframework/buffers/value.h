@@ -57,7 +57,8 @@ class CZelValue : public CZelBuffer {
   virtual std::span<const CZelNoteEvent> GetEvents() const { return {}; }
 
   void SetDefault();
-  // Brings a value that is outside its range back, to the nearer end or to its default, and reports that.
+  // Brings a value that is outside its range back, and reports that: a number to the nearer end or to its default, a
+  // text character by character, as a typed one is fitted.
   void Repair(bool useDefault, GT::ATextOut& report);
   // Sends the value to its root's MIDI output. False when there is none.
   virtual bool Transmit();
