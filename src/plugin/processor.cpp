@@ -151,7 +151,7 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
     case vst::kClose: delete this; return 1;
     case vst::kGetChunk: {
       if (!ptr) return 0;
-      std::vector<uint8_t>& chunk = ChunkBufferOf(std::this_thread::get_id());
+      std::vector<uint8_t>& chunk = chunks_[std::this_thread::get_id()];
       chunk = conductor_.buildChunk();
       *static_cast<void**>(ptr) = chunk.data();
       return std::ssize(chunk);
@@ -164,22 +164,6 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
       return 0;
     default: return 0;
   }
-}
-
-// A thread that asks again has its own buffer back. A new thread takes the buffer that waited longest for its owner's
-// next call, so a host that saves from a new thread each time does not make the list grow.
-std::vector<uint8_t>& CVst2Processor::ChunkBufferOf(std::thread::id caller) {
-  ChunkBuffer* chosen = &chunks_.front();
-  for (ChunkBuffer& buffer : chunks_) {
-    if (buffer.owner == caller) {
-      chosen = &buffer;
-      break;
-    }
-    if (buffer.lastCall < chosen->lastCall) chosen = &buffer;
-  }
-  chosen->owner = caller;
-  chosen->lastCall = ++chunkCalls_;
-  return chosen->bytes;
 }
 
 intptr_t CVst2Processor::AnswerForEditor(int32_t opcode, const HostKey& key, void* ptr) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -43,23 +43,16 @@ class CVst2Processor final : private IHostAutomation {
   void automate(int index, float value) override { CallHost(vst::kHostAutomate, index, 0, value); }
   void endEdit(int index) override { CallHost(vst::kHostEndEdit, index); }
 
-  std::vector<uint8_t>& ChunkBufferOf(std::thread::id caller);
-
   vst::Effect effect_{};
   vst::Dispatcher host_;
   CVst2Conductor conductor_{*this};
   bool moduleLoaded_ = false;
   CZelModuleInstance* moduleInstance_ = nullptr;
   std::optional<CVst2View> editor_;
-  // The host copies a chunk after the call that made it has returned, and another thread may ask for one meanwhile.
-  // So each of the last few threads that asked has a buffer of its own, which only its own next call replaces.
-  struct ChunkBuffer {
-    std::thread::id owner;
-    uint64_t lastCall = 0;
-    std::vector<uint8_t> bytes;
-  };
-  std::array<ChunkBuffer, 4> chunks_;
-  uint64_t chunkCalls_ = 0;
+  // The host copies a chunk after the call that made it has returned, and other threads may ask for theirs meanwhile.
+  // So every thread that has asked keeps a buffer of its own, which only its own next call replaces; a host asks from
+  // a few threads. Under the UI lock.
+  std::map<std::thread::id, std::vector<uint8_t>> chunks_;
 };
 
 }  // namespace qvl

@@ -186,6 +186,42 @@ TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
   EXPECT_GT(Peak(after.left) + Peak(after.right), 1e-3);
 }
 
+// The host copies a chunk after the call that made it has returned. Other threads that ask meanwhile, each still
+// running and so each a thread of its own, and each after a change of the state, leave the first caller's bytes alone.
+TEST_F(InstrumentThreads, AChunkStaysUntilItsOwnThreadAsksAgain) {
+  constexpr int kFirstLevel = 100;
+  for (const int threads : {5, 8}) {
+    instance.SetChunk(MakeChunk({kMasterLevelAddress, kFirstLevel}));
+    std::atomic<int> turn = 0;
+    const auto awaitTurn = [&](int mine) {
+      for (int now = turn; now < mine; now = turn) turn.wait(now);
+    };
+    const auto passTurn = [&] {
+      ++turn;
+      turn.notify_all();
+    };
+    std::vector<std::jthread> callers;
+    callers.emplace_back([&] {
+      uint8_t* bytes = nullptr;
+      const intptr_t size = instance.Dispatch(vst::kGetChunk, 0, 0, &bytes);
+      const Chunk copiedAtOnce(bytes, bytes + size);
+      passTurn();
+      awaitTurn(threads);
+      EXPECT_EQ(Chunk(bytes, bytes + size), copiedAtOnce) << threads << " threads";
+      passTurn();
+    });
+    for (int caller = 1; caller < threads; ++caller) {
+      callers.emplace_back([&, caller] {
+        awaitTurn(caller);
+        instance.SetChunk(MakeChunk({kMasterLevelAddress, caller}));
+        instance.GetChunk();
+        passTurn();
+        awaitTurn(threads + 1);
+      });
+    }
+  }
+}
+
 #ifndef _WIN32
 int ThreadCount() { return std::distance(fs::directory_iterator("/proc/self/task"), {}); }
 

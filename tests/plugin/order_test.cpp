@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "engine/parts/timbre_state.h"
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
 #include "support/measure.h"
@@ -187,12 +189,18 @@ TEST_F(Order, ALearnedControllerBeyondTheReserveOfABlockSetsNothing) {
   ExpectSoundsAsItsOwnProject(library, instance, kMasterLevel, "beyond the reserve");
 }
 
-// How long a sounding chord goes on after a panic that follows this many note-ons in one block.
-double SecondsToSilence(const host::PluginLibrary& library, int notes, bool pedal, int panic) {
+// A pedal's controller and the value it is set to; 0 leaves it up.
+struct Pedal {
+  int controller = cc::kHold;
+  int value = 0;
+};
+
+// How long a sounding chord goes on after a panic that follows this many note-ons in one block, with the pedal set.
+double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal pedal, int panic) {
   constexpr double kStep = 0.05;
   PluginInstance instance(library);
   instance.SetChunk(Patch("Alto Sax"));
-  if (pedal) instance.Controller(64, 127);
+  instance.Controller(pedal.controller, pedal.value);
   for (const int key : {60, 64, 67, 72}) instance.NoteOn(key);
   instance.Render(0.5);
   for (int i = 0; i < notes; ++i) instance.NoteOn(36 + i % 48, 100);
@@ -204,15 +212,63 @@ double SecondsToSilence(const host::PluginLibrary& library, int notes, bool peda
   return 20;
 }
 
-// All notes off and all sound off pass over the note-ons that still wait ahead of them, so a panic is heard as soon
-// behind a flood of notes as behind none; but a held pedal keeps the notes that all notes off would release.
+// A panic behind a flood passes over the note-ons that wait ahead of it, so it is heard as soon as behind none, and
+// whatever the pedals, since all notes off lets them up before it releases the keys.
 TEST_F(Order, APanicIsHeardAtOnceBehindAFlood) {
-  for (const int panic : {120, 123}) {
-    const double alone = SecondsToSilence(library, 0, false, panic);
+  const Pedal pedals[] = {{}, {cc::kHold, 127}, {cc::kHold, 64}, {cc::kSostenuto, 127}};
+  for (const int panic : {cc::kAllSoundOff, cc::kAllNotesOff}) {
+    const double alone = SecondsToSilence(library, 0, {}, panic);
     EXPECT_LT(alone, 2) << panic;
-    EXPECT_LE(SecondsToSilence(library, 10000, false, panic), alone + 0.1) << panic;
+    for (const Pedal pedal : pedals) {
+      EXPECT_LE(SecondsToSilence(library, 10000, pedal, panic), alone + 0.1)
+          << panic << " with controller " << pedal.controller << " at " << pedal.value;
+    }
   }
-  EXPECT_GT(SecondsToSilence(library, 100, true, 123), 1);
+}
+
+// A note that ends `frames` after it starts, with a note-off or with a panic, and what follows. It starts just after
+// the engine has read its messages, so that it reads the note and an end up to 30 frames later together.
+constexpr int kNoteStart = 32;
+host::Audio NoteEndedAfter(const host::PluginLibrary& library, const char* patch, int blockSize, int frames,
+                           std::optional<int> panic) {
+  PluginInstance instance(library, {.blockSize = blockSize});
+  instance.SetChunk(Patch(patch));
+  instance.Render(0.5);
+  instance.NoteOn(60, 100, kNoteStart);
+  const int end = kNoteStart + frames;
+  panic ? instance.Controller(*panic, 0, end) : instance.NoteOff(60, end);
+  return instance.Render(2.5);
+}
+
+// The level of what sounds for 1.2 s from 20 ms after a panic, when all sound off has damped the voices and the
+// effects' tails are left.
+double LevelAfterDamp(const host::Audio& audio, int frames) {
+  const double from = (kNoteStart + frames) / kEngineRate + 0.02, to = from + 1.2;
+  return Decibels(Rms(Between(audio.left, from, to)) + Rms(Between(audio.right, from, to)));
+}
+
+// A panic just behind a note-on, as a host sends at a stop or at a loop's end, ends that note as it ends any other:
+// all notes off as a note-off at its frame would, with the note's release, and all sound off leaving no more than it
+// leaves of a note that has sounded for a second.
+TEST_F(Order, APanicJustBehindANoteEndsItAsItEndsAnyOther) {
+  for (const char* patch : {"12 Strings", "Grand Piano", "Alto Sax"}) {
+    for (const int blockSize : {64, 512}) {
+      constexpr int kSecond = static_cast<int>(kEngineRate);
+      const double soundedLeaves =
+          LevelAfterDamp(NoteEndedAfter(library, patch, blockSize, kSecond, cc::kAllSoundOff), kSecond);
+      for (const int frames : {0, 30}) {
+        const std::string trial = std::string(patch) + " in blocks of " + std::to_string(blockSize) + ", " +
+                                  std::to_string(frames) + " frames";
+        const host::Audio released = NoteEndedAfter(library, patch, blockSize, frames, std::nullopt);
+        const host::Audio notesOff = NoteEndedAfter(library, patch, blockSize, frames, cc::kAllNotesOff);
+        EXPECT_GT(Peak(released.left), 0.03) << trial;
+        EXPECT_TRUE(notesOff.left == released.left && notesOff.right == released.right) << trial;
+
+        const host::Audio soundOff = NoteEndedAfter(library, patch, blockSize, frames, cc::kAllSoundOff);
+        EXPECT_LE(LevelAfterDamp(soundOff, frames), soundedLeaves) << trial;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -53,22 +53,17 @@ bool CMidiIn::PushWord(RawWord word) {
     runningStatus_ = 0;
     word = {kRingPortEvent, port_event::kOverflow, 0, kMidiInPort};
   }
-  Follow(word);
+  MarkPanic(word);
   backlog_.push_back(word);
   AdmitBacklog();
   return !overflow;
 }
 
-void CMidiIn::Follow(RawWord word) {
-  if (Kind(word) != status::kControlChange) return;
+void CMidiIn::MarkPanic(RawWord word) {
   const uint8_t controller = word[1], value = word[2];
-  bool& pedal = pedalDown_[Channel(word)];
-  if (controller == cc::kHold || controller == cc::kSostenuto) pedal = value > 0;
-  if (controller == cc::kResetAllControllers) pedal = false;
-  // A pedal that is down keeps the notes that all notes off would release.
-  if (value == 0 && (controller == cc::kAllSoundOff || (controller == cc::kAllNotesOff && !pedal))) {
-    silencedBefore_[Channel(word)].store(Fed(), std::memory_order_release);
-  }
+  if (Kind(word) != status::kControlChange || value != 0) return;
+  if (controller != cc::kAllSoundOff && controller != cc::kAllNotesOff) return;
+  if (Waiting() > kRingWords) silencedBefore_[Channel(word)].store(Fed(), std::memory_order_release);
 }
 
 void CMidiIn::AdmitBacklog() {

@@ -1,9 +1,11 @@
 // The engine's MIDI input port. One thread feeds it bytes without the domain lock, and the MIDI receive task reads
 // whole messages. Feeding never waits: words that do not fit the ring keep their order in a backlog.
 //
-// A panic (all sound off, or all notes off while no pedal is down) passes over the note-ons of its channel that still
-// wait ahead of it, in the backlog or the ring: it would silence them at once, and behind a flood of notes it would
-// otherwise be heard only when the receive task had started each of them.
+// A panic (all sound off, or all notes off) behind a flood, with more words waiting ahead of it than the receive task
+// takes in a turn, passes over the note-ons of its channel that wait ahead of it, in the backlog or the ring: it would
+// silence them at once, and it would otherwise be heard only when the receive task had started each of them. The pedals
+// make no difference, since all notes off lets them up before it releases the keys. Behind less, the notes start and
+// the panic ends them as it ends any other, so a note-on just ahead of all notes off plays with its release.
 #pragma once
 
 #include <array>
@@ -26,6 +28,7 @@ constexpr uint8_t kModeChange = 0x04;
 
 class CMidiIn {
  public:
+  // Also the most that the receive task takes in a turn: the words that had entered the ring when its pass began.
   static constexpr size_t kRingWords = 1023;
   static constexpr size_t kBacklogWords = 65536;
 
@@ -50,8 +53,10 @@ class CMidiIn {
   using RawWord = std::array<uint8_t, 4>;
 
   bool BeginMessage(uint8_t statusByte);
-  // Notes the pedals, and marks a panic's place.
-  void Follow(RawWord word);
+  // Marks the place of a panic that has a flood ahead of it.
+  void MarkPanic(RawWord word);
+  // Words fed that the reader has yet to take. On the feeding thread.
+  size_t Waiting() const { return kRingWords - ring_.write_available() + backlog_.size(); }
   bool PushWord(RawWord word);
   bool Gather(RawWord word);
 
@@ -63,7 +68,6 @@ class CMidiIn {
   int expected_ = 0;
   uint8_t runningStatus_ = 0;
   boost::circular_buffer<RawWord> backlog_ = TouchedRing<RawWord>(kBacklogWords);
-  std::array<bool, kMidiChannelCount> pedalDown_{};  // Hold or sostenuto, as last fed.
 
   boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;
   std::atomic<uint64_t> written_ = 0;

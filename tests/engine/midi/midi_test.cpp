@@ -6,6 +6,7 @@
 #include "engine/midi/message_stream.h"
 #include "engine/midi/midi_in.h"
 #include "engine/midi/midi_out.h"
+#include "engine/parts/timbre_state.h"
 
 namespace qvl {
 namespace {
@@ -99,6 +100,38 @@ TEST_F(MidiIn, BacklogOverflowLeavesOnlyThePortEventAndWhatFollows) {
   Feed({61, 100, 0x90, 62, 100});
   EXPECT_TRUE(Read().empty()) << "the reader discards what was in the ring";
   EXPECT_EQ(Read(), (Messages{{status::kPortEvent, port_event::kOverflow, 0}, {0x90, 62, 100}}));
+}
+
+// A panic passes over its channel's note-ons ahead of it only where more waits than one turn of the receive task takes,
+// and then whatever the pedals. Each flood opens with a pedal and holds a note-on of another channel.
+TEST_F(MidiIn, APanicPassesOverNoteOnsOnlyBehindMoreThanATurnTakes) {
+  constexpr size_t kTurn = CMidiIn::kRingWords;
+  const struct {
+    const char* what;
+    Bytes pedal;
+    size_t ahead;
+    uint8_t panic;
+    bool passesOver;
+  } cases[] = {
+      {"all notes off behind a turn's take", {0xB0, cc::kHold, 0}, kTurn, cc::kAllNotesOff, false},
+      {"all sound off behind a turn's take", {0xB0, cc::kHold, 0}, kTurn, cc::kAllSoundOff, false},
+      {"all notes off behind one more, hold half down", {0xB0, cc::kHold, 64}, kTurn + 1, cc::kAllNotesOff, true},
+      {"all notes off behind one more, sostenuto down", {0xB0, cc::kSostenuto, 127}, kTurn + 1, cc::kAllNotesOff, true},
+      {"all sound off behind one more", {0xB0, cc::kHold, 127}, kTurn + 1, cc::kAllSoundOff, true},
+  };
+  for (const auto& [what, pedal, ahead, panic, passesOver] : cases) {
+    Messages fed{pedal, {0x91, 60, 100}}, kept = fed;
+    while (fed.size() < ahead) {
+      fed.push_back({0x90, static_cast<uint8_t>(fed.size() % 128), 100});
+      if (!passesOver) kept.push_back(fed.back());
+    }
+    fed.push_back({0xB0, panic, 0});
+    kept.push_back(fed.back());
+    for (const Bytes& message : fed) Feed(message);
+    Messages received;
+    for (int pass = 0; pass < 3; ++pass) std::ranges::copy(Read(), std::back_inserter(received));
+    EXPECT_EQ(received, kept) << what;
+  }
 }
 
 TEST(MessageStream, DropsWholeMessagesInsteadOfWaitingForALockedOwner) {
