@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -152,8 +153,12 @@ TEST_F(BankFolders, FirstSaveCutShortLosesNoShippedBank) {
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFEXITED(status) || WTERMSIG(status) == SIGKILL);
 
+    // Banks come grouped by folder in the order of the folders' paths, so where the shipped ones that are still to be
+    // taken over stand depends on where the test's folders lie.
     Open();
-    EXPECT_EQ(manager.GetBankNames(), shipped) << "cut before file " << cut;
+    Texts names = manager.GetBankNames();
+    std::ranges::sort(names);
+    EXPECT_EQ(names, shipped) << "cut before file " << cut;
     CloseAll();
     EXPECT_EQ(UserFiles(), (Texts{"PR-A.bin", "PR-B.bin", "PR-C.bin", "PR-D.bin"})) << cut;
     EXPECT_EQ(GT::ReadWholeFile(UserFile("InstalledBankNames.dat")), "P/PR-A\r\nP/PR-B\r\nP/PR-C\r\nP/PR-D\r\n") << cut;
