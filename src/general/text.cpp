@@ -47,26 +47,52 @@ constexpr Lead LeadOf(uint8_t byte) {
   return {0, 0, 0};
 }
 
+// The character that begins at a byte: its code and its bytes, of which an ill-formed one has only the first.
+struct Character {
+  char32_t code;
+  size_t size;
+  bool wellFormed;
+};
+
+Character DecodeAt(std::string_view text, size_t at) {
+  const auto first = static_cast<uint8_t>(text[at]);
+  const Lead lead = LeadOf(first);
+  char32_t code = first & (0x7F >> lead.trailCount);
+  int taken = 1;
+  for (; taken <= lead.trailCount && at + taken < text.size(); ++taken) {
+    const auto trail = static_cast<uint8_t>(text[at + taken]);
+    if (trail < (taken == 1 ? lead.low : 0x80) || trail > (taken == 1 ? lead.high : 0xBF)) break;
+    code = code << 6 | (trail & 0x3F);
+  }
+  const bool wellFormed = first < 0x80 || (lead.trailCount > 0 && taken == lead.trailCount + 1);
+  return {code, wellFormed ? static_cast<size_t>(taken) : 1, wellFormed};
+}
+
+// The C0 and C1 control characters and DEL.
+constexpr bool IsControl(char32_t code) { return code < ' ' || (code >= 0x7F && code < 0xA0); }
+
 }  // namespace
 
 std::string ClampCharacters(std::string_view text, char32_t low, char32_t high) {
   constexpr char32_t kIllFormed = 0xFFFD;
   std::string clamped;
   for (size_t at = 0; at < text.size();) {
-    const auto first = static_cast<uint8_t>(text[at]);
-    const Lead lead = LeadOf(first);
-    char32_t code = first & (0x7F >> lead.trailCount);
-    int taken = 1;
-    for (; taken <= lead.trailCount && at + taken < text.size(); ++taken) {
-      const auto trail = static_cast<uint8_t>(text[at + taken]);
-      if (trail < (taken == 1 ? lead.low : 0x80) || trail > (taken == 1 ? lead.high : 0xBF)) break;
-      code = code << 6 | (trail & 0x3F);
-    }
-    const bool wellFormed = first < 0x80 || (lead.trailCount > 0 && taken == lead.trailCount + 1);
-    clamped += static_cast<char>(std::clamp(wellFormed ? code : kIllFormed, low, high));
-    at += wellFormed ? taken : 1;
+    const Character character = DecodeAt(text, at);
+    clamped += static_cast<char>(std::clamp(character.wellFormed ? character.code : kIllFormed, low, high));
+    at += character.size;
   }
   return clamped;
+}
+
+std::string ShowControlCharacters(std::string_view text) {
+  std::string shown;
+  for (size_t at = 0; at < text.size();) {
+    const Character character = DecodeAt(text, at);
+    const std::string_view bytes = text.substr(at, character.size);
+    shown += character.wellFormed && !IsControl(character.code) ? std::string(bytes) : ClampCharacters(bytes, ' ', '~');
+    at += character.size;
+  }
+  return shown;
 }
 
 std::string FormatString(const char* format, ...) {

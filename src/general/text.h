@@ -40,6 +40,10 @@ constexpr bool IsTrailByte(char byte) { return (byte & 0xC0) == 0x80; }
 // one byte however many it has, and so does each byte that begins no well-formed character (a stray trail byte, a lead
 // byte without all its trail bytes, an overlong form, a surrogate, a code beyond U+10FFFF).
 std::string ClampCharacters(std::string_view text, char32_t low, char32_t high);
+// Keeps each character that prints and fits the others as a typed name is fitted, into blank..tilde: a control
+// character below a blank becomes a blank; DEL, a C1 control and a byte that begins no character become a tilde. So
+// no byte of it ends a C string or breaks a line, and the rest reads as it was.
+std::string ShowControlCharacters(std::string_view text);
 
 // Up to a line feed, without it and without a carriage return before it.
 std::istream& ReadLine(std::istream& stream, std::string& line);

@@ -6,6 +6,7 @@
 
 #include "general/files.h"
 #include "general/path.h"
+#include "general/text.h"
 #include "patches/patch_id.h"
 
 namespace qvl {
@@ -84,9 +85,9 @@ std::optional<CPatchBankVersion> ReadBankTsv(const std::string& path, const CZel
 void RepairBank(CPatchBankVersion& bank, bool useDefaults, GT::ATextOut& report, const CZelModuleInstance& instance) {
   constexpr int kRepairIndent = 4;
   CScratchPatch scratch(instance);
-  report.Write(bank.name + '\n');
+  report.Write(GT::ShowControlCharacters(bank.name) + '\n');
   for (int patch = 0; patch < kPatchesPerBank; ++patch) {
-    report.Write(FormatPatchLine(bank, patch) + '\n');
+    report.Write(GT::ShowControlCharacters(FormatPatchLine(bank, patch)) + '\n');
     report.Indent(kRepairIndent);
     scratch.Load(*bank.patches[patch]);
     for (CZelStruct& buffer : scratch.Buffers()) buffer.RepairValues(useDefaults, report);

@@ -16,7 +16,8 @@ bool WriteBankTsv(const CPatchBankVersion& bank, const std::string& path, const 
 std::optional<CPatchBankVersion> ReadBankTsv(const std::string& path, const CZelModuleInstance& instance);
 
 // Brings every value that is out of range to its default, or else to the nearer bound. The report lists each patch,
-// with its repairs below it.
+// with its repairs below it, and shows each control byte of a name or a text as a typed name is fitted, so that every
+// entry keeps its one line.
 void RepairBank(CPatchBankVersion& bank, bool useDefaults, GT::ATextOut& report, const CZelModuleInstance& instance);
 
 }  // namespace qvl

@@ -162,24 +162,27 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
 }
 
 // A name is repaired as the pencil fits what is typed, with defaults or without: each character that cannot be shown
-// takes one tilde, however many bytes it has, so the repair keeps the name that the patch list shows. A number out of
-// range takes its default, or the nearer bound. The menu asks for defaults. The patch that plays is left alone.
+// takes one tilde, however many bytes it has, so each character keeps its place: where the patch list draws
+// "café Pad", the repair makes "caf~ Pad". A number out of range takes its default, or the nearer bound. The menu
+// asks for defaults. The report shows a name's control bytes as the pencil fits them, so that a NUL does not end its
+// line and a line feed does not break it. The patch that plays is left alone.
 TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   constexpr char kMode[] = "fm.stp.soundMode", kName[] = "fm.pat.com.patName";
   enum Way { kNearestBound, kDefaults, kMenu };
   struct Case {
     const char* path;
     Way way;
-    std::string held, repaired;
+    std::string held, reported, repaired;
   };
   const Case cases[] = {
-      {kMode, kDefaults, "99", "0"},
-      {kMode, kNearestBound, "99", "5"},
-      {kMode, kMenu, "99", "0"},
-      {kName, kNearestBound, "caf\xC3\xA9 Pad", "caf~ Pad"},
-      {kName, kNearestBound, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
-      {kName, kDefaults, "caf\xC3\xA9 Pad", "caf~ Pad"},
-      {kName, kMenu, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~~"},
+      {kMode, kDefaults, "99", "99", "0"},
+      {kMode, kNearestBound, "99", "99", "5"},
+      {kMode, kMenu, "99", "99", "0"},
+      {kName, kNearestBound, "caf\xC3\xA9 Pad", "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kNearestBound, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
+      {kName, kNearestBound, std::string("Lo\0ud\nPad\x7F", 10), "Lo ud Pad~", "Lo ud Pad~"},
+      {kName, kDefaults, "caf\xC3\xA9 Pad", "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kMenu, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
   };
   const PatchRecord playing = CollectPatchRecord(instance);
   ASSERT_TRUE(ui.Attach(instance));
@@ -190,6 +193,11 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     const auto shown = [&](const PatchRecord& record) {
       return isName ? GetPatchName(record) : std::to_string(record.front());
     };
+    std::string reported = row.reported, repaired = row.repaired;
+    if (isName) {
+      reported.resize(kPatchNameLength, ' ');
+      repaired.resize(kPatchNameLength, ' ');
+    }
     PatchRecord record = *manager.GetPatchRecord(1);
     isName ? SetPatchName(record, row.held) : void(record.front() = static_cast<uint8_t>(std::stoi(row.held)));
     manager.GetPatchRecord(1) = SharePatch(record);
@@ -207,10 +215,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     GT::ReadTextLines(root + "/report.txt", lines);
     ASSERT_EQ(lines.size(), 130u);
     EXPECT_EQ(lines[1], "001: v0          ");
-    EXPECT_EQ(lines[2], "002: " + GetPatchName(record));
-    std::string repaired = row.repaired;
-    if (isName) repaired.resize(kPatchNameLength, ' ');
-    EXPECT_EQ(lines[3], "    " + (row.path + (", " + shown(record))) + " > " + repaired);
+    EXPECT_EQ(lines[2], "002: " + (isName ? reported : GetPatchName(record)));
+    EXPECT_EQ(lines[3], "    " + (row.path + (", " + reported)) + " > " + repaired);
     EXPECT_EQ(shown(*manager.GetPatchRecord(1)), repaired);
   }
   ui.Detach();

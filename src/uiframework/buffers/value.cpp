@@ -83,12 +83,15 @@ void CZelValue::Repair(bool useDefault, GT::ATextOut& report) {
     report.Printf("%s, %d > %d\n", GetPath().c_str(), number, repaired);
     return SetNumber(repaired);
   }
-  // Fitted as a typed text is, so that a character beyond the range takes one place however many bytes it has, and the
-  // repair keeps what the face shows of it. A text never takes its default: a name would be lost for one tab.
+  // Fitted as a typed text is, so that a character beyond the range takes one place however many bytes it has and each
+  // character keeps its place: where the list draws "café Pad", the repair makes "caf~ Pad". A text never takes its
+  // default: a name would be lost for one tab. The report shows a control byte as a typed one is fitted, so that a NUL
+  // does not end its line and a line feed does not break it.
   const std::string text = GetString();
   const std::string repaired = FitString(text);
   if (repaired == text) return;
-  report.Printf("%s, %s > %s\n", GetPath().c_str(), text.c_str(), repaired.c_str());
+  report.Printf("%s, %s > %s\n", GetPath().c_str(), GT::ShowControlCharacters(text).c_str(),
+                GT::ShowControlCharacters(repaired).c_str());
   SetString(repaired);
 }
 
