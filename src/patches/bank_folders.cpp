@@ -289,10 +289,7 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
     Texts backups = BackupNames();
-    const auto moveAside = [&](const std::string& at) {
-      if (GT::RenameFile(path, at)) return GT::NewFile::kMade;
-      return GT::IsExistingEntry(at) ? GT::NewFile::kNameTaken : GT::NewFile::kFailed;
-    };
+    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at); };
     if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
       files.Forget(file.GetFileName());
   }

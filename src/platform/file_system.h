@@ -23,7 +23,15 @@ bool WriteFileDurably(const Path& path, std::string_view content);
 
 // Each in one step.
 bool RenameOverTarget(const Path& from, const Path& to);
-bool RenameUnlessTargetExists(const Path& from, const Path& to);
+// The name is taken only where the system says that an entry has it, or, on a file system that cannot rename without
+// replacing, where a look just before the rename finds one. Any other refusal is a failure, which another name would not
+// mend. A file that another program holds open for a moment is tried again for some milliseconds.
+enum class RenameResult { kRenamed, kNameTaken, kFailed };
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to);
+// For tests: the system's every answer to the rename above is then this error, an errno value on Linux or a system
+// error code on Windows, as a sandbox or a program that holds the file may give it. 0 asks the system again. Set it
+// while no file is being written.
+void RefuseRenamesWith(int error);
 
 bool IsHidden(const Path& path);
 

@@ -11,6 +11,8 @@
 namespace qvl::platform {
 namespace {
 
+int renameRefusal = 0;
+
 std::wstring Native(Path path) { return path.make_preferred().native(); }
 
 bool HasAttribute(const Path& path, DWORD attribute) {
@@ -35,9 +37,22 @@ bool RenameOverTarget(const Path& from, const Path& to) {
   return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool RenameUnlessTargetExists(const Path& from, const Path& to) {
-  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_WRITE_THROUGH);
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
+  // As an indexer, a sync tool or a virus scanner holds a new file.
+  constexpr ULONGLONG kSharingWaitMs = 20;
+  const std::wstring source = Native(from), target = Native(to);
+  const ULONGLONG end = GetTickCount64() + kSharingWaitMs;
+  for (;;) {
+    if (renameRefusal == 0 && MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+      return RenameResult::kRenamed;
+    const DWORD error = renameRefusal != 0 ? static_cast<DWORD>(renameRefusal) : GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return RenameResult::kNameTaken;
+    if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= end) return RenameResult::kFailed;
+    Sleep(1);
+  }
 }
+
+void RefuseRenamesWith(int error) { renameRefusal = error; }
 
 bool IsHidden(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
 
