@@ -302,6 +302,38 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   EXPECT_EQ(ui.desktop.boxes[0].text, told);
 }
 
+// Linked in from a folder that another program keeps in step, the bank's file is written there and the link stays, as
+// long as that folder can be written. Once it cannot, the bank is saved beside the link, which leads to its old file.
+TEST_F(BankFolders, LinkedBankFileIsWrittenWhereTheLinkLeads) {
+  namespace fs = std::filesystem;
+  const std::string synced = root + "/synced";
+  ASSERT_TRUE(GT::CreateFolder(synced));
+  WriteBankFile(MakeBank("p"), synced + "/Pads.bin");
+  fs::create_symlink(synced + "/Pads.bin", UserFile("Pads.bin"));
+  Open();
+  manager.DeletePatch(kMainList);
+  ASSERT_TRUE(manager.SaveAllBanks());
+  EXPECT_TRUE(fs::is_symlink(UserFile("Pads.bin")));
+  EXPECT_EQ(FirstNameIn(synced + "/Pads.bin"), "p1");
+  EXPECT_EQ(UserFiles(), Texts{"Pads.bin"});
+  EXPECT_EQ(fs::directory_iterator(synced)->path().filename(), "Pads.bin") << "and no temporary";
+
+  manager.DeletePatch(kMainList);
+  fs::permissions(synced, fs::perms::all & ~static_cast<fs::perms>(0222));
+  fs::permissions(folders.userData, fs::perms::all);
+  AsNobody([&] { EXPECT_TRUE(manager.SaveAllBanks()); });
+  fs::permissions(synced, fs::perms::owner_all);
+  EXPECT_EQ(manager.GetBankNames(), Texts{"Pads 1"});
+  EXPECT_TRUE(fs::is_symlink(UserFile("Pads.bin")));
+  EXPECT_EQ(FirstNameIn(synced + "/Pads.bin"), "p1");
+  EXPECT_EQ(FirstNameIn(UserFile("Pads 1.bin")), "p2");
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeBankSavedBesideLinkMessage, "Pads", "Pads 1"));
+  CloseAll();
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Pads 1", "Pads"}));
+}
+
 // As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
 TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext) {
   namespace fs = std::filesystem;

@@ -65,6 +65,12 @@ bool IsLink(const Path& path) {
   return std::filesystem::is_symlink(path, error);
 }
 
+std::optional<Path> LinkTarget(const Path& link) {
+  std::error_code error;
+  Path target = std::filesystem::canonical(link, error);
+  return error ? std::nullopt : std::optional(std::move(target));
+}
+
 bool ShareFolder(const Path&) { return true; }
 
 std::optional<DriveSpace> QueryDrive(const Path& folder) {

@@ -71,6 +71,28 @@ bool IsPathLengthAllowed(const Path& path) {
 
 bool IsLink(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_REPARSE_POINT); }
 
+std::optional<Path> LinkTarget(const Path& link) {
+  const HANDLE entry = CreateFileW(Native(link).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(entry, target.data(), static_cast<DWORD>(target.size()), VOLUME_NAME_DOS);
+  if (length >= target.size()) {
+    target.resize(length);
+    length = GetFinalPathNameByHandleW(entry, target.data(), static_cast<DWORD>(target.size()), VOLUME_NAME_DOS);
+  }
+  CloseHandle(entry);
+  if (length == 0 || length >= target.size()) return std::nullopt;
+  target.resize(length);
+  // The system answers with the prefix for long paths, which the library does not use.
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\", kLongSharePrefix = L"\\\\?\\UNC\\";
+  if (target.starts_with(kLongSharePrefix))
+    target.replace(0, kLongSharePrefix.size(), L"\\\\");
+  else if (target.starts_with(kLongPrefix))
+    target.erase(0, kLongPrefix.size());
+  return Path(target);
+}
+
 bool ShareFolder(const Path& folder) {
   alignas(SID) BYTE everyone[SECURITY_MAX_SID_SIZE];
   DWORD size = sizeof everyone;
