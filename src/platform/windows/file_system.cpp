@@ -38,7 +38,7 @@ bool RenameOverTarget(const Path& from, const Path& to) {
 }
 
 RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
-  // As an indexer, a sync tool or a virus scanner holds a new file.
+  // An indexer, a sync tool or a virus scanner may hold a new file open for a moment.
   constexpr ULONGLONG kSharingWaitMs = 20;
   const std::wstring source = Native(from), target = Native(to);
   const ULONGLONG end = GetTickCount64() + kSharingWaitMs;
