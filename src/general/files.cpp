@@ -64,12 +64,8 @@ std::optional<std::string> WriteTemporaryFor(const std::string& path, std::strin
   return std::nullopt;
 }
 
-bool TakeName(const std::string& temporary, const std::string& path,
-              bool (*rename)(const platform::Path& from, const platform::Path& to)) {
+void BeforeTakingName(const std::string& path) {
   if (beforeFileTakesName) beforeFileTakesName(path);
-  if (rename(ToPath(temporary), ToPath(path))) return true;
-  RemoveFile(temporary);
-  return false;
 }
 
 }  // namespace
@@ -170,10 +166,6 @@ bool RemoveFile(const std::string& path) {
   return fs::remove(ToPath(path), error);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  return platform::RenameUnlessTargetExists(ToPath(from), ToPath(to));
-}
-
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) {
   std::error_code error;
   const uintmax_t size = fs::file_size(ToPath(path), error);
@@ -186,13 +178,29 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
   const auto temporary = WriteTemporaryFor(path, content);
-  return temporary && TakeName(*temporary, path, platform::RenameOverTarget);
+  if (!temporary) return false;
+  BeforeTakingName(path);
+  if (platform::RenameOverTarget(ToPath(*temporary), ToPath(path))) return true;
+  RemoveFile(*temporary);
+  return false;
 }
 
 NewFile WriteNewFile(const std::string& path, std::string_view content) {
   const auto temporary = WriteTemporaryFor(path, content);
   if (!temporary) return NewFile::kFailed;
-  return TakeName(*temporary, path, platform::RenameUnlessTargetExists) ? NewFile::kMade : NewFile::kNameTaken;
+  BeforeTakingName(path);
+  const NewFile made = RenameFile(*temporary, path);
+  if (made != NewFile::kMade) RemoveFile(*temporary);
+  return made;
+}
+
+NewFile RenameFile(const std::string& from, const std::string& to) {
+  switch (platform::RenameUnlessTargetExists(ToPath(from), ToPath(to))) {
+    case platform::RenameResult::kRenamed: return NewFile::kMade;
+    case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
+    case platform::RenameResult::kFailed: break;
+  }
+  return NewFile::kFailed;
 }
 
 void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {

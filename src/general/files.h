@@ -51,8 +51,6 @@ bool IsSameFileName(std::string_view a, std::string_view b);
 // Whether the system can make a file at the path, as far as the lengths of the path and its names go.
 bool IsPathLengthAllowed(const std::string& path);
 bool RemoveFile(const std::string& path);
-// Fails when the target exists.
-bool RenameFile(const std::string& from, const std::string& to);
 
 // No more than the first `limit` bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = SIZE_MAX);
@@ -61,9 +59,12 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit =
 // dies, `path` holds either its old or its new content.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
 // The same for a name that was free when looked at. Whatever has taken it by the time the content is on the disk stays
-// as it is. The name is taken where the content was written and could not take it: what took it may have gone again.
+// as it is, and the name is taken: what took it may have gone again. Any other failure leaves no temporary, as far as
+// the system lets it be removed.
 enum class NewFile { kMade, kNameTaken, kFailed };
 NewFile WriteNewFile(const std::string& path, std::string_view content);
+// Gives the file the name `to` where no entry has it, in one step.
+NewFile RenameFile(const std::string& from, const std::string& to);
 // Called, where set, by every write of a whole file once its content is on the disk under the temporary's name, and
 // before it takes `path`: there a test plays another program that takes the name meanwhile, or a process that is killed
 // between two files. Set it while no file is being written.

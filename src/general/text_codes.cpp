@@ -51,6 +51,9 @@ GT::CTextCodeTable::Names TextCodeNames() {
       {"CodeBankSavedBesideInTheWayMessage", kCodeBankSavedBesideInTheWayMessage},
       {"CodeSaveBanksNoNameError", kCodeSaveBanksNoNameError},
       {"CodeBankSavedBesideLinkMessage", kCodeBankSavedBesideLinkMessage},
+      {"CodeSaveBankDiskFullError", kCodeSaveBankDiskFullError},
+      {"CodeSaveBankFolderError", kCodeSaveBankFolderError},
+      {"CodeSaveBankNoNameError", kCodeSaveBankNoNameError},
   };
 }
 

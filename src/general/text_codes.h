@@ -51,6 +51,10 @@ enum TextCode : int32_t {
   kCodeBankSavedBesideInTheWayMessage = 50,
   kCodeSaveBanksNoNameError = 51,
   kCodeBankSavedBesideLinkMessage = 52,
+  // The forms of 47, 48 and 51 for one bank.
+  kCodeSaveBankDiskFullError = 53,
+  kCodeSaveBankFolderError = 54,
+  kCodeSaveBankNoNameError = 55,
 };
 
 GT::CTextCodeTable::Names TextCodeNames();

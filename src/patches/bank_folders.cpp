@@ -166,6 +166,7 @@ SaveResult Stored(CPatchBank& bank, const std::string& name, const std::string& 
 
 // The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
 // no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
+// A link stays as it is: the bank is written to the file that it leads to, as it would be here.
 SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
   const CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
@@ -182,32 +183,35 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
   // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
   // never be saved under its name.
   const auto old = GT::IsExistingFile(path) ? ReadBankBytes(path) : std::nullopt;
-  if (!old || (*old != bytes && !files.Holds(FileName(name), *old))) {
-    // Both stay, and the next scan takes in each. A file that could not be read may still be ours, held for a moment by
-    // another program, and a later save that reads it makes it a backup. One that was read and holds another's bank is
-    // not ours to replace any more.
-    if (old) files.Forget(FileName(name));
-    // What is in the way is the link, wherever it leads.
-    InTheWay reason = InTheWay::kOther;
-    if (platform::IsLink(platform::ToPath(path)))
-      reason = InTheWay::kLink;
-    else if (old && DecodeBank(*old, name))
-      reason = InTheWay::kOtherBank;
-    const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
-    if (beside.result != SaveResult::kSaved) return beside.result;
-    renamed.push_back({name, beside.name, reason});
-    return Stored(bank, beside.name, bytes, files);
+  const bool link = platform::IsLink(platform::ToPath(path));
+  if (old && (*old == bytes || files.Holds(FileName(name), *old))) {
+    if (*old != bytes && Hash(*old) != bank.fileHash) {
+      // A copy, so that the bank has a file at every moment.
+      Texts backups = BackupNames();
+      const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old); };
+      const SaveResult copied = MakeUnderFreeName(name, kBackupExtension, backups, copy).result;
+      if (copied != SaveResult::kSaved) return copied;
+      bank.fileHash = Hash(*old);
+    }
+    const auto target = link ? platform::LinkTarget(platform::ToPath(path)) : platform::ToPath(path);
+    if (target && WriteBankFile(version, platform::FromPath(*target))) return Stored(bank, name, bytes, files);
+    // A link whose file cannot be written, as where its folder is read-only, is in the way as any link.
+    if (!link) return WhyNotWritten(path);
   }
-  if (*old != bytes && Hash(*old) != bank.fileHash) {
-    // A copy, so that the bank has a file at every moment.
-    Texts backups = BackupNames();
-    const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old); };
-    const SaveResult copied = MakeUnderFreeName(name, kBackupExtension, backups, copy).result;
-    if (copied != SaveResult::kSaved) return copied;
-    bank.fileHash = Hash(*old);
-  }
-  if (!WriteBankFile(version, path)) return WhyNotWritten(path);
-  return Stored(bank, name, bytes, files);
+  // Both stay, and the next scan takes in each. A file that could not be read may still be ours, held for a moment by
+  // another program, and a later save that reads it makes it a backup. One that was read and holds another's bank, and
+  // a link, whatever it leads to, are not ours to replace any more.
+  if (old || link) files.Forget(FileName(name));
+  // What is in the way is the link, wherever it leads.
+  InTheWay reason = InTheWay::kOther;
+  if (link)
+    reason = InTheWay::kLink;
+  else if (old && DecodeBank(*old, name))
+    reason = InTheWay::kOtherBank;
+  const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
+  if (beside.result != SaveResult::kSaved) return beside.result;
+  renamed.push_back({name, beside.name, reason});
+  return Stored(bank, beside.name, bytes, files);
 }
 
 }  // namespace
@@ -289,10 +293,7 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
     Texts backups = BackupNames();
-    const auto moveAside = [&](const std::string& at) {
-      if (GT::RenameFile(path, at)) return GT::NewFile::kMade;
-      return GT::IsExistingEntry(at) ? GT::NewFile::kNameTaken : GT::NewFile::kFailed;
-    };
+    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at); };
     if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
       files.Forget(file.GetFileName());
   }

@@ -56,14 +56,20 @@ void TellOfSave(const SaveReport& report, bool tellUnsaved) {
                                                          : kCodeBankSavedBesideInTheWayMessage;
     paragraphs.push_back(FillIn(text(code), bank.from, bank.to));
   }
-  constexpr std::pair<SaveResult, int> kWhyNotSaved[] = {{SaveResult::kNoRoom, kCodeSaveBanksDiskFullError},
-                                                         {SaveResult::kNotWritable, kCodeSaveBanksFolderError},
-                                                         {SaveResult::kNoFreeName, kCodeSaveBanksNoNameError}};
-  for (const auto& [reason, code] : kWhyNotSaved) {
+  struct WhyNotSaved {
+    SaveResult reason;
+    int oneBank, banks;
+  };
+  constexpr WhyNotSaved kWhyNotSaved[] = {
+      {SaveResult::kNoRoom, kCodeSaveBankDiskFullError, kCodeSaveBanksDiskFullError},
+      {SaveResult::kNotWritable, kCodeSaveBankFolderError, kCodeSaveBanksFolderError},
+      {SaveResult::kNoFreeName, kCodeSaveBankNoNameError, kCodeSaveBanksNoNameError}};
+  for (const auto& [reason, oneBank, banks] : kWhyNotSaved) {
     std::vector<std::string> names;
     for (const UnsavedBank& bank : report.unsaved) {
       if (bank.reason == reason) names.push_back(bank.name);
     }
+    const int code = names.size() == 1 ? oneBank : banks;
     if (tellUnsaved && !names.empty()) paragraphs.push_back(FillIn(text(code), Joined(names, "\n")));
   }
   if (!paragraphs.empty()) PrintErrorText(Joined(paragraphs, "\n\n"));

@@ -23,7 +23,15 @@ bool WriteFileDurably(const Path& path, std::string_view content);
 
 // Each in one step.
 bool RenameOverTarget(const Path& from, const Path& to);
-bool RenameUnlessTargetExists(const Path& from, const Path& to);
+// The name is taken only where the system says that an entry has it, or, on a file system that cannot rename without
+// replacing, where a look just before the rename finds one. Any other refusal is a failure, which another name would
+// not mend. A file that another program holds open for a moment is tried again for some milliseconds.
+enum class RenameResult { kRenamed, kNameTaken, kFailed };
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to);
+// For tests: the system's every answer to the rename above is then this error, an errno value on Linux or a system
+// error code on Windows, as a sandbox or a program that holds the file may give it. 0 asks the system again. Set it
+// while no file is being written.
+void RefuseRenamesWith(int error);
 
 bool IsHidden(const Path& path);
 
@@ -34,6 +42,9 @@ bool IsSameFileName(std::string_view a, std::string_view b);
 bool IsPathLengthAllowed(const Path& path);
 // A symbolic link or a junction.
 bool IsLink(const Path& path);
+// The entry that a link leads to through all the links on the way, by a path without links. None where it leads
+// nowhere.
+std::optional<Path> LinkTarget(const Path& link);
 
 // Lets all users of the machine work in a folder. On Linux no folder is shared, and this changes nothing.
 bool ShareFolder(const Path& folder);

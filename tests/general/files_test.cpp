@@ -83,7 +83,7 @@ TEST(Files, KeepNamesOfAnyScriptAndNeverRenameOverAFile) {
   stream.Write("x\n");
   EXPECT_TRUE(stream.Close());
 
-  EXPECT_FALSE(RenameFile(first, second));
+  EXPECT_EQ(RenameFile(first, second), NewFile::kNameTaken);
   EXPECT_FALSE(ReplaceWholeFile(folder + "/sub", "a folder is in the way"));
   EXPECT_EQ(ReadWholeFile(second), "x\r\n");
   EXPECT_FALSE(IsSameFile(first, second));

@@ -302,6 +302,38 @@ TEST_F(BankFolders, BankWhoseFileIsInTheWayIsSavedBesideIt) {
   EXPECT_EQ(ui.desktop.boxes[0].text, told);
 }
 
+// Linked in from a folder that another program keeps in step, the bank's file is written there and the link stays, as
+// long as that folder can be written. Once it cannot, the bank is saved beside the link, which leads to its old file.
+TEST_F(BankFolders, LinkedBankFileIsWrittenWhereTheLinkLeads) {
+  namespace fs = std::filesystem;
+  const std::string synced = root + "/synced";
+  ASSERT_TRUE(GT::CreateFolder(synced));
+  WriteBankFile(MakeBank("p"), synced + "/Pads.bin");
+  fs::create_symlink(synced + "/Pads.bin", UserFile("Pads.bin"));
+  Open();
+  manager.DeletePatch(kMainList);
+  ASSERT_TRUE(manager.SaveAllBanks());
+  EXPECT_TRUE(fs::is_symlink(UserFile("Pads.bin")));
+  EXPECT_EQ(FirstNameIn(synced + "/Pads.bin"), "p1");
+  EXPECT_EQ(UserFiles(), Texts{"Pads.bin"});
+  EXPECT_EQ(fs::directory_iterator(synced)->path().filename(), "Pads.bin") << "and no temporary";
+
+  manager.DeletePatch(kMainList);
+  fs::permissions(synced, fs::perms::all & ~static_cast<fs::perms>(0222));
+  fs::permissions(folders.userData, fs::perms::all);
+  AsNobody([&] { EXPECT_TRUE(manager.SaveAllBanks()); });
+  fs::permissions(synced, fs::perms::owner_all);
+  EXPECT_EQ(manager.GetBankNames(), Texts{"Pads 1"});
+  EXPECT_TRUE(fs::is_symlink(UserFile("Pads.bin")));
+  EXPECT_EQ(FirstNameIn(synced + "/Pads.bin"), "p1");
+  EXPECT_EQ(FirstNameIn(UserFile("Pads 1.bin")), "p2");
+  ASSERT_EQ(ui.desktop.boxes.size(), 1u);
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeBankSavedBesideLinkMessage, "Pads", "Pads 1"));
+  CloseAll();
+  Open();
+  EXPECT_EQ(manager.GetBankNames(), (Texts{"Pads 1", "Pads"}));
+}
+
 // As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
 TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext) {
   namespace fs = std::filesystem;
@@ -360,7 +392,7 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   manager.AddBank(MakeBank("A"));
   EXPECT_FALSE(manager.SaveAllBanks());
   ASSERT_EQ(ui.desktop.boxes.size(), 1u);
-  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X")) << "not that the folder cannot be written";
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBankNoNameError, "X")) << "not that the folder cannot be written";
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin"}));
   EXPECT_EQ(FirstNameIn(UserFile("A.bak")), "a0");
 
@@ -370,8 +402,10 @@ TEST_F(BankFolders, BankThatCannotBeSavedSurvivesAnotherTakingItsFormerName) {
   EXPECT_EQ(UserFiles(), (Texts{"A.bak", "A.bin", "B.bin"}));
 }
 
-// Folders take every name that a bank's file could have. A save that leaves a bank unsaved that the save before saved
-// names in its one box every bank that it renamed or could not save, and the close names them again.
+// Folders take every name that a bank's file could have. A save that leaves a bank unsaved that the save before did
+// not leave unsaved under that name and for that reason, as one that it saved, one renamed since or one that now fails
+// for another reason, names in its one box every bank that it renamed or could not save. A save that fails only as the
+// one before did says nothing of them, and the close names them again.
 TEST_F(BankFolders, EveryBankThatASaveLeavesUnsavedIsNamedInItsBox) {
   const auto takeEveryName = [this](const std::string& bank) {
     for (int number = 0; number <= kLastNameNumber; ++number)
@@ -390,7 +424,7 @@ TEST_F(BankFolders, EveryBankThatASaveLeavesUnsavedIsNamedInItsBox) {
   EXPECT_FALSE(manager.SaveAllBanks());
   const std::string bothUnsaved = Told(kCodeSaveBanksNoNameError, "X\nZ");
   ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "none for the save that changed nothing";
-  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBanksNoNameError, "X"));
+  EXPECT_EQ(ui.desktop.boxes[0].text, Told(kCodeSaveBankNoNameError, "X"));
   EXPECT_EQ(ui.desktop.boxes[1].text, Told(kCodeBankSavedBesideInTheWayMessage, "V", "V 1") + "\n\n" + bothUnsaved);
 
   CloseAll();
@@ -473,7 +507,7 @@ TEST_F(BankFolders, ReadOnlyFolderKeepsItsBanksAndTheEditWaitsForALaterSave) {
   EXPECT_EQ(toldAtOnce, 1u);
   EXPECT_EQ(toldAgain, 1u) << "not for the same reason again";
   ASSERT_EQ(ui.desktop.boxes.size(), 2u) << "but at the close";
-  for (const auto& box : ui.desktop.boxes) EXPECT_EQ(box.text, Told(kCodeSaveBanksFolderError, "A"));
+  for (const auto& box : ui.desktop.boxes) EXPECT_EQ(box.text, Told(kCodeSaveBankFolderError, "A"));
   EXPECT_EQ(UserFiles(), Texts{"A.bin"});
   EXPECT_EQ(FirstNameIn(UserFile("A.bin")), "a0");
 

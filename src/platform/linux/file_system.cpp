@@ -1,6 +1,7 @@
 #include "platform/file_system.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -10,6 +11,11 @@
 #include <cstdio>
 
 namespace qvl::platform {
+namespace {
+
+int renameRefusal = 0;
+
+}  // namespace
 
 bool WriteFileDurably(const Path& path, std::string_view content) {
   constexpr mode_t kNotWorldWritable = 0664;
@@ -28,11 +34,22 @@ bool WriteFileDurably(const Path& path, std::string_view content) {
 
 bool RenameOverTarget(const Path& from, const Path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
 
-bool RenameUnlessTargetExists(const Path& from, const Path& to) {
-  if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  // Some file systems do not know the flag.
-  return (errno == EINVAL || errno == ENOSYS) && access(to.c_str(), F_OK) != 0 && RenameOverTarget(from, to);
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
+  if (renameRefusal != 0)
+    errno = renameRefusal;
+  else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+    return RenameResult::kRenamed;
+  if (errno == EEXIST) return RenameResult::kNameTaken;
+  if (errno != EINVAL && errno != ENOSYS) return RenameResult::kFailed;
+  // A file system that does not know the flag: a look, not following a link, and then the rename, between which
+  // another program may take the name.
+  struct stat entry {};
+  if (lstat(to.c_str(), &entry) == 0) return RenameResult::kNameTaken;
+  if (errno != ENOENT) return RenameResult::kFailed;
+  return RenameOverTarget(from, to) ? RenameResult::kRenamed : RenameResult::kFailed;
 }
+
+void RefuseRenamesWith(int error) { renameRefusal = error; }
 
 bool IsHidden(const Path& path) { return path.filename().native().starts_with('.'); }
 
@@ -46,6 +63,12 @@ bool IsPathLengthAllowed(const Path& path) {
 bool IsLink(const Path& path) {
   std::error_code error;
   return std::filesystem::is_symlink(path, error);
+}
+
+std::optional<Path> LinkTarget(const Path& link) {
+  std::error_code error;
+  Path target = std::filesystem::canonical(link, error);
+  return error ? std::nullopt : std::optional(std::move(target));
 }
 
 bool ShareFolder(const Path&) { return true; }

@@ -11,6 +11,8 @@
 namespace qvl::platform {
 namespace {
 
+int renameRefusal = 0;
+
 std::wstring Native(Path path) { return path.make_preferred().native(); }
 
 bool HasAttribute(const Path& path, DWORD attribute) {
@@ -35,9 +37,22 @@ bool RenameOverTarget(const Path& from, const Path& to) {
   return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
 }
 
-bool RenameUnlessTargetExists(const Path& from, const Path& to) {
-  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_WRITE_THROUGH);
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
+  // An indexer, a sync tool or a virus scanner may hold a new file open for a moment.
+  constexpr ULONGLONG kSharingWaitMs = 20;
+  const std::wstring source = Native(from), target = Native(to);
+  const ULONGLONG end = GetTickCount64() + kSharingWaitMs;
+  for (;;) {
+    if (renameRefusal == 0 && MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
+      return RenameResult::kRenamed;
+    const DWORD error = renameRefusal != 0 ? static_cast<DWORD>(renameRefusal) : GetLastError();
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return RenameResult::kNameTaken;
+    if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= end) return RenameResult::kFailed;
+    Sleep(1);
+  }
 }
+
+void RefuseRenamesWith(int error) { renameRefusal = error; }
 
 bool IsHidden(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_HIDDEN); }
 
@@ -55,6 +70,28 @@ bool IsPathLengthAllowed(const Path& path) {
 }
 
 bool IsLink(const Path& path) { return HasAttribute(path, FILE_ATTRIBUTE_REPARSE_POINT); }
+
+std::optional<Path> LinkTarget(const Path& link) {
+  const HANDLE entry = CreateFileW(Native(link).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                   nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (entry == INVALID_HANDLE_VALUE) return std::nullopt;
+  std::wstring target(MAX_PATH, L'\0');
+  DWORD length = GetFinalPathNameByHandleW(entry, target.data(), static_cast<DWORD>(target.size()), VOLUME_NAME_DOS);
+  if (length >= target.size()) {
+    target.resize(length);
+    length = GetFinalPathNameByHandleW(entry, target.data(), static_cast<DWORD>(target.size()), VOLUME_NAME_DOS);
+  }
+  CloseHandle(entry);
+  if (length == 0 || length >= target.size()) return std::nullopt;
+  target.resize(length);
+  // The system answers with the prefix for long paths, which the library does not use.
+  constexpr std::wstring_view kLongPrefix = L"\\\\?\\", kLongSharePrefix = L"\\\\?\\UNC\\";
+  if (target.starts_with(kLongSharePrefix))
+    target.replace(0, kLongSharePrefix.size(), L"\\\\");
+  else if (target.starts_with(kLongPrefix))
+    target.erase(0, kLongPrefix.size());
+  return Path(target);
+}
 
 bool ShareFolder(const Path& folder) {
   alignas(SID) BYTE everyone[SECURITY_MAX_SID_SIZE];
