@@ -138,7 +138,7 @@ void CVst2Conductor::EndGesture() {
 void CVst2Conductor::idle() {
   if (!instance_) return;
   bufferHandler_->SetReporting(false);
-  ApplyHostNumbers();
+  ShowStateInBuffers();
   ApplyHostMessages();
   bufferHandler_->SetReporting(true);
 
@@ -147,7 +147,7 @@ void CVst2Conductor::idle() {
   context.ShowChanges();
 }
 
-void CVst2Conductor::ApplyHostNumbers() {
+void CVst2Conductor::ShowStateInBuffers() {
   if (!anyBufferBehind_.exchange(false)) return;
   for (int record = 0; record < map_.recordCount(); ++record) {
     std::atomic<bool>& behind = bufferBehind_[record];
