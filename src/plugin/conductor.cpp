@@ -111,7 +111,8 @@ void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
   } else if (&value == buffers.writePatch) {
     automationBypass_ = value.GetNumber() % 2 == 0;
   }
-  if (const int record = map_.indexOfBuffer(&value); record != kNone) ReportEdit(record);
+  // A name's text has no record of its own, but each of its characters has one.
+  for (const int record : map_.recordsWithin(value.GetAbsoluteRange())) ReportEdit(record);
   if (endOfGesture) EndGesture();
 }
 

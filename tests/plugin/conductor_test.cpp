@@ -5,6 +5,7 @@
 #include "support/instrument_rig.h"
 #include "support/recording_engine.h"
 #include "tables/address_map.h"
+#include "uiframework/controls/display.h"
 
 namespace qvl::test {
 namespace {
@@ -210,6 +211,33 @@ TEST_F(Editing, AHostsAnswerToADragIsPlayedReadAndSaved) {
     expectOneState(host + ", released");
     side.conductor.idle();
     EXPECT_EQ(Number(instance, kMasterLevel), 13) << host;
+  }
+}
+
+// A name typed at a pencil, the patch's, the rhythm set's or a key's, comes back whole from a project, into a fresh
+// instance and into the one that saved it.
+TEST_F(Editing, NamesTypedAtThePencilsAreSavedWhole) {
+  const struct {
+    int rhythm;
+    const char *control, *path, *typed;
+  } names[] = {{1, "soundName", "fm.rhy.com.rhyName", "Dusty Kit 12"},
+               {1, "keyName", "fm.rhy.t[7].toneName", "Rim Shot 808"}};
+  ui.Set("kt.gl.rhyKeyId", 7);
+  ui.Set("kt.gl.rhyState", 0);
+  for (const auto& [rhythm, control, path, typed] : names) {
+    ui.Set("fm.stp.soundMode", rhythm);
+    ui.Window().Paint();
+    ui.desktop.typedTexts = {typed};
+    ui.Click(ui.Get<CZelDisplayControl>(control).GetButtonRect().Center());
+    ASSERT_EQ(Value(instance, path).GetString(), typed);
+  }
+  const std::vector<uint8_t> saved = side.conductor.buildChunk();
+  Side fresh(Open());
+  fresh.conductor.applyChunk(saved);
+  side.conductor.applyChunk(saved);
+  for (const auto& [rhythm, control, path, typed] : names) {
+    EXPECT_EQ(Value(fresh.instance, path).GetString(), typed) << "in a fresh instance";
+    EXPECT_EQ(Value(instance, path).GetString(), typed) << "in the same instance";
   }
 }
 
