@@ -1,6 +1,9 @@
 #include "plugin/conductor.h"
 
+#include <fmt/core.h>
+
 #include <functional>
+#include <set>
 
 #include "support/instrument_rig.h"
 #include "support/recording_engine.h"
@@ -14,6 +17,7 @@ using Texts = std::vector<std::string>;
 
 constexpr char kMasterLevel[] = "fm.sys.com.MASTER LEVEL";
 constexpr char kPatchLevel[] = "fm.pat.com.PATCH LEVEL";
+constexpr char kPatchName[] = "fm.pat.com.patName";
 constexpr char kCutoffOfTone[][32] = {"fm.pat.t[0].TVF CUTOFF FREQ", "fm.pat.t[1].TVF CUTOFF FREQ",
                                       "fm.pat.t[2].TVF CUTOFF FREQ"};
 
@@ -62,7 +66,7 @@ class Conductor : public InstrumentRig {
 
 TEST_F(Conductor, GivesTheEngineEveryParameterAtItsFirstBlock) {
   side.Play();
-  EXPECT_EQ(side.engine.parameters.size(), 16299u);
+  EXPECT_EQ(side.engine.parameters.size(), 16303u);
   EXPECT_EQ(side.EngineValue(kMasterLevel), Number(instance, kMasterLevel));
   EXPECT_EQ(side.engine.parameters.at(kEngineActiveAddress), 1);
   EXPECT_EQ(side.heard, Texts{});
@@ -164,6 +168,35 @@ TEST_F(Conductor, InstancesShareTheSetUpPageButNotTheirSound) {
   EXPECT_NE(other.EngineValue(kMasterLevel), 3);
 }
 
+// A project keeps all twelve characters of the patch's name. One saved while projects kept only the first eight sets
+// those and all else that it names, bit for bit, and leaves the other four as they were.
+TEST_F(Conductor, AProjectKeepsTheWholePatchName) {
+  instance.context.SetString(Value(instance, kPatchName), "Long Name 12");
+  instance.context.FinishChanges();
+  const std::vector<uint8_t> saved = side.conductor.buildChunk();
+  Side fresh(Open());
+  fresh.conductor.applyChunk(saved);
+  EXPECT_EQ(Value(fresh.instance, kPatchName).GetString(), "Long Name 12");
+
+  // A chunk as a version that kept eight of the characters wrote it: the same pairs, without the other four.
+  std::set<int32_t> added;
+  for (int c = 8; c < 12; ++c)
+    added.insert(Value(instance, fmt::format("fm.pat.com.name[{}]", c)).GetAbsoluteRange().begin);
+  const auto earlier = [&](const std::vector<uint8_t>& chunk) {
+    std::vector<uint8_t> kept;
+    for (auto pair = chunk.begin(); pair != chunk.end(); pair += 8) {
+      const int32_t key = pair[0] << 24 | pair[1] << 16 | pair[2] << 8 | pair[3];
+      if (!added.contains(key)) kept.insert(kept.end(), pair, pair + 8);
+    }
+    return kept;
+  };
+  ASSERT_EQ(saved.size() - earlier(saved).size(), 4 * 8u);
+  Side older(Open());
+  older.conductor.applyChunk(earlier(saved));
+  EXPECT_EQ(Value(older.instance, kPatchName).GetString(), "Long NamCH  ");
+  EXPECT_EQ(earlier(older.conductor.buildChunk()), earlier(saved));
+}
+
 // The conductor under the editor's controls.
 class Editing : public Conductor {
  protected:
@@ -220,7 +253,8 @@ TEST_F(Editing, NamesTypedAtThePencilsAreSavedWhole) {
   const struct {
     int rhythm;
     const char *control, *path, *typed;
-  } names[] = {{1, "soundName", "fm.rhy.com.rhyName", "Dusty Kit 12"},
+  } names[] = {{0, "soundName", kPatchName, "Warm Strings"},
+               {1, "soundName", "fm.rhy.com.rhyName", "Dusty Kit 12"},
                {1, "keyName", "fm.rhy.t[7].toneName", "Rim Shot 808"}};
   ui.Set("kt.gl.rhyKeyId", 7);
   ui.Set("kt.gl.rhyState", 0);
