@@ -197,6 +197,19 @@ TEST_F(Conductor, AProjectKeepsTheWholePatchName) {
   EXPECT_EQ(earlier(older.conductor.buildChunk()), earlier(saved));
 }
 
+// The chunks that the demo, the benchmark and the tests play bring their sound's names.
+TEST_F(Conductor, AFactoryChunkBringsItsNames) {
+  const struct {
+    const char *sound, *path, *name;
+  } cases[] = {{"Grand Piano", kPatchName, "Grand Piano "},
+               {"Studio Kit", "fm.rhy.com.rhyName", "Studio Kit  "},
+               {"Studio Kit", "fm.rhy.t[8].toneName", "Scratch Push"}};
+  for (const auto& [sound, path, name] : cases) {
+    side.conductor.applyChunk(ReadBytes(GeneratedFolder() + "/patches/" + sound + ".chunk"));
+    EXPECT_EQ(Value(instance, path).GetString(), name) << sound;
+  }
+}
+
 // The conductor under the editor's controls.
 class Editing : public Conductor {
  protected:
