@@ -288,6 +288,25 @@ TEST_F(Editing, NamesTypedAtThePencilsAreSavedWhole) {
   }
 }
 
+// The editor lowers a zoom that the screen has no room for, and a project saves the zoom that it shows, whether lowered
+// or turned in the zoom mode.
+TEST_F(Editing, TheZoomShownIsTheZoomSaved) {
+  constexpr char kZoom[] = "kt.gl.mainZoom";
+  ui.desktop.screenSize = {1200, 800};
+  ui.Set(kZoom, 100);
+  ui.Window().Paint();
+  ASSERT_LT(Number(instance, kZoom), 100);
+  Side restored(Open());
+  restored.conductor.applyChunk(side.conductor.buildChunk());
+  EXPECT_EQ(Number(restored.instance, kZoom), Number(instance, kZoom)) << "lowered";
+
+  ui.Root().EnterZoomMode();
+  ui.Wheel({100, 100}, -3);
+  ASSERT_NE(Number(instance, kZoom), Number(restored.instance, kZoom));
+  restored.conductor.applyChunk(side.conductor.buildChunk());
+  EXPECT_EQ(Number(restored.instance, kZoom), Number(instance, kZoom)) << "turned";
+}
+
 // The editor's right click on a parameter's control, over the conductor's controller map.
 class ControllerMenu : public Editing {
  protected:
