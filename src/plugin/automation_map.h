@@ -52,7 +52,7 @@ class CAutomationMap final : public IControllerMap {
   int findByController(int controller) const;
   int indexOfBuffer(const CZelValue* value) const override;
   // The records that begin within the addresses, in address order: one for a parameter's own value, and one for each
-  // character that has a record for a name's text.
+  // character of a name's text.
   std::span<const int> recordsWithin(CZelRange range) const;
 
   bool isAutomatable(int record) const override { return records_[record].hostIndex != kNone; }
