@@ -1,6 +1,7 @@
 #include "plugin/automation_map.h"
 
 #include <algorithm>
+#include <numeric>
 #include <unordered_set>
 
 #include "general/geometry.h"
@@ -80,6 +81,9 @@ void CAutomationMap::build(const CZelModuleContext& context) {
     recordOfAddress_.emplace(records_.back().address, index);
     recordOfBuffer_[value] = index;
   }
+  recordsByAddress_.resize(records_.size());
+  std::iota(recordsByAddress_.begin(), recordsByAddress_.end(), 0);
+  std::ranges::sort(recordsByAddress_, {}, [this](int record) { return records_[record].address; });
 }
 
 void CAutomationMap::clear() {
@@ -89,6 +93,7 @@ void CAutomationMap::clear() {
   recordOfHostIndex_.clear();
   recordOfAddress_.clear();
   recordOfBuffer_.clear();
+  recordsByAddress_.clear();
 }
 
 int CAutomationMap::findByHostIndex(int hostIndex) const {
@@ -102,6 +107,13 @@ int CAutomationMap::findByController(int controller) const {
 }
 
 int CAutomationMap::indexOfBuffer(const CZelValue* value) const { return Lookup(recordOfBuffer_, value); }
+
+std::span<const int> CAutomationMap::recordsWithin(CZelRange range) const {
+  const auto addressOf = [this](int record) { return records_[record].address; };
+  const auto first = std::ranges::lower_bound(recordsByAddress_, range.begin, {}, addressOf);
+  const auto last = std::ranges::lower_bound(first, recordsByAddress_.end(), range.end, {}, addressOf);
+  return {first, last};
+}
 
 int CAutomationMap::controllerOf(int record) const {
   for (int controller = 0; record != kNone && controller < kControllerCount; ++controller) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,9 @@ class CAutomationMap final : public IControllerMap {
   int findByAddress(int32_t address) const;
   int findByController(int controller) const;
   int indexOfBuffer(const CZelValue* value) const override;
+  // The records that begin within the addresses, in address order: one for a parameter's own value, and one for each
+  // character of a name's text.
+  std::span<const int> recordsWithin(CZelRange range) const;
 
   bool isAutomatable(int record) const override { return records_[record].hostIndex != kNone; }
   int controllerOf(int record) const override;
@@ -69,6 +73,7 @@ class CAutomationMap final : public IControllerMap {
   std::vector<int> recordOfHostIndex_;
   std::unordered_map<int32_t, int> recordOfAddress_;
   std::unordered_map<const CZelValue*, int> recordOfBuffer_;
+  std::vector<int> recordsByAddress_;
   std::array<std::atomic<int>, kControllerCount> recordOfCc_;
   std::atomic<int> pendingLearn_ = kNone;
 };

@@ -111,7 +111,8 @@ void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
   } else if (&value == buffers.writePatch) {
     automationBypass_ = value.GetNumber() % 2 == 0;
   }
-  if (const int record = map_.indexOfBuffer(&value); record != kNone) ReportEdit(record);
+  // A name's text has no record of its own, but each of its characters has one.
+  for (const int record : map_.recordsWithin(value.GetAbsoluteRange())) ReportEdit(record);
   if (endOfGesture) EndGesture();
 }
 
@@ -138,7 +139,7 @@ void CVst2Conductor::EndGesture() {
 void CVst2Conductor::idle() {
   if (!instance_) return;
   bufferHandler_->SetReporting(false);
-  ApplyHostNumbers();
+  ShowStateInBuffers();
   ApplyHostMessages();
   bufferHandler_->SetReporting(true);
 
@@ -147,7 +148,7 @@ void CVst2Conductor::idle() {
   context.ShowChanges();
 }
 
-void CVst2Conductor::ApplyHostNumbers() {
+void CVst2Conductor::ShowStateInBuffers() {
   if (!anyBufferBehind_.exchange(false)) return;
   for (int record = 0; record < map_.recordCount(); ++record) {
     std::atomic<bool>& behind = bufferBehind_[record];

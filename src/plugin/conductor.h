@@ -75,7 +75,9 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   void SendToEngine(int record);
   void ReportEdit(int record);
   void EndGesture();
-  void ApplyHostNumbers();
+  // Gives each marked buffer the state's number, whether a host value, a learned controller or a drag's end left it
+  // behind.
+  void ShowStateInBuffers();
   void ApplyHostMessages();
 
   IHostAutomation& host_;

@@ -1,10 +1,14 @@
 #include "plugin/conductor.h"
 
+#include <fmt/core.h>
+
 #include <functional>
+#include <set>
 
 #include "support/instrument_rig.h"
 #include "support/recording_engine.h"
 #include "tables/address_map.h"
+#include "uiframework/controls/display.h"
 
 namespace qvl::test {
 namespace {
@@ -13,6 +17,7 @@ using Texts = std::vector<std::string>;
 
 constexpr char kMasterLevel[] = "fm.sys.com.MASTER LEVEL";
 constexpr char kPatchLevel[] = "fm.pat.com.PATCH LEVEL";
+constexpr char kPatchName[] = "fm.pat.com.patName";
 constexpr char kCutoffOfTone[][32] = {"fm.pat.t[0].TVF CUTOFF FREQ", "fm.pat.t[1].TVF CUTOFF FREQ",
                                       "fm.pat.t[2].TVF CUTOFF FREQ"};
 
@@ -61,7 +66,7 @@ class Conductor : public InstrumentRig {
 
 TEST_F(Conductor, GivesTheEngineEveryParameterAtItsFirstBlock) {
   side.Play();
-  EXPECT_EQ(side.engine.parameters.size(), 16299u);
+  EXPECT_EQ(side.engine.parameters.size(), 16303u);
   EXPECT_EQ(side.EngineValue(kMasterLevel), Number(instance, kMasterLevel));
   EXPECT_EQ(side.engine.parameters.at(kEngineActiveAddress), 1);
   EXPECT_EQ(side.heard, Texts{});
@@ -163,6 +168,48 @@ TEST_F(Conductor, InstancesShareTheSetUpPageButNotTheirSound) {
   EXPECT_NE(other.EngineValue(kMasterLevel), 3);
 }
 
+// A project keeps all twelve characters of the patch's name. One saved while projects kept only the first eight sets
+// those and all else that it names, bit for bit, and leaves the other four as they were.
+TEST_F(Conductor, AProjectKeepsTheWholePatchName) {
+  instance.context.SetString(Value(instance, kPatchName), "Long Name 12");
+  instance.context.FinishChanges();
+  const std::vector<uint8_t> saved = side.conductor.buildChunk();
+  Side fresh(Open());
+  fresh.conductor.applyChunk(saved);
+  EXPECT_EQ(Value(fresh.instance, kPatchName).GetString(), "Long Name 12");
+
+  // A chunk as a version that kept eight of the characters wrote it: the same pairs, without the other four.
+  std::set<int32_t> added;
+  for (int c = 8; c < 12; ++c)
+    added.insert(Value(instance, fmt::format("fm.pat.com.name[{}]", c)).GetAbsoluteRange().begin);
+  const auto earlier = [&](const std::vector<uint8_t>& chunk) {
+    std::vector<uint8_t> kept;
+    for (auto pair = chunk.begin(); pair != chunk.end(); pair += 8) {
+      const int32_t key = pair[0] << 24 | pair[1] << 16 | pair[2] << 8 | pair[3];
+      if (!added.contains(key)) kept.insert(kept.end(), pair, pair + 8);
+    }
+    return kept;
+  };
+  ASSERT_EQ(saved.size() - earlier(saved).size(), 4 * 8u);
+  Side older(Open());
+  older.conductor.applyChunk(earlier(saved));
+  EXPECT_EQ(Value(older.instance, kPatchName).GetString(), "Long NamCH  ");
+  EXPECT_EQ(earlier(older.conductor.buildChunk()), earlier(saved));
+}
+
+// The chunks that the demo, the benchmark and the tests play bring their sound's names.
+TEST_F(Conductor, AFactoryChunkBringsItsNames) {
+  const struct {
+    const char *sound, *path, *name;
+  } cases[] = {{"Grand Piano", kPatchName, "Grand Piano "},
+               {"Studio Kit", "fm.rhy.com.rhyName", "Studio Kit  "},
+               {"Studio Kit", "fm.rhy.t[8].toneName", "Scratch Push"}};
+  for (const auto& [sound, path, name] : cases) {
+    side.conductor.applyChunk(ReadBytes(GeneratedFolder() + "/patches/" + sound + ".chunk"));
+    EXPECT_EQ(Value(instance, path).GetString(), name) << sound;
+  }
+}
+
 // The conductor under the editor's controls.
 class Editing : public Conductor {
  protected:
@@ -211,6 +258,53 @@ TEST_F(Editing, AHostsAnswerToADragIsPlayedReadAndSaved) {
     side.conductor.idle();
     EXPECT_EQ(Number(instance, kMasterLevel), 13) << host;
   }
+}
+
+// A name typed at a pencil, the patch's, the rhythm set's or a key's, comes back whole from a project, into a fresh
+// instance and into the one that saved it.
+TEST_F(Editing, NamesTypedAtThePencilsAreSavedWhole) {
+  const struct {
+    int rhythm;
+    const char *control, *path, *typed;
+  } names[] = {{0, "soundName", kPatchName, "Warm Strings"},
+               {1, "soundName", "fm.rhy.com.rhyName", "Dusty Kit 12"},
+               {1, "keyName", "fm.rhy.t[7].toneName", "Rim Shot 808"}};
+  ui.Set("kt.gl.rhyKeyId", 7);
+  ui.Set("kt.gl.rhyState", 0);
+  for (const auto& [rhythm, control, path, typed] : names) {
+    ui.Set("fm.stp.soundMode", rhythm);
+    ui.Window().Paint();
+    ui.desktop.typedTexts = {typed};
+    ui.Click(ui.Get<CZelDisplayControl>(control).GetButtonRect().Center());
+    ASSERT_EQ(Value(instance, path).GetString(), typed);
+  }
+  const std::vector<uint8_t> saved = side.conductor.buildChunk();
+  Side fresh(Open());
+  fresh.conductor.applyChunk(saved);
+  side.conductor.applyChunk(saved);
+  for (const auto& [rhythm, control, path, typed] : names) {
+    EXPECT_EQ(Value(fresh.instance, path).GetString(), typed) << "in a fresh instance";
+    EXPECT_EQ(Value(instance, path).GetString(), typed) << "in the same instance";
+  }
+}
+
+// The editor lowers a zoom that the screen has no room for, and a project saves the zoom that it shows, whether lowered
+// or turned in the zoom mode.
+TEST_F(Editing, TheZoomShownIsTheZoomSaved) {
+  constexpr char kZoom[] = "kt.gl.mainZoom";
+  ui.desktop.screenSize = {1200, 800};
+  ui.Set(kZoom, 100);
+  ui.Window().Paint();
+  ASSERT_LT(Number(instance, kZoom), 100);
+  Side restored(Open());
+  restored.conductor.applyChunk(side.conductor.buildChunk());
+  EXPECT_EQ(Number(restored.instance, kZoom), Number(instance, kZoom)) << "lowered";
+
+  ui.Root().EnterZoomMode();
+  ui.Wheel({100, 100}, -3);
+  ASSERT_NE(Number(instance, kZoom), Number(restored.instance, kZoom));
+  restored.conductor.applyChunk(side.conductor.buildChunk());
+  EXPECT_EQ(Number(restored.instance, kZoom), Number(instance, kZoom)) << "turned";
 }
 
 // The editor's right click on a parameter's control, over the conductor's controller map.

@@ -76,7 +76,7 @@ TEST_F(Instrument, DescribesItself) {
 TEST_F(Instrument, ChunkHoldsEveryStoredValueAndRoundTrips) {
   for (int index = 0; index < 233; ++index) instance.SetParameter(index, (index % 10) / 9.0f);
   const Chunk chunk = instance.GetChunk();
-  ASSERT_EQ(chunk.size(), 131408u);
+  ASSERT_EQ(chunk.size(), 131440u);
   for (size_t pair = 1; pair < 15216; ++pair) ASSERT_LT(NumberAt(chunk, 2 * pair - 2), NumberAt(chunk, 2 * pair));
   EXPECT_EQ(Chunk(chunk.end() - 8, chunk.end()), MakeChunk({0x1000007F, -1}));
 
@@ -122,7 +122,7 @@ TEST_F(Instrument, SavedControllerMovesItsParameter) {
   instance.Midi(0xB5, 20, 64);
   instance.RenderFrames(64);
   EXPECT_EQ(MasterLevel(), "64");
-  EXPECT_EQ(NumberAt(instance.GetChunk(), 2 * (16298 + 20) + 1), kMasterLevelAddress);
+  EXPECT_EQ(NumberAt(instance.GetChunk(), 2 * (16302 + 20) + 1), kMasterLevelAddress);
 
   // A chunk replaces every assignment, so one that names no controller leaves none.
   instance.SetChunk(MakeChunk({kMasterLevelAddress, 64}));
@@ -175,7 +175,7 @@ TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
       instance.SetParameter(26, (blocks % 2) * 0.5f);
       std::this_thread::yield();
     }
-    EXPECT_EQ(instance.GetChunk().size(), 131408u);
+    EXPECT_EQ(instance.GetChunk().size(), 131440u);
   }
   audio.request_stop();
   audio.join();
@@ -243,7 +243,7 @@ TEST(Library, InstancesComeAndGoInAnyOrderAndLeaveNothingRunning) {
     EXPECT_EQ(unopened->Effect().parameterCount, 0);
     (round == 0 ? first : second).reset();
     PluginInstance& survivor = *(round == 0 ? second : first);
-    EXPECT_EQ(survivor.GetChunk().size(), 131408u);
+    EXPECT_EQ(survivor.GetChunk().size(), 131440u);
     EXPECT_TRUE(AllFinite(survivor.Render(0.02).left));
   }
 #ifndef _WIN32

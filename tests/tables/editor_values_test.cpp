@@ -1,7 +1,7 @@
 // The editor's definition file against the engine's tables.
 #include <gtest/gtest.h>
 
-#include <set>
+#include <map>
 
 #include "support/instrument_rig.h"
 #include "tables/automation_table.h"
@@ -20,17 +20,21 @@ class EditorValues : public test::InstrumentRig {
   CZelModuleInstance& instance_ = Open();
 };
 
+// The conductor knows a changed value's parameters by the addresses that it spans, so no two may share one.
 TEST_F(EditorValues, EveryPathNamesAValueAtAnAddressOfItsOwn) {
-  std::set<int32_t> addresses;
+  std::map<int32_t, CZelRange> ranges;
   int index = 0;
   for (const char* path : allParameterPaths()) {
     const CZelValue* value = Find(path);
     ASSERT_NE(value, nullptr) << path;
     const int32_t address = value->GetAbsoluteRange().begin;
-    ASSERT_TRUE(addresses.insert(address).second) << path;
+    ASSERT_TRUE(ranges.emplace(address, value->GetAbsoluteRange()).second) << path;
     ASSERT_EQ(FindAutomationIndex(address), index < kAutomationParameterCount ? std::optional(index) : std::nullopt)
         << path;
     ++index;
+  }
+  for (auto range = ranges.begin(); std::next(range) != ranges.end(); ++range) {
+    ASSERT_LE(range->second.end, std::next(range)->first) << std::hex << range->first;
   }
   EXPECT_EQ(Find("kt.gl.writePatch")->GetAbsoluteRange().begin, Address(0x7F, 0x7F, 0, 0x3D));
   EXPECT_NE(Find("ms.ch[0].cc[120]"), nullptr);

@@ -45,6 +45,9 @@ uint64_t DigestOf(std::span<const char* const> paths) {
   return digest.Value();
 }
 
+// Projects kept only the first eight characters of the patch's name while the list ended here.
+constexpr size_t kPathsBeforeTheWholePatchName = 16299;
+
 // A change here changes what saved projects and host automation mean. Update a digest only together with a way to
 // read the projects saved before.
 TEST(StoredLayout, TheTablesAreAsFrozen) {
@@ -58,13 +61,13 @@ TEST(StoredLayout, TheTablesAreAsFrozen) {
   } cases[] = {
       {"automation records", records.Value(), 0x4e9c07ad17cf469c},
       {"addresses", addresses.Value(), 0x226f4d0d0657343f},
-      {"paths", DigestOf(allParameterPaths()), 0x80fc9743a45adf36},
+      {"paths", DigestOf(allParameterPaths().first(kPathsBeforeTheWholePatchName)), 0x80fc9743a45adf36},
       {"host parameters", DigestOf(automatableParameterPaths()), 0x48ca335891ace644},
   };
   for (const auto& [table, digest, frozen] : cases) EXPECT_EQ(digest, frozen) << table << fmt::format(" {:#x}", digest);
 
   EXPECT_EQ(std::ssize(allParameterPaths()), kParameterPathCount);
-  EXPECT_EQ(kParameterPathCount, 16299);
+  EXPECT_EQ(kParameterPathCount, 16303);
   EXPECT_EQ(kAutomationParameterCount, 15216);
   EXPECT_EQ(std::vector<std::string>(unstoredParameterPaths().begin(), unstoredParameterPaths().end()),
             std::vector<std::string>{"kt.gl.writePatch"});
@@ -324,7 +327,7 @@ TEST(StoredLayout, TellingRowsStand) {
   };
   for (const auto& [index, path] : paths) EXPECT_STREQ(allParameterPaths()[index], path);
 
-  // Behind the automation positions: the name characters, then the editor's view.
+  // Behind the automation positions: the name characters, the editor's view, and the rest of the patch's name.
   std::vector<std::string> tail;
   tail.reserve(kParameterPathCount - kAutomationParameterCount);
   for (int c = 0; c < 8; ++c) tail.push_back(fmt::format("fm.pat.com.name[{}]", c));
@@ -333,6 +336,7 @@ TEST(StoredLayout, TellingRowsStand) {
     for (int c = 0; c < 12; ++c) tail.push_back(fmt::format("fm.rhy.t[{}].name[{}]", key, c));
   for (const char* field : {"mode", "panelSize", "mainZoom", "bankId", "patchId", "patchZoom", "writePatch"})
     tail.push_back(std::string("kt.gl.") + field);
+  for (int c = 8; c < 12; ++c) tail.push_back(fmt::format("fm.pat.com.name[{}]", c));
   EXPECT_EQ(
       std::vector<std::string>(allParameterPaths().begin() + kAutomationParameterCount, allParameterPaths().end()),
       tail);

@@ -72,11 +72,21 @@ std::vector<uint8_t> RecordLayout::Chunk(const Record& record) const {
   const auto put = [&chunk](uint32_t field) {
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(static_cast<uint8_t>(field >> shift));
   };
+  const auto address = [](const Leaf& leaf, int offset) {
+    return leaf.group->address + leaf.instance * leaf.group->stride + offset;
+  };
   for (const Leaf& leaf : leaves_) {
     for (const schema::EditorValue& value : leaf.group->values) {
       if (!value.listed) continue;
-      put(leaf.group->address + leaf.instance * leaf.group->stride + value.offset);
+      put(address(leaf, value.offset));
       put(leaf.Get(record, value));
+    }
+  }
+  // A name's characters, one by one, at the start of their struct.
+  for (const Leaf& leaf : leaves_) {
+    for (int i = 0; leaf.group->text && i < leaf.group->text->length; ++i) {
+      put(address(leaf, i));
+      put(record[leaf.offset + i]);
     }
   }
   return chunk;

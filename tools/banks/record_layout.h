@@ -34,7 +34,7 @@ class RecordLayout {
   const Leaf* FindType(std::string_view path, std::string_view token) const;
 
   Record Initial() const;
-  // The record's values as a host would save them.
+  // The record's values and names as a host would save them.
   std::vector<uint8_t> Chunk(const Record& record) const;
 
  private:

@@ -107,6 +107,13 @@ void ListValues(const EditorStruct& group, PathLists& lists) {
   }
 }
 
+// Characters `first` to `end` - 1 of each instance's name.
+void ListCharacters(const EditorStruct& group, int first, int end, PathLists& lists) {
+  for (int instance = 0; instance < group.count; ++instance) {
+    for (int i = first; i < end; ++i) lists.all.push_back(fmt::format("{}.name[{}]", group.PathOf(instance), i));
+  }
+}
+
 }  // namespace
 
 std::string EditorStruct::PathOf(int instance) const {
@@ -125,7 +132,8 @@ EditorModel ReadEditorModel(const std::vector<Section>& sections, Schema& schema
   return editor;
 }
 
-// The automated values come first, then the characters of the names, then the view state.
+// The automated values come first, then the characters of the names, then the view state. The characters that a name
+// lists in place are as many as projects have always kept; the others follow at the end, so that no position moves.
 PathLists ListPaths(const EditorModel& editor) {
   PathLists lists;
   std::string family;
@@ -136,14 +144,13 @@ PathLists ListPaths(const EditorModel& editor) {
     ListValues(group, lists);
   }
   for (const EditorStruct& group : editor) {
-    for (int instance = 0; group.text && instance < group.count; ++instance) {
-      for (int i = 0; i < group.text->characterPaths; ++i) {
-        lists.all.push_back(fmt::format("{}.name[{}]", group.PathOf(instance), i));
-      }
-    }
+    if (group.text) ListCharacters(group, 0, group.text->charactersInPlace, lists);
   }
   for (const EditorStruct& group : editor) {
     if (group.family.empty()) ListValues(group, lists);
+  }
+  for (const EditorStruct& group : editor) {
+    if (group.text) ListCharacters(group, group.text->charactersInPlace, group.text->length, lists);
   }
   return lists;
 }

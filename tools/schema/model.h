@@ -34,7 +34,7 @@ struct BlockName {
   int length;
   std::string initText;
   std::string path;
-  int characterPaths;  // How many characters the path list names one by one.
+  int charactersInPlace;  // How many the path list names beside the other names' characters; the rest come last.
 };
 
 struct Block {

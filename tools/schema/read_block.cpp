@@ -114,7 +114,7 @@ class BlockReader {
   void ReadName(const Line& line) {
     const int length = line.Number(line.Word(1));
     block_.text = {NextNumber(), length, line.words.size() > 2 ? line.Word(2) : "",
-                   line.words.size() > 3 ? line.Word(3) : "", line.NumberOption("characterPaths", length)};
+                   line.words.size() > 3 ? line.Word(3) : "", line.NumberOption("charactersInPlace", length)};
     for (int i = 1; i <= length; ++i) {
       AddField(line, fmt::format("NAME{}", i), {kCharacterBits},
                {.defaultStored = kSpace, .minimumStored = kSpace, .maximumStored = kLastCharacter});

@@ -92,7 +92,8 @@ int CZelRootPanel::GetZoomPercent() const {
   CZelValue& value = ZoomValue();
   const int percent =
       std::max(std::min({value.GetDefinition().ClampNumber(value.GetNumber()), GetMaxZoomPercent(), kLargestZoom}), 1);
-  value.SetNumber(percent);
+  // Through the context, so that whoever keeps the value hears that it was lowered.
+  if (percent != value.GetNumber()) GetContext().SetNumber(value, percent, true);
   return percent;
 }
 
@@ -115,7 +116,8 @@ void CZelRootPanel::EnterZoomMode() {
 }
 
 void CZelRootPanel::SetZoom(int32_t percent) {
-  ZoomValue().SetNumberClamped(percent);
+  CZelValue& value = ZoomValue();
+  GetContext().SetNumber(value, value.GetDefinition().ClampNumber(percent), true);
   UpdateWindowSize();
 }
 
