@@ -16,6 +16,7 @@
 #include "general/files.h"
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
+#include "support/heap.h"
 #include "support/measure.h"
 #include "support/paths.h"
 
@@ -220,6 +221,48 @@ TEST_F(InstrumentThreads, AChunkStaysUntilItsOwnThreadAsksAgain) {
       });
     }
   }
+}
+
+// A host saves from the threads of a pool whose idle threads retire, while a thread that saved before them still runs
+// and has yet to copy its chunk. The chunks of the threads that have ended go, and the running thread's stays.
+TEST_F(InstrumentThreads, ChunksOfThreadsThatHaveEndedAreFreed) {
+  constexpr int kSaves = 1000;
+  constexpr int kPoolSize = 4;
+  constexpr size_t kChunkSize = 131408;
+  instance.SetChunk(MakeChunk({kMasterLevelAddress, 100}));
+  std::atomic<int> stage = 0;
+  const auto awaitStage = [&](int wanted) {
+    for (int now = stage; now < wanted; now = stage) stage.wait(now);
+  };
+  const auto passStage = [&] {
+    ++stage;
+    stage.notify_all();
+  };
+  std::jthread slow([&] {
+    uint8_t* bytes = nullptr;
+    const intptr_t size = instance.Dispatch(vst::kGetChunk, 0, 0, &bytes);
+    const Chunk copiedAtOnce(bytes, bytes + size);
+    passStage();
+    awaitStage(2);
+    EXPECT_EQ(Chunk(bytes, bytes + size), copiedAtOnce);
+  });
+  awaitStage(1);
+  // So that the slow thread's bytes differ from every later chunk.
+  instance.SetChunk(MakeChunk({kMasterLevelAddress, 1}));
+
+  const size_t before = HeapBytesInUse();
+  for (int saves = 0; saves < kSaves; saves += kPoolSize) {
+    std::vector<std::jthread> pool;
+    for (int thread = 0; thread < kPoolSize; ++thread) {
+      pool.emplace_back([&] { EXPECT_EQ(instance.GetChunk().size(), kChunkSize); });
+    }
+  }
+  // This thread's call drops the last of the pool's chunks; a thread that has only just been joined may stay.
+  instance.GetChunk();
+  const double keptChunks = (static_cast<double>(HeapBytesInUse()) - static_cast<double>(before)) / kChunkSize;
+  passStage();
+  slow.join();
+  EXPECT_LE(keptChunks, kPoolSize + 2.0);
 }
 
 #ifndef _WIN32
