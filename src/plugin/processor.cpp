@@ -151,7 +151,7 @@ intptr_t CVst2Processor::AnswerWithUiLock(int32_t opcode, intptr_t value, void* 
     case vst::kClose: delete this; return 1;
     case vst::kGetChunk: {
       if (!ptr) return 0;
-      std::vector<uint8_t>& chunk = chunks_[std::this_thread::get_id()];
+      std::vector<uint8_t>& chunk = chunks_.forCallingThread();
       chunk = conductor_.buildChunk();
       *static_cast<void**>(ptr) = chunk.data();
       return std::ssize(chunk);

@@ -1,11 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "plugin/chunk_buffers.h"
 #include "plugin/conductor.h"
 #include "plugin/editor_view.h"
 #include "plugin/host_interface.h"
@@ -49,10 +48,7 @@ class CVst2Processor final : private IHostAutomation {
   bool moduleLoaded_ = false;
   CZelModuleInstance* moduleInstance_ = nullptr;
   std::optional<CVst2View> editor_;
-  // The host copies a chunk after the call that made it has returned, and other threads may ask for theirs meanwhile.
-  // So every thread that has asked keeps a buffer of its own, which only its own next call replaces; a host asks from
-  // a few threads. Under the UI lock.
-  std::map<std::thread::id, std::vector<uint8_t>> chunks_;
+  ChunkBuffers chunks_;  // Under the UI lock.
 };
 
 }  // namespace qvl

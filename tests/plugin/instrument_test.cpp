@@ -9,13 +9,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <thread>
 
 #include "general/files.h"
 #include "host/plugin_instance.h"
 #include "plugin/chunks.h"
+#include "support/heap.h"
 #include "support/measure.h"
 #include "support/paths.h"
 
@@ -152,6 +155,26 @@ TEST_F(Instrument, DamagedChunksDoNoHarm) {
 
 using InstrumentThreads = Instrument;
 
+// Makes threads take turns: Await(n) returns once Pass() has been called n times. In the Windows build, a thread that
+// waited on an atomic instead sometimes never woke.
+class Turns {
+ public:
+  void Await(int passes) {
+    std::unique_lock lock(mutex_);
+    passed_.wait(lock, [&] { return passes_ >= passes; });
+  }
+  void Pass() {
+    const std::scoped_lock lock(mutex_);
+    ++passes_;
+    passed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable passed_;
+  int passes_ = 0;
+};
+
 // Each project has other effects, so the next one arrives while the engine is still changing over to them.
 TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
   const Chunk saved = instance.GetChunk();
@@ -192,34 +215,72 @@ TEST_F(InstrumentThreads, AChunkStaysUntilItsOwnThreadAsksAgain) {
   constexpr int kFirstLevel = 100;
   for (const int threads : {5, 8}) {
     instance.SetChunk(MakeChunk({kMasterLevelAddress, kFirstLevel}));
-    std::atomic<int> turn = 0;
-    const auto awaitTurn = [&](int mine) {
-      for (int now = turn; now < mine; now = turn) turn.wait(now);
-    };
-    const auto passTurn = [&] {
-      ++turn;
-      turn.notify_all();
-    };
+    Turns turns;
     std::vector<std::jthread> callers;
     callers.emplace_back([&] {
       uint8_t* bytes = nullptr;
       const intptr_t size = instance.Dispatch(vst::kGetChunk, 0, 0, &bytes);
       const Chunk copiedAtOnce(bytes, bytes + size);
-      passTurn();
-      awaitTurn(threads);
+      turns.Pass();
+      turns.Await(threads);
       EXPECT_EQ(Chunk(bytes, bytes + size), copiedAtOnce) << threads << " threads";
-      passTurn();
+      turns.Pass();
     });
     for (int caller = 1; caller < threads; ++caller) {
       callers.emplace_back([&, caller] {
-        awaitTurn(caller);
+        turns.Await(caller);
         instance.SetChunk(MakeChunk({kMasterLevelAddress, caller}));
         instance.GetChunk();
-        passTurn();
-        awaitTurn(threads + 1);
+        turns.Pass();
+        turns.Await(threads + 1);
       });
     }
   }
+}
+
+// A host saves from the threads of a pool whose idle threads retire, while a thread that saved before them still runs
+// and has yet to copy its chunk. The chunks of the threads that have ended go, and the running thread's stays. The
+// heap counts the chunks kept, in units of what the running thread's chunk took.
+TEST_F(InstrumentThreads, ChunksOfThreadsThatHaveEndedAreFreed) {
+  constexpr int kSaves = 1000;
+  constexpr int kPoolSize = 4;
+  instance.GetChunk();
+  Turns turns;
+  const auto beforeFirst = static_cast<double>(HeapBytesInUse());
+  double oneChunk = 0;
+  std::jthread slow([&] {
+    uint8_t* bytes = nullptr;
+    const intptr_t size = instance.Dispatch(vst::kGetChunk, 0, 0, &bytes);
+    oneChunk = HeapBytesInUse() - beforeFirst;
+    const Chunk copiedAtOnce(bytes, bytes + size);
+    turns.Pass();
+    turns.Await(2);
+    EXPECT_EQ(Chunk(bytes, bytes + size), copiedAtOnce);
+  });
+  turns.Await(1);
+  // So that the slow thread's bytes differ from every later chunk.
+  instance.SetChunk(MakeChunk({kMasterLevelAddress, 1}));
+
+  // The pool saves one at a time, so that the thread sanitizer sees a thread's copy end before another thread's save
+  // frees its chunk. It cannot see what the system reports, that the first thread has ended.
+  std::mutex oneSaveAtATime;
+  const auto before = static_cast<double>(HeapBytesInUse());
+  for (int saves = 0; saves < kSaves; saves += kPoolSize) {
+    std::vector<std::jthread> pool;
+    for (int thread = 0; thread < kPoolSize; ++thread) {
+      pool.emplace_back([&] {
+        const std::scoped_lock lock(oneSaveAtATime);
+        EXPECT_EQ(instance.GetChunk().size(), 131408u);
+      });
+    }
+  }
+  // This thread's call drops the last of the pool's chunks; a thread that has only just been joined may stay.
+  instance.GetChunk();
+  const double keptChunks = (HeapBytesInUse() - before) / oneChunk;
+  turns.Pass();
+  slow.join();
+  EXPECT_GE(oneChunk, 131408);
+  EXPECT_LE(keptChunks, 2);
 }
 
 #ifndef _WIN32
