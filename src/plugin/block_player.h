@@ -64,9 +64,10 @@ class CBlockPlayer {
  public:
   CBlockPlayer();
 
-  // Makes the state for parameters at these addresses, each at version 0 with the value 0. Not while a block is being
-  // processed.
-  void setParameters(std::vector<int32_t> addresses);
+  // Makes the state for parameters at these addresses, each with the value 0 at this version, which the engine has too,
+  // and the host's slots at version 0: as though each had taken that many writes, none from the host, so that a test
+  // may start near a wrap. Not while a block is being processed.
+  void setParameters(std::vector<int32_t> addresses, uint32_t version = 0);
   // The state's value of a parameter. Any thread.
   int32_t value(int record) const { return ValueIn(records_[record].state.load(std::memory_order_acquire)); }
 
