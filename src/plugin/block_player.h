@@ -33,7 +33,8 @@ struct ChannelMessage {
 
 // A parameter's value as the state took it. Each write of a parameter has a version one above the last, so that the
 // audio thread can tell an older write, which comes late through another queue, from a newer one. The write carries
-// the parameter's address, so that the block in which a patch's 15,000 writes arrive reads nothing else of each.
+// the parameter's address, so that the block in which a patch's 15,000 writes arrive reads of each only the version
+// that the engine has of its parameter.
 struct ParameterWrite {
   int32_t record;
   uint32_t version;
