@@ -74,10 +74,14 @@ void CBlockPlayer::ChangedRecords::take(size_t most, Take&& take) {
   }
 }
 
-void CBlockPlayer::setParameters(std::vector<int32_t> addresses) {
+void CBlockPlayer::setParameters(std::vector<int32_t> addresses, uint32_t version) {
   records_ = std::make_unique<Record[]>(addresses.size());
-  for (size_t record = 0; record < addresses.size(); ++record) records_[record].address = addresses[record];
   delivered_ = std::make_unique<uint32_t[]>(addresses.size());
+  for (size_t record = 0; record < addresses.size(); ++record) {
+    records_[record].address = addresses[record];
+    records_[record].state.store(Pack(version, 0), std::memory_order_relaxed);
+    delivered_[record] = version;
+  }
   changed_ = std::make_unique<ChangedRecords>(addresses.size());
 }
 
@@ -139,15 +143,22 @@ void CBlockPlayer::writeFromAudio(int record, int32_t value, int32_t offset) {
   if (hasRoomFromAudio(1)) pushFromAudio({offset, Store(record, value)});
 }
 
-// Two threads of the host may write at once, and the one that took the older version may reach the slot last.
+// Two threads of the host may write at once, and the one that took the older version may reach the slot last, so a
+// write enters the slot unless the slot holds a later one. Their ages are counted back from the state's version, which
+// is never behind either: the slot's may be 2^31 versions or more behind, after that many writes from the editor or a
+// controller, where comparing the two versions alone would take it for the newer.
 void CBlockPlayer::writeFromHost(int record, int32_t value) {
   if (!records_) return;
   const ParameterWrite write = Store(record, value);
-  std::atomic<uint64_t>& slot = records_[record].hostWrite;
+  Record& parameter = records_[record];
   const uint64_t word = Pack(write.version, value);
-  uint64_t held = slot.load(std::memory_order_relaxed);
-  while (IsNewer(write.version, VersionIn(held)) &&
-         !slot.compare_exchange_weak(held, word, std::memory_order_release, std::memory_order_relaxed)) {
+  uint64_t held = parameter.hostWrite.load(std::memory_order_acquire);
+  const auto heldIsOlder = [&] {
+    const uint32_t now = VersionIn(parameter.state.load(std::memory_order_acquire));
+    return now - VersionIn(held) >= now - write.version;
+  };
+  while (heldIsOlder() &&
+         !parameter.hostWrite.compare_exchange_weak(held, word, std::memory_order_release, std::memory_order_acquire)) {
   }
   changed_->add(record);
 }

@@ -33,7 +33,8 @@ struct ChannelMessage {
 
 // A parameter's value as the state took it. Each write of a parameter has a version one above the last, so that the
 // audio thread can tell an older write, which comes late through another queue, from a newer one. The write carries
-// the parameter's address, so that the block in which a patch's 15,000 writes arrive reads nothing else of each.
+// the parameter's address, so that the block in which a patch's 15,000 writes arrive reads of each only the version
+// that the engine has of its parameter.
 struct ParameterWrite {
   int32_t record;
   uint32_t version;
@@ -64,9 +65,10 @@ class CBlockPlayer {
  public:
   CBlockPlayer();
 
-  // Makes the state for parameters at these addresses, each at version 0 with the value 0. Not while a block is being
-  // processed.
-  void setParameters(std::vector<int32_t> addresses);
+  // Makes the state for parameters at these addresses, each with the value 0 at this version, which the engine has too,
+  // and the host's slots at version 0: as though each had taken that many writes, none from the host, so that a test
+  // may start near a wrap. Not while a block is being processed.
+  void setParameters(std::vector<int32_t> addresses, uint32_t version = 0);
   // The state's value of a parameter. Any thread.
   int32_t value(int record) const { return ValueIn(records_[record].state.load(std::memory_order_acquire)); }
 

@@ -75,8 +75,9 @@ CVst2Processor::CVst2Processor(vst::Dispatcher host) : host_(host) {
   effect_.ioRatio = 1;
 
   effect_.dispatcher = Dispatch;
+  // A value that is not finite names no position of the control, so it changes nothing.
   effect_.setParameter = [](vst::Effect* effect, int32_t index, float value) {
-    Of(effect).conductor_.setParameter(index, value);
+    if (std::isfinite(value)) Of(effect).conductor_.setParameter(index, value);
   };
   effect_.getParameter = [](vst::Effect* effect, int32_t index) { return Of(effect).conductor_.getParameter(index); };
   effect_.processReplacing = [](vst::Effect* effect, float**, float** outputs, int32_t frames) {

@@ -126,6 +126,24 @@ TEST_F(AbusiveHost, WildParameterValuesAreClamped) {
   ExpectNoStuckNoteAndThatItPlays();
 }
 
+// A value that is not finite is no value: every parameter keeps what it had, and so does a saved project.
+TEST_F(AbusiveHost, NonFiniteParameterValuesChangeNothing) {
+  const int count = instance.Effect().parameterCount;
+  for (int index = 0; index < count; ++index) instance.SetParameter(index, 0.37f);
+  Block(instance, 64);
+  const std::vector<uint8_t> saved = instance.GetChunk();
+  std::vector<float> values;
+  for (int index = 0; index < count; ++index) values.push_back(instance.GetParameter(index));
+  for (const float value : {kNan, kInfinity, -kInfinity}) {
+    for (int index = 0; index < count; ++index) {
+      instance.SetParameter(index, value);
+      EXPECT_EQ(instance.GetParameter(index), values[index]) << index << " set to " << value;
+    }
+    Block(instance, 64);
+  }
+  EXPECT_TRUE(instance.GetChunk() == saved);
+}
+
 TEST_F(AbusiveHost, WildTempos) {
   for (const double tempo : {0.0, -120.0, 1e-300, 0.1, 1e6, 1e300, double{kNan}, double{kInfinity}, 120.0}) {
     instance.time.tempo = tempo;

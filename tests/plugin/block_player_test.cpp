@@ -98,5 +98,19 @@ TEST_F(BlockPlayer, HoldsABatchBackAndLetsWhatExceedsABlocksReserveWaitInOrder) 
   }
 }
 
+// Versions wrap. After 2^31 writes of a parameter from the editor or a controller, with no host value between, the
+// host's slot lies half the versions behind the state, and a host value still reaches the engine.
+TEST_F(BlockPlayer, AHostValueReachesTheEngineHalfTheVersionsAfterTheLastOne) {
+  constexpr int32_t kAddress = 0x00400005;
+  player.setParameters({kAddress}, (1u << 31) - 2);
+  for (const int32_t value : {1, 2, 3, 4}) player.write(0, value);
+  Play(64);
+  ASSERT_EQ(engine.parameters[kAddress], 4);
+  player.writeFromHost(0, 42);
+  Play(64);
+  EXPECT_EQ(player.value(0), 42);
+  EXPECT_EQ(engine.parameters[kAddress], 42);
+}
+
 }  // namespace
 }  // namespace qvl::test

@@ -195,15 +195,21 @@ struct Pedal {
   int value = 0;
 };
 
-// How long a sounding chord goes on after a panic that follows this many note-ons in one block, with the pedal set.
-double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal pedal, int panic) {
-  constexpr double kStep = 0.05;
+// How long a sounding chord goes on after a panic that follows this many note-ons, sent at once `delay` seconds before
+// it, with the pedal set. Without chorus and reverb, so that what is heard is the voices, and not a tail that the
+// notes which had started before the panic leave in the effects.
+double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal pedal, int panic, double delay = 0) {
+  constexpr double kStep = 0.01;
   PluginInstance instance(library);
   instance.SetChunk(Patch("Alto Sax"));
+  for (const char* level : {"PATCH CHORUS LEVEL", "PATCH REVERB LEVEL"}) {
+    instance.SetParameter(IndexOf(instance, level), 0);
+  }
   instance.Controller(pedal.controller, pedal.value);
   for (const int key : {60, 64, 67, 72}) instance.NoteOn(key);
   instance.Render(0.5);
   for (int i = 0; i < notes; ++i) instance.NoteOn(36 + i % 48, 100);
+  if (delay > 0) instance.Render(delay);
   instance.Controller(panic, 0);
   for (double seconds = 0; seconds < 20; seconds += kStep) {
     const host::Audio audio = instance.Render(kStep);
@@ -212,15 +218,25 @@ double SecondsToSilence(const host::PluginLibrary& library, int notes, Pedal ped
   return 20;
 }
 
-// A panic behind a flood passes over the note-ons that wait ahead of it, so it is heard as soon as behind none, and
-// whatever the pedals, since all notes off lets them up before it releases the keys.
+// A panic behind a flood passes over the note-ons that wait ahead of it, whether it comes in the flood's block or a
+// little later, and whatever the pedals, since all notes off lets them up before it releases the keys. All sound off
+// is heard as soon as behind none; all notes off lets as many notes as there are voices start and release, and is heard
+// no later than behind them.
 TEST_F(Order, APanicIsHeardAtOnceBehindAFlood) {
-  const Pedal pedals[] = {{}, {cc::kHold, 127}, {cc::kHold, 64}, {cc::kSostenuto, 127}};
+  constexpr int kVoices = 128;
+  const Pedal pedals[] = {{cc::kHold, 127}, {cc::kHold, 64}, {cc::kSostenuto, 127}};
   for (const int panic : {cc::kAllSoundOff, cc::kAllNotesOff}) {
-    const double alone = SecondsToSilence(library, 0, {}, panic);
-    EXPECT_LT(alone, 2) << panic;
+    const double latest = panic == cc::kAllSoundOff ? SecondsToSilence(library, 0, {}, panic) + 0.1
+                                                    : SecondsToSilence(library, kVoices, {}, panic);
+    EXPECT_LT(latest, 0.5) << panic;
+    for (const int notes : {50, 200, 1000, 10000}) {
+      for (const int delayMs : {0, 100}) {
+        EXPECT_LE(SecondsToSilence(library, notes, {}, panic, delayMs / 1000.0), latest)
+            << panic << " behind " << notes << ", " << delayMs << " ms later";
+      }
+    }
     for (const Pedal pedal : pedals) {
-      EXPECT_LE(SecondsToSilence(library, 10000, pedal, panic), alone + 0.1)
+      EXPECT_LE(SecondsToSilence(library, 10000, pedal, panic), latest)
           << panic << " with controller " << pedal.controller << " at " << pedal.value;
     }
   }

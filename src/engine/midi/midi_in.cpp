@@ -2,6 +2,7 @@
 
 #include "engine/midi/status_class.h"
 #include "engine/parts/timbre_state.h"
+#include "engine/voice/common/units.h"
 
 namespace qvl {
 namespace {
@@ -12,6 +13,8 @@ constexpr uint8_t kRingPortEvent = 0xFD;
 // The data of a system-exclusive message are below 0x80, so no word of one starts with a channel status.
 uint8_t Kind(const std::array<uint8_t, 4>& word) { return word[0] & 0xF0; }
 int Channel(const std::array<uint8_t, 4>& word) { return word[0] & 0x0F; }
+// A note-on of velocity 0 is a note-off, which no panic passes over.
+bool IsNoteOn(const std::array<uint8_t, 4>& word) { return Kind(word) == status::kNoteOn && word[2] != 0; }
 
 }  // namespace
 
@@ -50,11 +53,18 @@ bool CMidiIn::PushWord(RawWord word) {
   if (overflow) {
     discardBefore_.store(written_.load(std::memory_order_relaxed), std::memory_order_release);
     backlog_.clear();
+    backlogNoteOns_.fill(0);
+    discardedNoteOns_ = runStart_ = admittedNoteOns_;
     runningStatus_ = 0;
     word = {kRingPortEvent, port_event::kOverflow, 0, kMidiInPort};
   }
   MarkPanic(word);
   backlog_.push_back(word);
+  if (IsNoteOn(word)) {
+    const int channel = Channel(word);
+    if (NoteOnsWaiting(channel) == 0) runStart_[channel] = NoteOnsFed(channel);
+    ++backlogNoteOns_[channel];
+  }
   AdmitBacklog();
   return !overflow;
 }
@@ -62,13 +72,22 @@ bool CMidiIn::PushWord(RawWord word) {
 void CMidiIn::MarkPanic(RawWord word) {
   const uint8_t controller = word[1], value = word[2];
   if (Kind(word) != status::kControlChange || value != 0) return;
-  if (controller != cc::kAllSoundOff && controller != cc::kAllNotesOff) return;
-  if (Waiting() > kRingWords) silencedBefore_[Channel(word)].store(Fed(), std::memory_order_release);
+  const int channel = Channel(word);
+  const bool passes = controller == cc::kAllSoundOff ||
+                      (controller == cc::kAllNotesOff && NoteOnsFed(channel) - runStart_[channel] > voice::kVoiceCount);
+  if (passes) silencedBefore_[channel].store(Fed(), std::memory_order_release);
 }
 
 void CMidiIn::AdmitBacklog() {
   uint64_t admitted = 0;
-  for (; !backlog_.empty() && ring_.push(backlog_.front()); ++admitted) backlog_.pop_front();
+  for (; !backlog_.empty() && ring_.push(backlog_.front()); ++admitted) {
+    if (IsNoteOn(backlog_.front())) {
+      const int channel = Channel(backlog_.front());
+      --backlogNoteOns_[channel];
+      ++admittedNoteOns_[channel];
+    }
+    backlog_.pop_front();
+  }
   if (admitted == 0) return;
   written_.fetch_add(admitted, std::memory_order_release);
   worker_.Post(wake::kMidiInput);
@@ -77,6 +96,10 @@ void CMidiIn::AdmitBacklog() {
 std::optional<MdwMessage> CMidiIn::ReadWord(uint64_t mark) {
   RawWord word;
   while (read_ < mark && ring_.pop(word)) {
+    if (IsNoteOn(word)) {
+      std::atomic<uint64_t>& taken = takenNoteOns_[Channel(word)];
+      taken.store(taken.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+    }
     if (read_++ < discardBefore_.load(std::memory_order_acquire)) continue;
     if (word[0] == kRingPortEvent) {
       gathering_ = false;
@@ -87,8 +110,7 @@ std::optional<MdwMessage> CMidiIn::ReadWord(uint64_t mark) {
     } else if (word[0] == status::kSysEx) {
       record_.count = 0;
       gathering_ = true;
-    } else if (Kind(word) != status::kNoteOn || word[2] == 0 ||
-               read_ > silencedBefore_[Channel(word)].load(std::memory_order_acquire)) {
+    } else if (!IsNoteOn(word) || read_ > silencedBefore_[Channel(word)].load(std::memory_order_acquire)) {
       return MdwMessage{{word[0], word[1], word[2], word[3]}};
     }
   }

@@ -1,13 +1,16 @@
 // The engine's MIDI input port. One thread feeds it bytes without the domain lock, and the MIDI receive task reads
 // whole messages. Feeding never waits: words that do not fit the ring keep their order in a backlog.
 //
-// A panic (all sound off, or all notes off) behind a flood, with more words waiting ahead of it than the receive task
-// takes in a turn, passes over the note-ons of its channel that wait ahead of it, in the backlog or the ring: it would
-// silence them at once, and it would otherwise be heard only when the receive task had started each of them. The pedals
-// make no difference, since all notes off lets them up before it releases the keys. Behind less, the notes start and
-// the panic ends them as it ends any other, so a note-on just ahead of all notes off plays with its release.
+// A panic passes over the note-ons of its channel that wait ahead of it, in the backlog or the ring, which it would end
+// at once: once every voice sounds, the engine starts only a few hundred notes a second, so behind a flood the panic
+// would otherwise be heard seconds late. All sound off passes over every one of them, since it would leave nothing of
+// them. All notes off passes over them only behind a run of more note-ons than there are voices (128), counted from the
+// last time that none of its channel's waited, those already taken included. So a few notes just ahead of it start and
+// play with their release, as a note-off in its place would let them, but the rest of a flood that has begun to start
+// does not. The pedals make no difference, since all notes off lets them up before it releases the keys.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/circular_buffer.hpp>
@@ -53,10 +56,15 @@ class CMidiIn {
   using RawWord = std::array<uint8_t, 4>;
 
   bool BeginMessage(uint8_t statusByte);
-  // Marks the place of a panic that has a flood ahead of it.
+  // Marks the place of a panic whose channel's note-ons ahead of it are to be passed over.
   void MarkPanic(RawWord word);
-  // Words fed that the reader has yet to take. On the feeding thread.
-  size_t Waiting() const { return kRingWords - ring_.write_available() + backlog_.size(); }
+  // Of a channel's note-ons, on the feeding thread: those fed and not dropped by an overflow, and those of them that
+  // the reader has yet to take.
+  uint64_t NoteOnsFed(int channel) const { return backlogNoteOns_[channel] + admittedNoteOns_[channel]; }
+  uint64_t NoteOnsWaiting(int channel) const {
+    const uint64_t gone = std::max(takenNoteOns_[channel].load(std::memory_order_acquire), discardedNoteOns_[channel]);
+    return NoteOnsFed(channel) - gone;
+  }
   bool PushWord(RawWord word);
   bool Gather(RawWord word);
 
@@ -68,12 +76,15 @@ class CMidiIn {
   int expected_ = 0;
   uint8_t runningStatus_ = 0;
   boost::circular_buffer<RawWord> backlog_ = TouchedRing<RawWord>(kBacklogWords);
+  // Of each channel: the note-ons in the backlog, those that have entered the ring since the port was made, those of
+  // them that the reader throws away after an overflow, and the count fed when the latest run of them began.
+  std::array<uint64_t, kMidiChannelCount> backlogNoteOns_{}, admittedNoteOns_{}, discardedNoteOns_{}, runStart_{};
 
   boost::lockfree::spsc_queue<RawWord, boost::lockfree::capacity<kRingWords>> ring_;
   std::atomic<uint64_t> written_ = 0;
   std::atomic<uint64_t> discardBefore_ = 0;  // After an overflow, the reader throws away the words up to here.
-  std::array<std::atomic<uint64_t>, kMidiChannelCount>
-      silencedBefore_{};  // A channel's note-ons up to here are passed.
+  // Of each channel: the note-ons up to here are passed, and how many of admittedNoteOns_ the reader has taken.
+  std::array<std::atomic<uint64_t>, kMidiChannelCount> silencedBefore_{}, takenNoteOns_{};
 
   // The reader's.
   uint64_t read_ = 0;

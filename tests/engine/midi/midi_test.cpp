@@ -97,40 +97,54 @@ TEST_F(MidiIn, BurstBeyondTheRingArrivesWholeAndInOrder) {
 
 TEST_F(MidiIn, BacklogOverflowLeavesOnlyThePortEventAndWhatFollows) {
   for (size_t i = 0; i <= CMidiIn::kRingWords + CMidiIn::kBacklogWords; ++i) Feed({0x90, 60, 100});
-  Feed({61, 100, 0x90, 62, 100});
+  Feed({61, 100, 0x90, 62, 100, 0xB0, cc::kAllNotesOff, 0});
   EXPECT_TRUE(Read().empty()) << "the reader discards what was in the ring";
-  EXPECT_EQ(Read(), (Messages{{status::kPortEvent, port_event::kOverflow, 0}, {0x90, 62, 100}}));
+  EXPECT_EQ(Read(),
+            (Messages{{status::kPortEvent, port_event::kOverflow, 0}, {0x90, 62, 100}, {0xB0, cc::kAllNotesOff, 0}}))
+      << "all notes off counts none of the dropped note-ons";
 }
 
-// A panic passes over its channel's note-ons ahead of it only where more waits than one turn of the receive task takes,
-// and then whatever the pedals. Each flood opens with a pedal and holds a note-on of another channel.
-TEST_F(MidiIn, APanicPassesOverNoteOnsOnlyBehindMoreThanATurnTakes) {
-  constexpr size_t kTurn = CMidiIn::kRingWords;
+// All sound off passes over every note-on of its channel that waits ahead of it; all notes off only behind a run of
+// more of them than there are voices, those that the reader has taken included, and then whatever the pedals. Each run
+// follows a pedal and note-ons of another channel.
+TEST_F(MidiIn, APanicPassesOverItsChannelsNoteOnsAheadOfIt) {
+  constexpr size_t kVoices = 128, kOthers = 300;
   const struct {
     const char* what;
     Bytes pedal;
     size_t ahead;
+    size_t readFirst;  // How many of those ahead are fed before a pass of the reader, which takes at most a ringful.
     uint8_t panic;
     bool passesOver;
   } cases[] = {
-      {"all notes off behind a turn's take", {0xB0, cc::kHold, 0}, kTurn, cc::kAllNotesOff, false},
-      {"all sound off behind a turn's take", {0xB0, cc::kHold, 0}, kTurn, cc::kAllSoundOff, false},
-      {"all notes off behind one more, hold half down", {0xB0, cc::kHold, 64}, kTurn + 1, cc::kAllNotesOff, true},
-      {"all notes off behind one more, sostenuto down", {0xB0, cc::kSostenuto, 127}, kTurn + 1, cc::kAllNotesOff, true},
-      {"all sound off behind one more", {0xB0, cc::kHold, 127}, kTurn + 1, cc::kAllSoundOff, true},
+      {"all sound off behind one", {0xB0, cc::kHold, 0}, 1, 0, cc::kAllSoundOff, true},
+      {"all sound off behind a thousand, hold down", {0xB0, cc::kHold, 127}, 1000, 0, cc::kAllSoundOff, true},
+      {"all notes off behind as many as the voices", {0xB0, cc::kHold, 0}, kVoices, 0, cc::kAllNotesOff, false},
+      {"all notes off behind one more, hold half down", {0xB0, cc::kHold, 64}, kVoices + 1, 0, cc::kAllNotesOff, true},
+      {"all notes off behind one more, sostenuto", {0xB0, cc::kSostenuto, 127}, kVoices + 1, 0, cc::kAllNotesOff, true},
+      {"all notes off behind 800, a ringful of them taken", {0xB0, cc::kHold, 0}, 800, 800, cc::kAllNotesOff, true},
+      {"all notes off behind 100 fed after 300 were taken", {0xB0, cc::kHold, 0}, 400, 300, cc::kAllNotesOff, false},
   };
-  for (const auto& [what, pedal, ahead, panic, passesOver] : cases) {
-    Messages fed{pedal, {0x91, 60, 100}}, kept = fed;
-    while (fed.size() < ahead) {
-      fed.push_back({0x90, static_cast<uint8_t>(fed.size() % 128), 100});
-      if (!passesOver) kept.push_back(fed.back());
+  for (const auto& [what, pedal, ahead, readFirst, panic, passesOver] : cases) {
+    Messages received, expected{pedal};
+    Feed(pedal);
+    for (size_t key = 0; key < kOthers; ++key) {
+      expected.push_back({0x91, static_cast<uint8_t>(key % 128), 100});
+      Feed(expected.back());
     }
-    fed.push_back({0xB0, panic, 0});
-    kept.push_back(fed.back());
-    for (const Bytes& message : fed) Feed(message);
-    Messages received;
+    const size_t taken = std::min(readFirst, CMidiIn::kRingWords - 1 - kOthers);
+    for (size_t note = 0; note <= ahead; ++note) {
+      if (note == readFirst && note > 0) std::ranges::copy(Read(), std::back_inserter(received));
+      if (note == ahead) break;
+      const Bytes noteOn{0x90, static_cast<uint8_t>(note % 128), 100};
+      if (note < taken || !passesOver) expected.push_back(noteOn);
+      Feed(noteOn);
+    }
+    expected.push_back({0xB0, panic, 0});
+    Feed(expected.back());
     for (int pass = 0; pass < 3; ++pass) std::ranges::copy(Read(), std::back_inserter(received));
-    EXPECT_EQ(received, kept) << what;
+    EXPECT_EQ(received.size(), expected.size()) << what;
+    EXPECT_TRUE(received == expected) << what;
   }
 }
 
