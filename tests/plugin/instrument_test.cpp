@@ -32,6 +32,8 @@ using host::PluginLibrary;
 constexpr int32_t kMasterLevelAddress = 0x00400005;
 constexpr int32_t kMfxTypeAddress = 0x03E00100;
 constexpr int32_t kReverbTypeAddress = 0x03E00300;
+// The bytes of a chunk that this version saves.
+constexpr size_t kChunkBytes = 131440;
 
 int32_t NumberAt(const Chunk& chunk, size_t index) {
   const uint8_t* bytes = &chunk[4 * index];
@@ -79,7 +81,7 @@ TEST_F(Instrument, DescribesItself) {
 TEST_F(Instrument, ChunkHoldsEveryStoredValueAndRoundTrips) {
   for (int index = 0; index < 233; ++index) instance.SetParameter(index, (index % 10) / 9.0f);
   const Chunk chunk = instance.GetChunk();
-  ASSERT_EQ(chunk.size(), 131440u);
+  ASSERT_EQ(chunk.size(), kChunkBytes);
   for (size_t pair = 1; pair < 15216; ++pair) ASSERT_LT(NumberAt(chunk, 2 * pair - 2), NumberAt(chunk, 2 * pair));
   EXPECT_EQ(Chunk(chunk.end() - 8, chunk.end()), MakeChunk({0x1000007F, -1}));
 
@@ -198,7 +200,7 @@ TEST_F(InstrumentThreads, ProjectIsRestoredWhileAudioAndAutomationRun) {
       instance.SetParameter(26, (blocks % 2) * 0.5f);
       std::this_thread::yield();
     }
-    EXPECT_EQ(instance.GetChunk().size(), 131440u);
+    EXPECT_EQ(instance.GetChunk().size(), kChunkBytes);
   }
   audio.request_stop();
   audio.join();
@@ -270,7 +272,7 @@ TEST_F(InstrumentThreads, ChunksOfThreadsThatHaveEndedAreFreed) {
     for (int thread = 0; thread < kPoolSize; ++thread) {
       pool.emplace_back([&] {
         const std::scoped_lock lock(oneSaveAtATime);
-        EXPECT_EQ(instance.GetChunk().size(), 131408u);
+        EXPECT_EQ(instance.GetChunk().size(), kChunkBytes);
       });
     }
   }
@@ -279,7 +281,7 @@ TEST_F(InstrumentThreads, ChunksOfThreadsThatHaveEndedAreFreed) {
   const double keptChunks = (HeapBytesInUse() - before) / oneChunk;
   turns.Pass();
   slow.join();
-  EXPECT_GE(oneChunk, 131408);
+  EXPECT_GE(oneChunk, kChunkBytes);
   EXPECT_LE(keptChunks, 2);
 }
 
@@ -304,7 +306,7 @@ TEST(Library, InstancesComeAndGoInAnyOrderAndLeaveNothingRunning) {
     EXPECT_EQ(unopened->Effect().parameterCount, 0);
     (round == 0 ? first : second).reset();
     PluginInstance& survivor = *(round == 0 ? second : first);
-    EXPECT_EQ(survivor.GetChunk().size(), 131440u);
+    EXPECT_EQ(survivor.GetChunk().size(), kChunkBytes);
     EXPECT_TRUE(AllFinite(survivor.Render(0.02).left));
   }
 #ifndef _WIN32
