@@ -39,7 +39,9 @@ void SavePatchIdFormat() { GT::GetIniProfile().WriteInt(kFormatSetting, format);
 void WritePatchList(const CPatchBankVersion& bank) {
   std::vector<std::string> lines;
   lines.reserve(kPatchesPerBank);
-  for (int patch = 0; patch < kPatchesPerBank; ++patch) lines.push_back(FormatPatchLine(bank, patch));
+  for (int patch = 0; patch < kPatchesPerBank; ++patch) {
+    lines.push_back(GT::ShowControlCharacters(FormatPatchLine(bank, patch)));
+  }
   GT::WriteTextLines(CZelFolders::Instance().userData + '/' + bank.name + kTextBankExtension, lines);
 }
 

@@ -16,7 +16,8 @@ void CyclePatchIdFormat();
 void LoadPatchIdFormat();
 void SavePatchIdFormat();
 
-// Writes a line for each patch into a text file named after the bank, in the user's bank folder.
+// Writes a line for each patch into a text file named after the bank, in the user's bank folder. A held name's control
+// bytes show as a typed name is fitted, so that a NUL does not end its line and a line feed does not break it.
 void WritePatchList(const CPatchBankVersion& bank);
 
 }  // namespace qvl

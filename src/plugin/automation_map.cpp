@@ -84,6 +84,18 @@ void CAutomationMap::build(const CZelModuleContext& context) {
   recordsByAddress_.resize(records_.size());
   std::iota(recordsByAddress_.begin(), recordsByAddress_.end(), 0);
   std::ranges::sort(recordsByAddress_, {}, [this](int record) { return records_[record].address; });
+  MarkCharacters();
+}
+
+void CAutomationMap::MarkCharacters() {
+  std::unordered_set<const CZelStruct*> leaves;
+  for (const Record& record : records_) leaves.insert(record.buffer->GetParent());
+  for (const CZelStruct* leaf : leaves) {
+    for (const CZelValue& text : leaf->GetValues()) {
+      if (!text.GetDefinition().IsString()) continue;
+      for (const int record : recordsWithin(text.GetAbsoluteRange())) records_[record].inText = true;
+    }
+  }
 }
 
 void CAutomationMap::clear() {

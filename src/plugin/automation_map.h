@@ -26,6 +26,8 @@ class CAutomationMap final : public IControllerMap {
     int32_t address;
     int hostIndex;  // kNone when the host does not see it.
     bool stored;    // In the state chunk.
+    // One character of a name's text. The engine has no use for it: only the state, and so a saved project, keeps it.
+    bool inText = false;
 
     // Between the parameter's own numbers and the host's 0 to 1.
     float normalise(int32_t number) const;
@@ -69,6 +71,8 @@ class CAutomationMap final : public IControllerMap {
   void assignController(int controller, int record) { recordOfCc_[controller] = record; }
 
  private:
+  void MarkCharacters();
+
   std::vector<Record> records_;
   std::vector<int> recordOfHostIndex_;
   std::unordered_map<int32_t, int> recordOfAddress_;

@@ -94,10 +94,10 @@ void CVst2Conductor::MarkForBuffer(int record) {
   anyBufferBehind_ = true;
 }
 
+void CVst2Conductor::SendToEngine(int record) { player_.write(record, BufferNumber(record)); }
+
 // A bank may hold any bytes, so the engine and the host get the number clamped.
-void CVst2Conductor::SendToEngine(int record) {
-  player_.write(record, map_[record].clamp(map_[record].buffer->GetNumber()));
-}
+int32_t CVst2Conductor::BufferNumber(int record) const { return map_[record].clamp(map_[record].buffer->GetNumber()); }
 
 void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
   const CBufferAccessor& buffers = GetBufferAccessor(instance_->context);
@@ -111,8 +111,13 @@ void CVst2Conductor::onBufferChanged(CZelValue& value, bool endOfGesture) {
   } else if (&value == buffers.writePatch) {
     automationBypass_ = value.GetNumber() % 2 == 0;
   }
-  // A name's text has no record of its own, but each of its characters has one.
-  for (const int record : map_.recordsWithin(value.GetAbsoluteRange())) ReportEdit(record);
+  // A name's text has no record of its own, but each of its characters has one. A patch, undo and a bank announce both
+  // the text and its characters, in either order, so a character, which the engine ignores, is written only where the
+  // state lacks it: each reaches the state once. Any other parameter is written whatever the state holds, since the
+  // engine may act on an equal number too.
+  for (const int record : map_.recordsWithin(value.GetAbsoluteRange())) {
+    if (!map_[record].inText || player_.value(record) != BufferNumber(record)) ReportEdit(record);
+  }
   if (endOfGesture) EndGesture();
 }
 

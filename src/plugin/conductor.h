@@ -73,6 +73,8 @@ class CVst2Conductor final : public IConductor, public GT::ITimerHandler {
   // Tells the timer that the buffer of the parameter has yet to show the state's value.
   void MarkForBuffer(int record);
   void SendToEngine(int record);
+  // The buffer's number as the state takes it.
+  int32_t BufferNumber(int record) const;
   void ReportEdit(int record);
   void EndGesture();
   // Gives each marked buffer the state's number, whether a host value, a learned controller or a drag's end left it

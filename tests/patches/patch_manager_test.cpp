@@ -223,6 +223,21 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   EXPECT_EQ(CollectPatchRecord(instance), playing);
 }
 
+// The patch list keeps each patch on its line: a held name's control bytes show as the pencil fits them, and the rest
+// of it as it is.
+TEST_F(PatchManager, PatchListHasALineForEachPatch) {
+  PatchRecord record = *manager.GetPatchRecord(1);
+  SetPatchName(record, std::string("caf\xC3\xA9\0\nPad\x7F", 11));
+  manager.GetPatchRecord(1) = SharePatch(record);
+  WritePatchList(manager.GetCurrentVersion());
+  Texts lines;
+  ASSERT_TRUE(GT::ReadTextLines(UserFile("p.txt"), lines));
+  ASSERT_EQ(lines.size(), 128u);
+  EXPECT_EQ(lines[0], "001: p0          ");
+  EXPECT_EQ(lines[1], "002: caf\xC3\xA9  Pad~ ");
+  EXPECT_EQ(lines[127], "128: p127        ");
+}
+
 TEST_F(PatchManager, UtilityMenuCopiesTonesAndEffectsAndInitialises) {
   Edit(instance, "fm.pat.t[0].LEVEL", 5);
   Utility("Copy/Patch Tone 1");

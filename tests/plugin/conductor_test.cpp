@@ -8,6 +8,7 @@
 #include "support/instrument_rig.h"
 #include "support/recording_engine.h"
 #include "tables/address_map.h"
+#include "tables/automation_table.h"
 #include "uiframework/controls/display.h"
 
 namespace qvl::test {
@@ -208,6 +209,62 @@ TEST_F(Conductor, AFactoryChunkBringsItsNames) {
     side.conductor.applyChunk(ReadBytes(GeneratedFolder() + "/patches/" + sound + ".chunk"));
     EXPECT_EQ(Value(instance, path).GetString(), name) << sound;
   }
+}
+
+// A patch, undo and a bank announce each name both as its text and as its characters, and the order may be either.
+// The characters matter only to the state, which a project keeps, so each one that changed is written once; every other
+// parameter that the patch holds is written once, whether or not the state had its number already.
+TEST_F(Conductor, ALoadWritesEachChangedCharacterOfANameOnce) {
+  std::vector<CZelRange> names{Value(instance, kPatchName).GetAbsoluteRange(),
+                               Value(instance, "fm.rhy.com.rhyName").GetAbsoluteRange()};
+  for (int key = 0; key < 88; ++key)
+    names.push_back(Value(instance, fmt::format("fm.rhy.t[{}].toneName", key)).GetAbsoluteRange());
+  const auto within = [](const std::vector<CZelRange>& ranges, int32_t address) {
+    return std::ranges::any_of(ranges, [&](CZelRange range) { return range.Contains(address); });
+  };
+  const CAutomationMap& map = side.conductor.automationMap();
+  const auto expectWrites = [&](const std::string& how, const std::vector<CZelRange>& covered,
+                                const std::function<void()>& announce) {
+    side.Play();
+    std::vector<int32_t> before(map.recordCount());
+    for (int record = 0; record < map.recordCount(); ++record) before[record] = side.conductor.currentNumber(record);
+    side.engine.writes.clear();
+    announce();
+    side.Play();
+    int changedCharacters = 0;
+    for (int record = 0; record < map.recordCount(); ++record) {
+      const int32_t address = map[record].address, number = map[record].buffer->GetNumber();
+      if (!within(covered, address)) continue;
+      EXPECT_EQ(side.conductor.currentNumber(record), number) << how << ", at " << std::hex << address;
+      if (!within(names, address)) {
+        EXPECT_EQ(side.engine.writes[address], 1) << how << ", at " << std::hex << address;
+        continue;
+      }
+      // The engine ignores a character, so that leaving one out changes no sound.
+      EXPECT_EQ(FindAutomationIndex(address), std::nullopt) << std::hex << address;
+      changedCharacters += before[record] != number;
+      EXPECT_EQ(side.engine.writes[address], before[record] != number) << how << ", at " << std::hex << address;
+    }
+    EXPECT_GT(changedCharacters, 0) << how;
+  };
+
+  const PatchRecord initial = CollectPatchRecord(instance);
+  side.conductor.applyChunk(ReadBytes(GeneratedFolder() + "/patches/Studio Kit.chunk"));
+  const PatchRecord kit = CollectPatchRecord(instance);
+  ApplyPatchData(initial, instance);
+  std::vector<CZelRange> patch;
+  for (const CZelStruct* buffer : CollectPatchBuffers(instance)) patch.push_back(buffer->GetAbsoluteRange());
+  expectWrites("a patch", patch, [&] { ApplyPatchData(kit, instance); });
+
+  // The characters, then their text.
+  CZelValue& text = Value(instance, kPatchName);
+  std::vector<CZelValue*> announced;
+  for (int c = 11; c >= 0; --c) announced.push_back(&Value(instance, fmt::format("fm.pat.com.name[{}]", c)));
+  announced.push_back(&text);
+  expectWrites("the characters first", {text.GetAbsoluteRange()}, [&] {
+    text.SetString("Chars First");
+    for (CZelValue* value : announced) side.conductor.onBufferChanged(*value, true);
+  });
 }
 
 // The conductor under the editor's controls.

@@ -27,7 +27,10 @@ class RecordingEngine : public AWaveGen {
     }
   }
 
-  void SetParameterByAddress(int32_t address, int32_t value) override { parameters[address] = value; }
+  void SetParameterByAddress(int32_t address, int32_t value) override {
+    parameters[address] = value;
+    ++writes[address];
+  }
   void NoteOff(int key, int velocity) override { Note(GT::FormatString("off %d %d", key, velocity)); }
   void NoteOn(int key, int velocity) override { Note(GT::FormatString("on %d %d", key, velocity)); }
   void ControlChange(int number, int value) override { Note(GT::FormatString("cc %d %d", number, value)); }
@@ -42,6 +45,7 @@ class RecordingEngine : public AWaveGen {
   std::vector<int> ticks;
   std::vector<int> tempos;
   std::map<int32_t, int32_t> parameters;
+  std::map<int32_t, int> writes;  // How often each address was written.
 
  private:
   void Note(const std::string& text) { messages.push_back(std::to_string(frame) + ": " + text); }
