@@ -2,10 +2,12 @@
 // the controllers that were learned carry on as if it had never come.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <thread>
 
 #include "host/plugin_instance.h"
+#include "platform/thread_mark.h"
 #include "plugin/chunks.h"
 #include "support/measure.h"
 #include "support/paths.h"
@@ -117,6 +119,24 @@ TEST(ChunkThreads, TwoThreadsReadTheChunkAtOnce) {
   };
   std::jthread other(read);
   read();
+}
+
+// A thread that copied its chunk and ended, with nobody joining it yet, leaves the buffer to the next thread that asks.
+// Only the system's word that the thread has ended orders the copy before the free.
+TEST(ChunkThreads, AChunkCopiedByAThreadThatEndedUnjoinedGoesAtTheNextAsk) {
+  const host::PluginLibrary library(PluginPath());
+  const PluginInstance instance(library);
+  const Chunk expected = instance.GetChunk();
+  std::atomic<platform::ThreadMark*> marked = nullptr;
+  std::jthread other([&] {
+    marked.store(new platform::ThreadMark, std::memory_order_release);
+    EXPECT_EQ(instance.GetChunk(), expected);
+  });
+  platform::ThreadMark* mark;
+  while (!(mark = marked.load(std::memory_order_acquire))) std::this_thread::yield();
+  while (!mark->HasEnded()) std::this_thread::yield();
+  EXPECT_EQ(instance.GetChunk(), expected);
+  delete mark;
 }
 
 }  // namespace
