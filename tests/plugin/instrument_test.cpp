@@ -263,17 +263,11 @@ TEST_F(InstrumentThreads, ChunksOfThreadsThatHaveEndedAreFreed) {
   // So that the slow thread's bytes differ from every later chunk.
   instance.SetChunk(MakeChunk({kMasterLevelAddress, 1}));
 
-  // The pool saves one at a time, so that the thread sanitizer sees a thread's copy end before another thread's save
-  // frees its chunk. It cannot see what the system reports, that the first thread has ended.
-  std::mutex oneSaveAtATime;
   const auto before = static_cast<double>(HeapBytesInUse());
   for (int saves = 0; saves < kSaves; saves += kPoolSize) {
     std::vector<std::jthread> pool;
     for (int thread = 0; thread < kPoolSize; ++thread) {
-      pool.emplace_back([&] {
-        const std::scoped_lock lock(oneSaveAtATime);
-        EXPECT_EQ(instance.GetChunk().size(), kChunkBytes);
-      });
+      pool.emplace_back([&] { EXPECT_EQ(instance.GetChunk().size(), kChunkBytes); });
     }
   }
   // This thread's call drops the last of the pool's chunks; a thread that has only just been joined may stay.
