@@ -1,9 +1,9 @@
 #include "general/files.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "general/app_info.h"
@@ -32,37 +32,110 @@ std::optional<platform::DriveSpace> DriveOf(const std::string& file) {
   return platform::QueryDrive(ToPath(CFilePath(file).folder + "."));
 }
 
-// A replacement's temporary is "tmp", the writer's process id, '-' and a count of its calls, then ".tmp". Earlier
-// versions wrote no count.
+// A replacement's temporary is "tmp", the writer's process id, its start, and a count of its calls, each after a '-',
+// then ".tmp". The start tells the writer apart from a later process that has its id. Earlier versions wrote the id
+// alone, or the id and the count.
 constexpr std::string_view kTemporaryFront = "tmp", kTemporaryExtension = ".tmp";
 
-std::string TemporaryName(uint32_t process, uint32_t call) {
-  return std::string(kTemporaryFront) + std::to_string(process) + '-' + std::to_string(call) +
-         std::string(kTemporaryExtension);
+struct Writer {
+  uint32_t process = 0;
+  std::optional<uint64_t> start;  // None in the names of earlier versions.
+  uint32_t call = 0;
+};
+
+std::optional<Writer> WriterOfTemporary(std::string_view name) {
+  if (!name.starts_with(kTemporaryFront) || !name.ends_with(kTemporaryExtension)) return std::nullopt;
+  name.remove_prefix(kTemporaryFront.size());
+  name.remove_suffix(kTemporaryExtension.size());
+  std::vector<uint64_t> numbers;
+  for (const char *at = name.data(), *end = name.data() + name.size(); numbers.size() < 4;) {
+    uint64_t number = 0;
+    const auto [next, error] = std::from_chars(at, end, number);
+    if (error != std::errc()) return std::nullopt;
+    numbers.push_back(number);
+    if (next == end) break;
+    if (*next != '-') return std::nullopt;
+    at = next + 1;
+  }
+  const auto fits = [](uint64_t number) { return number <= UINT32_MAX; };
+  if (numbers.size() > 3 || !fits(numbers.front()) || !fits(numbers.back())) return std::nullopt;
+  Writer writer{.process = static_cast<uint32_t>(numbers.front())};
+  if (numbers.size() == 3) writer.start = numbers[1];
+  if (numbers.size() > 1) writer.call = static_cast<uint32_t>(numbers.back());
+  return writer;
 }
 
-std::optional<uint32_t> TemporaryWriter(std::string_view name) {
-  if (!name.starts_with(kTemporaryFront) || !name.ends_with(kTemporaryExtension)) return std::nullopt;
-  const char* const last = name.data() + name.size() - kTemporaryExtension.size();
-  uint32_t process = 0, call = 0;
-  const auto [end, error] = std::from_chars(name.data() + kTemporaryFront.size(), last, process);
-  if (error != std::errc() || (end != last && *end != '-')) return std::nullopt;
-  if (end == last) return process;
-  const auto [callEnd, callError] = std::from_chars(end + 1, last, call);
-  return callError == std::errc() && callEnd == last ? std::optional(process) : std::nullopt;
+// The temporaries of this process: those that a write of its own is busy with, and those that a write could not remove
+// since another program held them.
+struct OwnTemporaries {
+  std::mutex lock;
+  uint32_t process = platform::ProcessId();
+  uint64_t start = platform::ProcessStart(process).value_or(0);
+  uint32_t calls = 0;
+  std::vector<uint32_t> busy;
+  std::vector<std::string> leftBehind;
+};
+OwnTemporaries& Own() {
+  static OwnTemporaries own;
+  return own;
 }
+
+// Whether no process may still write the temporary. Another process's is abandoned once it has ended, and this one's
+// once no write of its own is busy with it. A process with this process's id that wrote one has ended, and so has one
+// that started at another moment than the process that has its id now, where that can be asked.
+bool IsAbandoned(const Writer& writer) {
+  OwnTemporaries& own = Own();
+  const std::scoped_lock turn(own.lock);
+  if (!writer.start) return !platform::IsProcessRunning(writer.process);
+  if (writer.process == own.process)
+    return *writer.start != own.start || std::ranges::find(own.busy, writer.call) == own.busy.end();
+  const auto running = platform::ProcessStart(writer.process);
+  return !running || (*running != 0 && *running != *writer.start);
+}
+
+// A temporary beside `path` of this call's own, so that neither another process nor another thread writes into it.
+// Until it is gone, no sweep takes it for abandoned; where another program holds it then, it is left for a later one.
+class Temporary {
+ public:
+  explicit Temporary(const std::string& path) {
+    OwnTemporaries& own = Own();
+    const std::scoped_lock turn(own.lock);
+    call_ = own.calls++;
+    own.busy.push_back(call_);
+    path_ = CFilePath(path).folder + std::string(kTemporaryFront) + std::to_string(own.process) + '-' +
+            std::to_string(own.start) + '-' + std::to_string(call_) + std::string(kTemporaryExtension);
+  }
+  Temporary(const Temporary&) = delete;
+  Temporary& operator=(const Temporary&) = delete;
+  ~Temporary() {
+    const bool left = !tookName_ && !RemoveFile(path_) && IsExistingEntry(path_);
+    OwnTemporaries& own = Own();
+    const std::scoped_lock turn(own.lock);
+    std::erase(own.busy, call_);
+    if (left) own.leftBehind.push_back(path_);
+  }
+
+  const std::string& path() const { return path_; }
+  bool Write(std::string_view content) const { return platform::WriteFileDurably(ToPath(path_), content); }
+  // The file has its name now, and no temporary is left.
+  NewFile TakeName(platform::RenameResult renamed) {
+    tookName_ = renamed == platform::RenameResult::kRenamed;
+    switch (renamed) {
+      case platform::RenameResult::kRenamed: return NewFile::kMade;
+      case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
+      case platform::RenameResult::kHeld: return NewFile::kHeld;
+      case platform::RenameResult::kFailed: break;
+    }
+    return NewFile::kFailed;
+  }
+
+ private:
+  uint32_t call_ = 0;
+  std::string path_;
+  bool tookName_ = false;
+};
 
 std::function<void(const std::string&)> beforeFileTakesName;
-
-// The content on the disk under a temporary beside `path`. Each call has one of its own, so that neither another
-// process nor another thread writes into it.
-std::optional<std::string> WriteTemporaryFor(const std::string& path, std::string_view content) {
-  static std::atomic<uint32_t> calls = 0;
-  const std::string temporary = CFilePath(path).folder + TemporaryName(platform::ProcessId(), calls++);
-  if (platform::WriteFileDurably(ToPath(temporary), content)) return temporary;
-  RemoveFile(temporary);
-  return std::nullopt;
-}
 
 void BeforeTakingName(const std::string& path) {
   if (beforeFileTakesName) beforeFileTakesName(path);
@@ -177,30 +250,37 @@ std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit) 
 }
 
 bool ReplaceWholeFile(const std::string& path, std::string_view content) {
-  const auto temporary = WriteTemporaryFor(path, content);
-  if (!temporary) return false;
-  BeforeTakingName(path);
-  if (platform::RenameOverTarget(ToPath(*temporary), ToPath(path))) return true;
-  RemoveFile(*temporary);
-  return false;
+  platform::HoldWait wait;
+  return ReplaceWholeFile(path, content, wait) == NewFile::kMade;
 }
 
-NewFile WriteNewFile(const std::string& path, std::string_view content) {
-  const auto temporary = WriteTemporaryFor(path, content);
-  if (!temporary) return NewFile::kFailed;
+NewFile ReplaceWholeFile(const std::string& path, std::string_view content, platform::HoldWait& wait) {
+  Temporary temporary(path);
+  if (!temporary.Write(content)) return NewFile::kFailed;
   BeforeTakingName(path);
-  const NewFile made = RenameFile(*temporary, path);
-  if (made != NewFile::kMade) RemoveFile(*temporary);
-  return made;
+  return temporary.TakeName(platform::RenameOverTarget(ToPath(temporary.path()), ToPath(path), wait));
 }
 
-NewFile RenameFile(const std::string& from, const std::string& to) {
-  switch (platform::RenameUnlessTargetExists(ToPath(from), ToPath(to))) {
+NewFile WriteNewFile(const std::string& path, std::string_view content, platform::HoldWait& wait) {
+  Temporary temporary(path);
+  if (!temporary.Write(content)) return NewFile::kFailed;
+  BeforeTakingName(path);
+  return temporary.TakeName(platform::RenameUnlessTargetExists(ToPath(temporary.path()), ToPath(path), wait));
+}
+
+NewFile RenameFile(const std::string& from, const std::string& to, platform::HoldWait& wait) {
+  switch (platform::RenameUnlessTargetExists(ToPath(from), ToPath(to), wait)) {
     case platform::RenameResult::kRenamed: return NewFile::kMade;
     case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
+    case platform::RenameResult::kHeld: return NewFile::kHeld;
     case platform::RenameResult::kFailed: break;
   }
   return NewFile::kFailed;
+}
+
+NewFile RenameFile(const std::string& from, const std::string& to) {
+  platform::HoldWait wait;
+  return RenameFile(from, to, wait);
 }
 
 void SetBeforeFileTakesName(std::function<void(const std::string& path)> call) {
@@ -211,9 +291,22 @@ void RemoveAbandonedTemporaries(const std::string& folder) {
   std::vector<std::string> subFolders, files;
   ListFolder(folder, subFolders, files);
   for (const std::string& file : files) {
-    const auto writer = TemporaryWriter(CFilePath(file).GetFileName());
-    if (writer && !platform::IsProcessRunning(*writer)) RemoveFile(file);
+    const auto writer = WriterOfTemporary(CFilePath(file).GetFileName());
+    if (writer && IsAbandoned(*writer)) RemoveFile(file);
   }
+}
+
+void RemoveTemporariesLeftBehind() {
+  OwnTemporaries& own = Own();
+  const std::scoped_lock turn(own.lock);
+  std::erase_if(own.leftBehind, [](const std::string& file) { return RemoveFile(file) || !IsExistingEntry(file); });
+}
+
+void PretendToBeProcess(uint32_t id, uint64_t start) {
+  OwnTemporaries& own = Own();
+  const std::scoped_lock turn(own.lock);
+  own.process = id;
+  own.start = start;
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
@@ -225,9 +318,14 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
 }
 
 bool WriteTextLines(const std::string& path, std::span<const std::string> lines) {
+  platform::HoldWait wait;
+  return WriteTextLines(path, lines, wait) == NewFile::kMade;
+}
+
+NewFile WriteTextLines(const std::string& path, std::span<const std::string> lines, platform::HoldWait& wait) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
-  return ReplaceWholeFile(path, text);
+  return ReplaceWholeFile(path, text, wait);
 }
 
 }  // namespace qvl::GT

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace qvl::GT {
 
 // The folder that holds the library, without a slash at the end.
@@ -55,27 +57,42 @@ bool RemoveFile(const std::string& path);
 // No more than the first `limit` bytes.
 std::optional<std::string> ReadWholeFile(const std::string& path, size_t limit = SIZE_MAX);
 
+// What became of a write or a rename of a whole file. Held: another program held the file, or the one that it was to
+// replace, for longer than the write could wait, as a virus scanner or a backup program may on Windows; the same write
+// may succeed a moment later.
+enum class NewFile { kMade, kNameTaken, kHeld, kFailed };
+
 // Writes through a temporary file of this call's own in the same folder. Whatever goes wrong, and whenever the process
-// dies, `path` holds either its old or its new content.
+// dies, `path` holds either its old or its new content. A hold is waited out as `wait` allows (see platform::HoldWait),
+// and never gives a name taken.
 bool ReplaceWholeFile(const std::string& path, std::string_view content);
+NewFile ReplaceWholeFile(const std::string& path, std::string_view content, platform::HoldWait& wait);
 // The same for a name that was free when looked at. Whatever has taken it by the time the content is on the disk stays
-// as it is, and the name is taken: what took it may have gone again. Any other failure leaves no temporary, as far as
-// the system lets it be removed.
-enum class NewFile { kMade, kNameTaken, kFailed };
-NewFile WriteNewFile(const std::string& path, std::string_view content);
+// as it is, and the name is taken: what took it may have gone again. Any other failure leaves no temporary, or one
+// that another program holds, which a later sweep removes.
+NewFile WriteNewFile(const std::string& path, std::string_view content, platform::HoldWait& wait);
 // Gives the file the name `to` where no entry has it, in one step.
 NewFile RenameFile(const std::string& from, const std::string& to);
+NewFile RenameFile(const std::string& from, const std::string& to, platform::HoldWait& wait);
 // Called, where set, by every write of a whole file once its content is on the disk under the temporary's name, and
 // before it takes `path`: there a test plays another program that takes the name meanwhile, or a process that is killed
 // between two files. Set it while no file is being written.
 void SetBeforeFileTakesName(std::function<void(const std::string& path)> call);
-// Removes the temporaries that replacements left in the folder when their process died before it could. Their names
-// carry the writer's process id, and those of a process that runs are left alone, since it may still be writing them.
+// Removes the temporaries that writes left in the folder when their process died before it could remove them, or when
+// another program held them while it tried. Their names tell which run of which process wrote them, and those of
+// another process that still runs are left alone, since it may still be writing them, as are those of this one that a
+// write is busy with.
 void RemoveAbandonedTemporaries(const std::string& folder);
+// Tries again to remove, wherever they are, the temporaries of this process that a write could not remove.
+void RemoveTemporariesLeftBehind();
+// For tests: temporaries are written, and told from those of other processes, as if by the process of this id that
+// started then. Set it while no file is being written.
+void PretendToBeProcess(uint32_t id, uint64_t start);
 
 // Appends the lines, which may end in LF or CR LF. False when the file does not open.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines);
 // Replaces the file, ending each line with CR LF.
 bool WriteTextLines(const std::string& path, std::span<const std::string> lines);
+NewFile WriteTextLines(const std::string& path, std::span<const std::string> lines, platform::HoldWait& wait);
 
 }  // namespace qvl::GT

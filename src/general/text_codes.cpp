@@ -54,6 +54,8 @@ GT::CTextCodeTable::Names TextCodeNames() {
       {"CodeSaveBankDiskFullError", kCodeSaveBankDiskFullError},
       {"CodeSaveBankFolderError", kCodeSaveBankFolderError},
       {"CodeSaveBankNoNameError", kCodeSaveBankNoNameError},
+      {"CodeSaveBanksInUseError", kCodeSaveBanksInUseError},
+      {"CodeSaveBankInUseError", kCodeSaveBankInUseError},
   };
 }
 

@@ -55,6 +55,9 @@ enum TextCode : int32_t {
   kCodeSaveBankDiskFullError = 53,
   kCodeSaveBankFolderError = 54,
   kCodeSaveBankNoNameError = 55,
+  // Files that another program held for longer than a save waits, in the forms for many banks and for one.
+  kCodeSaveBanksInUseError = 56,
+  kCodeSaveBankInUseError = 57,
 };
 
 GT::CTextCodeTable::Names TextCodeNames();

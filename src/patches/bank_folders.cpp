@@ -109,7 +109,8 @@ std::vector<FoundFile> FindBankFiles(const Texts& ownFiles, Texts& takenOver) {
 // to be written, since until then the installed file is all there is of them, and a bank in the list is never offered
 // again. The list is read anew, as another process may have added to it since the scan; a line for a bank that still
 // waits here goes, as a scan of an empty folder takes every bank over again, whatever the list says.
-void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver) {
+void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::string> takenOver,
+                        platform::HoldWait& wait) {
   const std::string listPath = UserFolder() + kTakenOverList;
   Texts listed;
   const bool listRead = GT::ReadTextLines(listPath, listed);
@@ -122,7 +123,7 @@ void WriteTakenOverList(std::span<const CPatchBank> banks, std::span<const std::
     listed.push_back(entry);
     changed = true;
   }
-  if (!listRead || changed) GT::WriteTextLines(listPath, listed);
+  if (!listRead || changed) GT::WriteTextLines(listPath, listed, wait);
 }
 
 // A drive that cannot be asked is no full one: the folder may have gone, or the drive with it.
@@ -145,6 +146,7 @@ MadeFile MakeUnderFreeName(const std::string& base, std::string_view extension, 
     if (GT::IsExistingEntry(path)) continue;
     const GT::NewFile made = make(path);
     if (made == GT::NewFile::kMade) return {SaveResult::kSaved, *free};
+    if (made == GT::NewFile::kHeld) return {SaveResult::kHeld, ""};
     if (made == GT::NewFile::kFailed) return {WhyNotWritten(path), ""};
   }
   return {SaveResult::kNoFreeName, ""};
@@ -167,17 +169,19 @@ SaveResult Stored(CPatchBank& bank, const std::string& name, const std::string& 
 // The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
 // no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
 // A link stays as it is: the bank is written to the file that it leads to, as it would be here.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed) {
+SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed,
+                    platform::HoldWait& wait) {
   const CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
   const std::string name = version.name, path = BankPath(name);
   const auto writeNew = [&](const std::string& at) {
-    return RoomForBankFile(at) == DriveRoom::kEnough ? GT::WriteNewFile(at, bytes) : GT::NewFile::kFailed;
+    return RoomForBankFile(at) == DriveRoom::kEnough ? GT::WriteNewFile(at, bytes, wait) : GT::NewFile::kFailed;
   };
   if (!GT::IsExistingEntry(path)) {
     const GT::NewFile made = writeNew(path);
     if (made == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
     // Else what has taken the name since the look is in the way, as any other.
+    if (made == GT::NewFile::kHeld) return SaveResult::kHeld;
     if (made == GT::NewFile::kFailed) return WhyNotWritten(path);
   }
   // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
@@ -188,13 +192,19 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
     if (*old != bytes && Hash(*old) != bank.fileHash) {
       // A copy, so that the bank has a file at every moment.
       Texts backups = BackupNames();
-      const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old); };
+      const auto copy = [&](const std::string& at) { return GT::WriteNewFile(at, *old, wait); };
       const SaveResult copied = MakeUnderFreeName(name, kBackupExtension, backups, copy).result;
       if (copied != SaveResult::kSaved) return copied;
       bank.fileHash = Hash(*old);
     }
     const auto target = link ? platform::LinkTarget(platform::ToPath(path)) : platform::ToPath(path);
-    if (target && WriteBankFile(version, platform::FromPath(*target))) return Stored(bank, name, bytes, files);
+    const std::string at = target ? platform::FromPath(*target) : path;
+    const GT::NewFile written = target && RoomForBankFile(at) == DriveRoom::kEnough
+                                    ? GT::ReplaceWholeFile(at, bytes, wait)
+                                    : GT::NewFile::kFailed;
+    if (written == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
+    // The bank's file stays its own, to be written at the next save.
+    if (written == GT::NewFile::kHeld) return SaveResult::kHeld;
     // A link whose file cannot be written, as where its folder is read-only, is in the way as any link.
     if (!link) return WhyNotWritten(path);
   }
@@ -233,6 +243,7 @@ void OwnBankFiles::Forget(std::string_view name) {
 
 ScannedBanks ScanBankFolders() {
   GT::RemoveAbandonedTemporaries(UserFolder());
+  GT::RemoveTemporariesLeftBehind();
   ScannedBanks scan;
   Texts names;
   const Texts ownFiles = ListFilesWithExtension(UserFolder(), kBankExtension);
@@ -263,6 +274,7 @@ ScannedBanks ScanBankFolders() {
 SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::span<const std::string> takenOver) {
   // Else another process could save between our look at a file and our replacing it, and its bank would be lost.
   const platform::FolderLock turn(platform::ToPath(UserFolder()));
+  platform::HoldWait wait(platform::HoldWait::kPerSave);
   Texts taken = NamesOfEntriesWithExtension(kBankExtension);
   for (const CPatchBank& bank : banks) taken.push_back(bank.Current().name);
   SaveReport report;
@@ -270,14 +282,16 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     if (bank.IsStored()) continue;
     // A save cut short between two files then leaves no bank in the list without its own file, and at most one whose
     // file the list does not yet name, which the next scan passes over.
-    if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver);
+    if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver, wait);
     const std::string name = bank.Current().name;
-    const SaveResult saved = SaveBank(bank, files, taken, report.renamed);
+    const SaveResult saved = SaveBank(bank, files, taken, report.renamed, wait);
     if (saved == SaveResult::kSaved) continue;
     if (report.unsaved.empty()) report.result = saved;
     report.unsaved.push_back({name, saved});
   }
-  WriteTakenOverList(banks, takenOver);
+  WriteTakenOverList(banks, takenOver, wait);
+  // A hold may have kept this save or an earlier one from removing a temporary.
+  GT::RemoveTemporariesLeftBehind();
   // After a failure, the file under a bank's former name may be its only one.
   if (report.result != SaveResult::kSaved) return report;
 
@@ -293,7 +307,7 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     const auto content = ReadBankBytes(path);
     if (!content || !files.Holds(file.GetFileName(), *content)) continue;
     Texts backups = BackupNames();
-    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at); };
+    const auto moveAside = [&](const std::string& at) { return GT::RenameFile(path, at, wait); };
     if (MakeUnderFreeName(file.baseName, kBackupExtension, backups, moveAside).result == SaveResult::kSaved)
       files.Forget(file.GetFileName());
   }

@@ -45,7 +45,8 @@ ScannedBanks ScanBankFolders();
 // written has taken, is saved under a free name instead, which it takes once that file is written. After a failure a
 // bank's old file stays as it was, and the report names each bank that failed. The list of banks taken over grows on
 // the disk by each bank of `takenOver` once its own file is written, or once it is gone from `banks`.
-enum class SaveResult { kSaved, kNoRoom, kNotWritable, kNoFreeName };
+// Held: another program held a file that the bank's save renames for longer than the save could wait.
+enum class SaveResult { kSaved, kNoRoom, kNotWritable, kNoFreeName, kHeld };
 struct UnsavedBank {
   std::string name;
   SaveResult reason;

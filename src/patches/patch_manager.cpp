@@ -63,7 +63,8 @@ void TellOfSave(const SaveReport& report, bool tellUnsaved) {
   constexpr WhyNotSaved kWhyNotSaved[] = {
       {SaveResult::kNoRoom, kCodeSaveBankDiskFullError, kCodeSaveBanksDiskFullError},
       {SaveResult::kNotWritable, kCodeSaveBankFolderError, kCodeSaveBanksFolderError},
-      {SaveResult::kNoFreeName, kCodeSaveBankNoNameError, kCodeSaveBanksNoNameError}};
+      {SaveResult::kNoFreeName, kCodeSaveBankNoNameError, kCodeSaveBanksNoNameError},
+      {SaveResult::kHeld, kCodeSaveBankInUseError, kCodeSaveBanksInUseError}};
   for (const auto& [reason, oneBank, banks] : kWhyNotSaved) {
     std::vector<std::string> names;
     for (const UnsavedBank& bank : report.unsaved) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,9 @@ namespace qvl::platform {
 uint32_t ProcessId();
 // Whether a process of this id runs, ours or another user's. One that has ended may have passed its id on.
 bool IsProcessRunning(uint32_t id);
+// When the process of this id that runs now started, in the system's own units, which tells it apart from an earlier
+// process that had the id. None where no process has the id, and 0 where one has it whose start cannot be asked.
+std::optional<uint64_t> ProcessStart(uint32_t id);
 
 // The file that this code was loaded from.
 std::string OwnModulePath();

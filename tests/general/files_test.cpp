@@ -131,25 +131,66 @@ TEST(Files, ThreadsReplaceFilesOfOneFolderWithoutMixingThem) {
   EXPECT_EQ(files.size(), 2u);
 }
 
-// A replacement that died half way leaves its temporary for good, but a running process may still be writing one.
-TEST(Files, TemporariesAreRemovedOnceTheirWriterHasEnded) {
-  const std::string folder = NewFolder("temporaries");
-  const std::string ended = std::to_string(0x7FFFFFF0);  // Beyond the ids that either system gives.
-  const std::string running = std::to_string(platform::ProcessId());
-  const Texts kept{"a.tmp",  "tmp" + ended + ".bin", "tmp" + ended + "-x.tmp", "tmp" + running + "-0.tmp", "tmp-1.tmp",
-                   "tmp.tmp"};
-  Texts all = kept;
-  all.insert(all.end(), {"tmp" + ended + "-3.tmp", "tmp" + ended + ".tmp"});
-  for (const std::string& name : all) ASSERT_TRUE(ReplaceWholeFile(folder + '/' + name, name));
-
-  RemoveAbandonedTemporaries(folder);
+Texts FileNamesIn(const std::string& folder) {
   Texts folders, files;
-  ASSERT_TRUE(ListFolder(folder, folders, files));
+  EXPECT_TRUE(ListFolder(folder, folders, files));
   for (std::string& file : files) file = CFilePath(file).GetFileName();
   std::ranges::sort(files);
-  Texts expected = kept;
-  std::ranges::sort(expected);
-  EXPECT_EQ(files, expected);
+  return files;
+}
+
+// A replacement that died half way leaves its temporary for good, but a running process may still be writing one. Since
+// an id passes on to later processes, a writer is told by its id and the moment that it started; the names of earlier
+// versions carry the id alone.
+TEST(Files, TemporariesAreRemovedOnceTheirWriterHasEnded) {
+  const std::string folder = NewFolder("temporaries");
+  const uint32_t id = platform::ProcessId();
+  const uint64_t start = platform::ProcessStart(id).value();
+  ASSERT_NE(start, 0u);
+  const std::string ended = std::to_string(0x7FFFFFF0);  // Beyond the ids that either system gives.
+  const std::string running = std::to_string(id), itself = running + '-' + std::to_string(start);
+  const std::string earlier = running + '-' + std::to_string(start - 1);
+  struct Row {
+    std::string name;
+    bool kept;
+  };
+  const Row rows[] = {
+      {"a.tmp", true},
+      {"tmp" + ended + ".bin", true},
+      {"tmp" + ended + "-x.tmp", true},
+      {"tmp" + running + "-0.tmp", true},
+      {"tmp-1.tmp", true},
+      {"tmp.tmp", true},
+      {"tmp1-2-3-4.tmp", true},
+      {"tmp" + ended + "-3.tmp", false},
+      {"tmp" + ended + ".tmp", false},
+      {"tmp" + ended + "-5-1.tmp", false},
+      {"tmp" + earlier + "-3.tmp", false},          // Of an earlier process that had this one's id.
+      {"tmp" + itself + "-4000000000.tmp", false},  // This process's, and no write is busy with it.
+  };
+  const auto check = [&](const auto& rowsNow) {
+    for (const Row& row : rowsNow) ASSERT_TRUE(ReplaceWholeFile(folder + '/' + row.name, row.name));
+    RemoveAbandonedTemporaries(folder);
+    Texts kept;
+    for (const Row& row : rowsNow) {
+      if (row.kept) kept.push_back(row.name);
+    }
+    std::ranges::sort(kept);
+    EXPECT_EQ(FileNamesIn(folder), kept);
+    for (const std::string& name : kept) RemoveFile(folder + '/' + name);
+  };
+  check(rows);
+
+  // Where this process plays another, it is that one's to sweep: it runs, and wrote the first, but not the second.
+  PretendToBeProcess(id + 1, start);
+  check(std::vector<Row>{{"tmp" + itself + "-3.tmp", true}, {"tmp" + earlier + "-3.tmp", false}});
+  PretendToBeProcess(id, start);
+
+  // A sweep while a write waits to take its name leaves its temporary.
+  SetBeforeFileTakesName([&](const std::string&) { RemoveAbandonedTemporaries(folder); });
+  EXPECT_TRUE(ReplaceWholeFile(folder + "/written", "content"));
+  SetBeforeFileTakesName(nullptr);
+  EXPECT_EQ(FileNamesIn(folder), Texts{"written"});
 }
 
 TEST(Files, ReadOnlyMarksAreClearedButNoLinkIsFollowed) {

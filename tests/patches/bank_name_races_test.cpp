@@ -16,9 +16,10 @@ namespace qvl::test {
 namespace {
 
 #ifdef _WIN32
-// The system's own rename, and a program that holds the fresh file open without letting it be deleted or renamed.
+// The system's own rename; a medium that may not be written, and a sandbox that refuses the call. What a program that
+// holds the file answers is waited out, and is tried with real holds elsewhere.
 constexpr int kRenameAnswersOfAName[] = {0};
-constexpr int kRenameRefusals[] = {ERROR_ACCESS_DENIED, ERROR_SHARING_VIOLATION};
+constexpr int kRenameRefusals[] = {ERROR_WRITE_PROTECT, ERROR_PRIVILEGE_NOT_HELD};
 #else
 // The system's own rename, and file systems that do not know the flag that keeps a rename from replacing, where the
 // save looks before it renames.

@@ -32,9 +32,12 @@ bool WriteFileDurably(const Path& path, std::string_view content) {
   return close(file) == 0 && complete;
 }
 
-bool RenameOverTarget(const Path& from, const Path& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+// No other program's open file stops a rename here, so nothing waits.
+RenameResult RenameOverTarget(const Path& from, const Path& to, HoldWait&) {
+  return std::rename(from.c_str(), to.c_str()) == 0 ? RenameResult::kRenamed : RenameResult::kFailed;
+}
 
-RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to, HoldWait& wait) {
   if (renameRefusal != 0)
     errno = renameRefusal;
   else if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
@@ -46,7 +49,7 @@ RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
   struct stat entry {};
   if (lstat(to.c_str(), &entry) == 0) return RenameResult::kNameTaken;
   if (errno != ENOENT) return RenameResult::kFailed;
-  return RenameOverTarget(from, to) ? RenameResult::kRenamed : RenameResult::kFailed;
+  return RenameOverTarget(from, to, wait);
 }
 
 void RefuseRenamesWith(int error) { renameRefusal = error; }

@@ -10,6 +10,8 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -31,6 +33,22 @@ uint32_t ProcessId() { return getpid(); }
 // Ids of zero and below name groups of processes to kill(), and none of those is meant.
 bool IsProcessRunning(uint32_t id) {
   return id > 0 && id <= INT_MAX && (kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM);
+}
+
+// In clock ticks since the machine started, the 22nd field of the process's status line, which follows its name in
+// brackets; the name may hold anything, brackets too.
+std::optional<uint64_t> ProcessStart(uint32_t id) {
+  if (!IsProcessRunning(id)) return std::nullopt;
+  std::ifstream file("/proc/" + std::to_string(id) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return IsProcessRunning(id) ? std::optional<uint64_t>(0) : std::nullopt;
+  const size_t nameEnd = line.rfind(')');
+  std::istringstream fields(nameEnd == std::string::npos ? "" : line.substr(nameEnd + 1));
+  constexpr int kFieldsBeforeStart = 19;  // From the state, the 3rd field, to the 21st.
+  std::string skipped;
+  for (int field = 0; field < kFieldsBeforeStart; ++field) fields >> skipped;
+  uint64_t start = 0;
+  return fields >> start ? start : 0;
 }
 
 std::string OwnModulePath() {

@@ -5,6 +5,7 @@
 #include <aclapi.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/windows/wide_text.h"
 
@@ -20,6 +21,48 @@ bool HasAttribute(const Path& path, DWORD attribute) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & attribute) != 0;
 }
 
+// What a rename answers while another program holds its file, or the file that it would replace, without letting it be
+// deleted, and which passes when the program lets go. Access is also denied while a file that is being deleted is still
+// open; where the target is read-only or a folder, it is denied for good.
+bool IsHoldAnswer(DWORD error, const std::wstring& target) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  return attributes == INVALID_FILE_ATTRIBUTES ||
+         (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) == 0;
+}
+
+// Tries `rename`, which gives a system error code, until it answers other than a hold does or the wait runs out. The
+// pauses double from 5 ms to 250 ms, so a short hold costs little and a long one few tries.
+template <typename Rename>
+RenameResult WaitOutHolds(const std::wstring& target, HoldWait& wait, const Rename& rename) {
+  using Clock = std::chrono::steady_clock;
+  using std::chrono::milliseconds;
+  constexpr milliseconds kFirstPause{5}, kLongestPause{250};
+  const Clock::time_point start = Clock::now(), end = start + std::min(HoldWait::kPerFile, wait.Left());
+  RenameResult result = RenameResult::kHeld;
+  bool waited = false;
+  for (milliseconds pause = kFirstPause; result == RenameResult::kHeld; pause = std::min(pause * 2, kLongestPause)) {
+    const DWORD error = rename();
+    const Clock::time_point now = Clock::now();
+    if (error == ERROR_SUCCESS) {
+      result = RenameResult::kRenamed;
+    } else if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) {
+      result = RenameResult::kNameTaken;
+    } else if (!IsHoldAnswer(error, target)) {
+      result = RenameResult::kFailed;
+    } else if (now >= end) {
+      break;
+    } else {
+      Sleep(static_cast<DWORD>(std::chrono::ceil<milliseconds>(std::min<Clock::duration>(pause, end - now)).count()));
+      waited = true;
+    }
+  }
+  // Only what holds cost: a rename that goes through at once may still take a while to reach the disk.
+  if (waited) wait.Spend(std::chrono::duration_cast<milliseconds>(Clock::now() - start));
+  return result;
+}
+
 }  // namespace
 
 bool WriteFileDurably(const Path& path, std::string_view content) {
@@ -33,23 +76,22 @@ bool WriteFileDurably(const Path& path, std::string_view content) {
   return CloseHandle(file) && complete;
 }
 
-bool RenameOverTarget(const Path& from, const Path& to) {
-  return MoveFileExW(Native(from).c_str(), Native(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+RenameResult RenameOverTarget(const Path& from, const Path& to, HoldWait& wait) {
+  const std::wstring source = Native(from), target = Native(to);
+  const RenameResult result = WaitOutHolds(target, wait, [&] {
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+               ? ERROR_SUCCESS
+               : GetLastError();
+  });
+  return result == RenameResult::kNameTaken ? RenameResult::kFailed : result;
 }
 
-RenameResult RenameUnlessTargetExists(const Path& from, const Path& to) {
-  // An indexer, a sync tool or a virus scanner may hold a new file open for a moment.
-  constexpr ULONGLONG kSharingWaitMs = 20;
+RenameResult RenameUnlessTargetExists(const Path& from, const Path& to, HoldWait& wait) {
   const std::wstring source = Native(from), target = Native(to);
-  const ULONGLONG end = GetTickCount64() + kSharingWaitMs;
-  for (;;) {
-    if (renameRefusal == 0 && MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH))
-      return RenameResult::kRenamed;
-    const DWORD error = renameRefusal != 0 ? static_cast<DWORD>(renameRefusal) : GetLastError();
-    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return RenameResult::kNameTaken;
-    if (error != ERROR_SHARING_VIOLATION || GetTickCount64() >= end) return RenameResult::kFailed;
-    Sleep(1);
-  }
+  return WaitOutHolds(target, wait, [&] {
+    if (renameRefusal != 0) return static_cast<DWORD>(renameRefusal);
+    return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH) ? ERROR_SUCCESS : GetLastError();
+  });
 }
 
 void RefuseRenamesWith(int error) { renameRefusal = error; }

@@ -33,6 +33,21 @@ bool IsProcessRunning(uint32_t id) {
   return running;
 }
 
+// In 100 ns since 1601: a process that started at that moment exactly is not met with.
+std::optional<uint64_t> ProcessStart(uint32_t id) {
+  const HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | SYNCHRONIZE, FALSE, id);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED ? std::optional<uint64_t>(0) : std::nullopt;
+  FILETIME created{}, unused{};
+  std::optional<uint64_t> start;
+  if (WaitForSingleObject(process, 0) == WAIT_TIMEOUT) {
+    start = GetProcessTimes(process, &created, &unused, &unused, &unused)
+                ? uint64_t{created.dwHighDateTime} << 32 | created.dwLowDateTime
+                : 0;
+  }
+  CloseHandle(process);
+  return start;
+}
+
 std::string OwnModulePath() {
   constexpr DWORD kLongestPath = 32768;
   std::wstring path(kLongestPath, L'\0');
