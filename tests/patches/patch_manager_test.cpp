@@ -24,6 +24,9 @@ class PatchManager : public BankRig {
     Call(instance, "ManagePatchBank", "import");
   }
 
+  // A test that an assertion ends early would leave the editor on the instance that the rig destroys.
+  void TearDown() override { ui.Detach(); }
+
   CZelModuleInstance& instance = Open();
 };
 
@@ -186,7 +189,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   };
   const PatchRecord playing = CollectPatchRecord(instance);
   ASSERT_TRUE(ui.Attach(instance));
-  for (const Case& row : cases) {
+  // A row that fails ends there, and the next one runs.
+  const auto check = [&](const Case& row) {
     SCOPED_TRACE(row.held + (row.way == kMenu ? " from the menu" : ""));
     manager.AddBank(MakeBank("v"));
     const bool isName = row.path == std::string_view(kName);
@@ -218,7 +222,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     EXPECT_EQ(lines[2], "002: " + (isName ? reported : GetPatchName(record)));
     EXPECT_EQ(lines[3], "    " + (row.path + (", " + reported)) + " > " + repaired);
     EXPECT_EQ(shown(*manager.GetPatchRecord(1)), repaired);
-  }
+  };
+  for (const Case& row : cases) check(row);
   ui.Detach();
   EXPECT_EQ(CollectPatchRecord(instance), playing);
 }
