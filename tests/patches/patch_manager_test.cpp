@@ -168,7 +168,8 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
 // takes one tilde, however many bytes it has, so each character keeps its place: where the patch list draws
 // "café Pad", the repair makes "caf~ Pad". A number out of range takes its default, or the nearer bound. The menu
 // asks for defaults. The report shows a name's control bytes as the pencil fits them, so that a NUL does not end its
-// line and a line feed does not break it. The patch that plays is left alone.
+// line and neither a line feed nor U+0085, which some viewers take for one, breaks it. The patch that plays is left
+// alone.
 TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   constexpr char kMode[] = "fm.stp.soundMode", kName[] = "fm.pat.com.patName";
   enum Way { kNearestBound, kDefaults, kMenu };
@@ -185,6 +186,7 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
       {kName, kNearestBound, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
       {kName, kNearestBound, std::string("Lo\0ud\nPad\x7F", 10), "Lo ud Pad~", "Lo ud Pad~"},
       {kName, kDefaults, "caf\xC3\xA9 Pad", "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kDefaults, "Next\xC2\x85Pad", "Next~Pad", "Next~Pad"},
       {kName, kMenu, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
   };
   const PatchRecord playing = CollectPatchRecord(instance);
@@ -199,7 +201,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     };
     std::string reported = row.reported, repaired = row.repaired;
     if (isName) {
-      reported.resize(kPatchNameLength, ' ');
+      // The record pads the held bytes with blanks, and a C1 control shows as one byte in place of its two.
+      reported.append(kPatchNameLength - row.held.size(), ' ');
       repaired.resize(kPatchNameLength, ' ');
     }
     PatchRecord record = *manager.GetPatchRecord(1);
