@@ -166,17 +166,54 @@ SaveResult Stored(CPatchBank& bank, const std::string& name, const std::string& 
   return SaveResult::kSaved;
 }
 
+// The file of a bank renamed here that is kept elsewhere: the content that the link under the bank's former name leads
+// to, where no bank of the list, this one included, has that name now, and the content is as this process last read or
+// wrote it.
+std::optional<std::string> OwnLinkUnderFormerName(const CPatchBank& bank, std::span<const CPatchBank> banks,
+                                                  const OwnBankFiles& files) {
+  if (!bank.stored) return std::nullopt;
+  const std::string former = FileName(bank.stored->name), path = BankPath(bank.stored->name);
+  const auto hasFormerName = [&](const CPatchBank& other) {
+    return GT::IsSameFileName(FileName(other.Current().name), former);
+  };
+  if (std::ranges::any_of(banks, hasFormerName) || !platform::IsLink(platform::ToPath(path))) return std::nullopt;
+  auto content = ReadBankBytes(path);
+  return content && files.Holds(former, *content) ? content : std::nullopt;
+}
+
 // The file under the bank's name may be another process's work, all there is of a bank that had the name before, or
 // no bank file at all. `taken` holds the names of the banks and of all in the folder that a bank's file would replace.
-// A link stays as it is: the bank is written to the file that it leads to, as it would be here.
-SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::vector<SavedBeside>& renamed,
-                    platform::HoldWait& wait) {
+// A link stays as it is: the bank is written to the file that it leads to, as it would be here. A renamed bank's link
+// takes the new name, since a plain file in its place would leave the file that the link leads to behind unseen.
+SaveResult SaveBank(CPatchBank& bank, std::span<const CPatchBank> banks, OwnBankFiles& files, Texts& taken,
+                    std::vector<SavedBeside>& renamed, platform::HoldWait& wait) {
   const CPatchBankVersion& version = bank.Current();
   const std::string bytes = EncodeBank(version);
   const std::string name = version.name, path = BankPath(name);
   const auto writeNew = [&](const std::string& at) {
     return RoomForBankFile(at) == DriveRoom::kEnough ? GT::WriteNewFile(at, bytes, wait) : GT::NewFile::kFailed;
   };
+  const auto saveBeside = [&](const std::string& from, InTheWay reason) {
+    const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
+    if (beside.result != SaveResult::kSaved) return beside.result;
+    renamed.push_back({from, beside.name, reason});
+    return Stored(bank, beside.name, bytes, files);
+  };
+  if (const auto linked = OwnLinkUnderFormerName(bank, banks, files)) {
+    const std::string former = bank.stored->name;
+    const GT::NewFile moved = GT::RenameFile(BankPath(former), path, wait);
+    // A link held by another program may move at the next save.
+    if (moved == GT::NewFile::kHeld) return SaveResult::kHeld;
+    if (moved != GT::NewFile::kMade) {
+      // Whatever kept the link from the new name, it stays under the old one, and is no longer ours to back up once
+      // the bank has a file of its own. Until then a later save tries again.
+      const SaveResult saved = saveBeside(former, InTheWay::kLink);
+      if (saved == SaveResult::kSaved) files.Forget(FileName(former));
+      return saved;
+    }
+    files.Forget(FileName(former));
+    files.Remember(FileName(name), *linked);
+  }
   if (!GT::IsExistingEntry(path)) {
     const GT::NewFile made = writeNew(path);
     if (made == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
@@ -218,10 +255,7 @@ SaveResult SaveBank(CPatchBank& bank, OwnBankFiles& files, Texts& taken, std::ve
     reason = InTheWay::kLink;
   else if (old && DecodeBank(*old, name))
     reason = InTheWay::kOtherBank;
-  const MadeFile beside = MakeUnderFreeName(name, kBankExtension, taken, writeNew);
-  if (beside.result != SaveResult::kSaved) return beside.result;
-  renamed.push_back({name, beside.name, reason});
-  return Stored(bank, beside.name, bytes, files);
+  return saveBeside(name, reason);
 }
 
 }  // namespace
@@ -284,7 +318,7 @@ SaveReport SaveAllBanks(std::span<CPatchBank> banks, OwnBankFiles& files, std::s
     // file the list does not yet name, which the next scan passes over.
     if (!bank.takenOverAs.empty()) WriteTakenOverList(banks, takenOver, wait);
     const std::string name = bank.Current().name;
-    const SaveResult saved = SaveBank(bank, files, taken, report.renamed, wait);
+    const SaveResult saved = SaveBank(bank, banks, files, taken, report.renamed, wait);
     if (saved == SaveResult::kSaved) continue;
     if (report.unsaved.empty()) report.result = saved;
     report.unsaved.push_back({name, saved});

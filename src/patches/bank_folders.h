@@ -40,11 +40,13 @@ struct ScannedBanks {
 };
 ScannedBanks ScanBankFolders();
 
-// Writes each bank that is not as its file holds it, through a link to the file that it leads to. A bank whose file
-// another process has written since, or whose name a folder, a file that cannot be read or a link whose file cannot be
-// written has taken, is saved under a free name instead, which it takes once that file is written. After a failure a
-// bank's old file stays as it was, and the report names each bank that failed. The list of banks taken over grows on
-// the disk by each bank of `takenOver` once its own file is written, or once it is gone from `banks`.
+// Writes each bank that is not as its file holds it, through a link to the file that it leads to. A renamed bank's link
+// takes the new name and leads on to that file; where it cannot take the name, the bank is saved beside it under a free
+// name and the link stays as it is. A bank whose file another process has written since, or whose name a folder, a
+// file that cannot be read or a link whose file cannot be written has taken, is saved under a free name instead, which
+// it takes once that file is written. After a failure a bank's old file stays as it was, and the report names each bank
+// that failed. The list of banks taken over grows on the disk by each bank of `takenOver` once its own file is written,
+// or once it is gone from `banks`.
 // Held: another program held a file that the bank's save renames for longer than the save could wait.
 enum class SaveResult { kSaved, kNoRoom, kNotWritable, kNoFreeName, kHeld };
 struct UnsavedBank {

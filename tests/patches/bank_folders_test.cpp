@@ -334,6 +334,71 @@ TEST_F(BankFolders, LinkedBankFileIsWrittenWhereTheLinkLeads) {
   EXPECT_EQ(manager.GetBankNames(), (Texts{"Pads 1", "Pads"}));
 }
 
+// Renamed, a linked bank's link takes the new name and still leads to the synced file, so that the edits go there.
+// Where that file cannot be written, or the new name is taken, the bank is saved beside the link, as at a save, and
+// the link is never made a backup.
+TEST_F(BankFolders, RenamedLinkedBankKeepsItsLink) {
+  namespace fs = std::filesystem;
+  enum Obstacle { kNone, kReadOnlyTarget, kNameTaken };
+  constexpr const char* kObstacleNames[] = {"nothing in the way", "a read-only target", "the new name taken"};
+  struct Case {
+    Obstacle obstacle;
+    std::string link, bank;
+    Texts files;
+    std::string targetHolds;
+    Texts told;
+  };
+  const Case cases[] = {
+      {kNone, "Keys.bin", "Keys", {"Keys.bin"}, "p2", {}},
+      {kReadOnlyTarget,
+       "Keys.bin",
+       "Keys 1",
+       {"Keys 1.bin", "Keys.bin"},
+       "p0",
+       {Told(kCodeBankSavedBesideLinkMessage, "Keys", "Keys 1")}},
+      {kNameTaken,
+       "Pads.bin",
+       "Keys 1",
+       {"Keys 1.bin", "Pads.bin"},
+       "p0",
+       {Told(kCodeBankSavedBesideLinkMessage, "Pads", "Keys 1")}},
+  };
+  const std::string synced = root + "/synced", target = synced + "/Pads.bin";
+  for (const Case& row : cases) {
+    SCOPED_TRACE(kObstacleNames[row.obstacle]);
+    fs::remove_all(folders.userData);
+    fs::remove_all(synced);
+    ASSERT_TRUE(GT::CreateFolder(folders.userData) && GT::CreateFolder(synced));
+    WriteBankFile(MakeBank("p"), target);
+    fs::create_symlink(target, UserFile("Pads.bin"));
+    ui.desktop.boxes.clear();
+    Open();
+    ASSERT_TRUE(manager.RenameBank("Keys", kMainList));
+    manager.DeletePatch(kMainList);
+    ASSERT_TRUE(row.obstacle != kNameTaken || GT::CreateFolder(UserFile("Keys.bin")));
+    const fs::perms readOnly = fs::perms::all & ~static_cast<fs::perms>(0222);
+    fs::permissions(synced, row.obstacle == kReadOnlyTarget ? readOnly : fs::perms::all);
+    fs::permissions(folders.userData, fs::perms::all);
+    AsNobody([&] {
+      EXPECT_TRUE(manager.SaveAllBanks());
+      manager.DeletePatch(kMainList);
+      EXPECT_TRUE(manager.SaveAllBanks());
+    });
+    fs::permissions(synced, fs::perms::owner_all);
+
+    EXPECT_EQ(manager.GetBankNames(), Texts{row.bank});
+    EXPECT_EQ(UserFiles(), row.files) << "and no backup";
+    std::error_code notALink;
+    EXPECT_EQ(fs::read_symlink(UserFile(row.link), notALink), target);
+    EXPECT_EQ(FirstNameIn(UserFile(row.bank + ".bin")), "p2");
+    EXPECT_EQ(FirstNameIn(target), row.targetHolds);
+    Texts told;
+    for (const auto& box : ui.desktop.boxes) told.push_back(box.text);
+    EXPECT_EQ(told, row.told);
+    CloseAll();
+  }
+}
+
 // As when a backup program holds the file for a moment. The bank's old copy must not come back beside its edits.
 TEST_F(BankFolders, OwnFileThatCouldNotBeReadForOneSaveTurnsIntoABackupAtTheNext) {
   namespace fs = std::filesystem;

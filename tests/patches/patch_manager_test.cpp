@@ -24,6 +24,9 @@ class PatchManager : public BankRig {
     Call(instance, "ManagePatchBank", "import");
   }
 
+  // A test that an assertion ends early would leave the editor on the instance that the rig destroys.
+  void TearDown() override { ui.Detach(); }
+
   CZelModuleInstance& instance = Open();
 };
 
@@ -165,7 +168,8 @@ TEST_F(PatchManager, ExportedBanksComeBackEqualAndLeaveTheEditAlone) {
 // takes one tilde, however many bytes it has, so each character keeps its place: where the patch list draws
 // "café Pad", the repair makes "caf~ Pad". A number out of range takes its default, or the nearer bound. The menu
 // asks for defaults. The report shows a name's control bytes as the pencil fits them, so that a NUL does not end its
-// line and a line feed does not break it. The patch that plays is left alone.
+// line and neither a line feed nor U+0085, which some viewers take for one, breaks it. The patch that plays is left
+// alone.
 TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
   constexpr char kMode[] = "fm.stp.soundMode", kName[] = "fm.pat.com.patName";
   enum Way { kNearestBound, kDefaults, kMenu };
@@ -182,11 +186,13 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
       {kName, kNearestBound, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
       {kName, kNearestBound, std::string("Lo\0ud\nPad\x7F", 10), "Lo ud Pad~", "Lo ud Pad~"},
       {kName, kDefaults, "caf\xC3\xA9 Pad", "caf\xC3\xA9 Pad", "caf~ Pad"},
+      {kName, kDefaults, "Next\xC2\x85Pad", "Next~Pad", "Next~Pad"},
       {kName, kMenu, "\tOld\xE9\xF0\x9F\x8E\xB9", " Old~\xF0\x9F\x8E\xB9", " Old~~"},
   };
   const PatchRecord playing = CollectPatchRecord(instance);
   ASSERT_TRUE(ui.Attach(instance));
-  for (const Case& row : cases) {
+  // A row that fails ends there, and the next one runs.
+  const auto check = [&](const Case& row) {
     SCOPED_TRACE(row.held + (row.way == kMenu ? " from the menu" : ""));
     manager.AddBank(MakeBank("v"));
     const bool isName = row.path == std::string_view(kName);
@@ -195,7 +201,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     };
     std::string reported = row.reported, repaired = row.repaired;
     if (isName) {
-      reported.resize(kPatchNameLength, ' ');
+      // The record pads the held bytes with blanks, and a C1 control shows as one byte in place of its two.
+      reported.append(kPatchNameLength - row.held.size(), ' ');
       repaired.resize(kPatchNameLength, ' ');
     }
     PatchRecord record = *manager.GetPatchRecord(1);
@@ -218,7 +225,8 @@ TEST_F(PatchManager, ValidationRepairsAndReportsOnlyWhatIsOutOfRange) {
     EXPECT_EQ(lines[2], "002: " + (isName ? reported : GetPatchName(record)));
     EXPECT_EQ(lines[3], "    " + (row.path + (", " + reported)) + " > " + repaired);
     EXPECT_EQ(shown(*manager.GetPatchRecord(1)), repaired);
-  }
+  };
+  for (const Case& row : cases) check(row);
   ui.Detach();
   EXPECT_EQ(CollectPatchRecord(instance), playing);
 }
