@@ -65,6 +65,16 @@ std::optional<Writer> WriterOfTemporary(std::string_view name) {
   return writer;
 }
 
+NewFile Made(platform::RenameResult renamed) {
+  switch (renamed) {
+    case platform::RenameResult::kRenamed: return NewFile::kMade;
+    case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
+    case platform::RenameResult::kHeld: return NewFile::kHeld;
+    case platform::RenameResult::kFailed: break;
+  }
+  return NewFile::kFailed;
+}
+
 // The temporaries of this process: those that a write of its own is busy with, and those that a write could not remove
 // since another program held them.
 struct OwnTemporaries {
@@ -117,16 +127,10 @@ class Temporary {
 
   const std::string& path() const { return path_; }
   bool Write(std::string_view content) const { return platform::WriteFileDurably(ToPath(path_), content); }
-  // The file has its name now, and no temporary is left.
+  // What the rename that was to give the temporary its name did. Once it went through, there is nothing to remove.
   NewFile TakeName(platform::RenameResult renamed) {
     tookName_ = renamed == platform::RenameResult::kRenamed;
-    switch (renamed) {
-      case platform::RenameResult::kRenamed: return NewFile::kMade;
-      case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
-      case platform::RenameResult::kHeld: return NewFile::kHeld;
-      case platform::RenameResult::kFailed: break;
-    }
-    return NewFile::kFailed;
+    return Made(renamed);
   }
 
  private:
@@ -269,13 +273,7 @@ NewFile WriteNewFile(const std::string& path, std::string_view content, platform
 }
 
 NewFile RenameFile(const std::string& from, const std::string& to, platform::HoldWait& wait) {
-  switch (platform::RenameUnlessTargetExists(ToPath(from), ToPath(to), wait)) {
-    case platform::RenameResult::kRenamed: return NewFile::kMade;
-    case platform::RenameResult::kNameTaken: return NewFile::kNameTaken;
-    case platform::RenameResult::kHeld: return NewFile::kHeld;
-    case platform::RenameResult::kFailed: break;
-  }
-  return NewFile::kFailed;
+  return Made(platform::RenameUnlessTargetExists(ToPath(from), ToPath(to), wait));
 }
 
 NewFile RenameFile(const std::string& from, const std::string& to) {

@@ -217,8 +217,8 @@ SaveResult SaveBank(CPatchBank& bank, std::span<const CPatchBank> banks, OwnBank
   if (!GT::IsExistingEntry(path)) {
     const GT::NewFile made = writeNew(path);
     if (made == GT::NewFile::kMade) return Stored(bank, name, bytes, files);
-    // Else what has taken the name since the look is in the way, as any other.
     if (made == GT::NewFile::kHeld) return SaveResult::kHeld;
+    // Else what has taken the name since the look is in the way, as any other.
     if (made == GT::NewFile::kFailed) return WhyNotWritten(path);
   }
   // A folder, a link to nowhere, or a file that another program holds or that may no longer be read: the bank could
