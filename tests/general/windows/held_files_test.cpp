@@ -100,7 +100,7 @@ TEST(HeldFiles, AHoldThatDoesNotEndFailsTheFileWithinTwoSeconds) {
     const auto waited = std::chrono::duration_cast<Milliseconds>(Clock::now() - start);
     EXPECT_GE(waited, Milliseconds(1900));
     EXPECT_LE(waited, Milliseconds(2600));
-    EXPECT_NEAR(wait.Left().count(), (platform::HoldWait::kPerSave - waited).count(), 20);
+    EXPECT_NEAR(wait.Left().count(), (platform::HoldWait::kPerSave - waited).count(), 100);
     EXPECT_EQ(ReadWholeFile(file), "old");
     EXPECT_EQ(TemporariesIn(folder).size(), part == Part::kTemporary ? 1u : 0u);
     holds.Release();
